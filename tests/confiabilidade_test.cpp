@@ -88,16 +88,18 @@ TEST_F(Confiabilidade, OutputFolderVanishesAndComesBack) {
     Inicia();
     ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
     fs::remove_all(raiz / "saida");
-    EXPECT_EQ(0, Nota22(1));  // accepted all the same: the failure is the disk's
-    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + ArqSaida()}, mensagens);
+    EXPECT_EQ(-1, Nota22(1));  // not in the file, so not accepted
+    EXPECT_EQ((std::vector<std::string>{"Erro ao tentar escrever no arquivo " + ArqSaida(),
+                                        "Erro ao tentar escrever no arquivo " + Saida() + "/erro_VIZorudude.txt"}),
+              mensagens);
     fs::create_directories(raiz / "saida");
     mensagens.clear();
     EXPECT_EQ(0, Nota22(2));
     EXPECT_TRUE(mensagens.empty());
     EXPECT_EQ((std::vector<std::string>{"22|2,00|12/02/2008"}), LinhasInteiras(LeArquivo(ArqSaida())));
     Finaliza_NF_Paulista();
-    // The log counts the record whose line could not be written.
-    EXPECT_NE(std::string::npos, LeArquivo(Saida() + "/log_VIZorudude.txt").find("Registro 22\t2\t0\t0\t0,00%\t2"));
+    // The log counts the record whose line could not be written as an error.
+    EXPECT_NE(std::string::npos, LeArquivo(Saida() + "/log_VIZorudude.txt").find("Registro 22\t1\t0\t1\t50,00%\t2"));
 }
 
 TEST_F(Confiabilidade, ReadOnlyOutputThenWritableAgain) {
@@ -107,8 +109,9 @@ TEST_F(Confiabilidade, ReadOnlyOutputThenWritableAgain) {
     ASSERT_EQ(0, Nota22(1));
     const std::string antes = LeArquivo(ArqSaida());
     ASSERT_EQ(0, ::mount(nullptr, Saida().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr));
-    EXPECT_EQ(0, Nota22(2));
-    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + ArqSaida()}, mensagens);
+    EXPECT_EQ(-1, Nota22(2));
+    ASSERT_FALSE(mensagens.empty());
+    EXPECT_EQ("Erro ao tentar escrever no arquivo " + ArqSaida(), mensagens[0]);
     EXPECT_EQ(antes, LeArquivo(ArqSaida()));
     ASSERT_EQ(0, ::mount(nullptr, Saida().c_str(), nullptr, MS_REMOUNT, "size=1m"));
     mensagens.clear();
@@ -130,11 +133,13 @@ TEST_F(Confiabilidade, FullDiskLeavesNoHalfLine) {
         while (enche.write(bloco.data(), 1024)) {
         }
     }
-    for (int i = 0; i < 2000 && mensagens.empty(); ++i) EXPECT_EQ(0, Nota22(i));
-    ASSERT_FALSE(mensagens.empty()) << "the disk never filled";
+    int aceitos = 1, i = 0;
+    for (; i < 2000 && Nota22(i) == 0; ++i) ++aceitos;
+    ASSERT_LT(i, 2000) << "the disk never filled";
+    ASSERT_FALSE(mensagens.empty());
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + ArqSaida(), mensagens[0]);
     const auto linhas = LinhasInteiras(LeArquivo(ArqSaida()));  // every line whole
-    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(static_cast<std::size_t>(aceitos), linhas.size());  // and exactly the accepted ones
     // Space again: the next record is written normally, after the whole lines.
     fs::remove(Saida() + "/enche");
     mensagens.clear();
@@ -196,6 +201,7 @@ void AbreNota() {
 TEST_F(Confiabilidade, NullForEveryArgumentOfEveryExport) {
     Inicia();
     AbreNota();
+    EXPECT_EQ(0, Registro60_CAT10207(nullptr, nullptr, nullptr));  // nothing in it is required
     EXPECT_EQ(-1, Registro10_CAT10207(nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(-1, Registro20_CAT10207(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -206,7 +212,6 @@ TEST_F(Confiabilidade, NullForEveryArgumentOfEveryExport) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(-1, Registro50_CAT10207(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(0, Registro60_CAT10207(nullptr, nullptr, nullptr));  // nothing in it is required
     EXPECT_EQ(-1, Registro20_CAT9807(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

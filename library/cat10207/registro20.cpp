@@ -77,7 +77,12 @@ void AbreNota(const Valores& v) {
     nf.FuncaoNFAtual = v(kFuncao);
 }
 
-constexpr DefRegistro kRegistro20{"20", kCampos, kVerificacoes, nullptr, AbreNota};
+constexpr DefRegistro kRegistro20{.tipo = "20",
+                                  .campos = kCampos,
+                                  .verificacoes = kVerificacoes,
+                                  .leiaute = Leiaute::CAT10207,
+                                  .naNota = NaNota::Abre,
+                                  .aoAceitar = AbreNota};
 
 }  // namespace
 }  // namespace tavro

@@ -41,7 +41,7 @@ constexpr Verificacao kVerificacoes[] = {
           [](const Valores&) { return !ItemPermitidoNaNF(); }),
 };
 
-constexpr DefRegistro kRegistro30{"30", kCampos, kVerificacoes};
+constexpr DefRegistro kRegistro30{"30", kCampos, kVerificacoes, Leiaute::CAT10207, NaNota::Dentro};
 
 }  // namespace
 }  // namespace tavro

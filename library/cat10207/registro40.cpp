@@ -39,8 +39,12 @@ constexpr Verificacao kVerificacoes[] = {
           [](const Valores&) { return !ItemPermitidoNaNF(); }),
 };
 
-constexpr DefRegistro kRegistro40{"40", kCampos, kVerificacoes, nullptr,
-                                  [](const Valores&) { NotaAtual().TemRegistro40 = true; }};
+constexpr DefRegistro kRegistro40{.tipo = "40",
+                                  .campos = kCampos,
+                                  .verificacoes = kVerificacoes,
+                                  .leiaute = Leiaute::CAT10207,
+                                  .naNota = NaNota::Dentro,
+                                  .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro40 = true; }};
 
 }  // namespace
 }  // namespace tavro

@@ -48,8 +48,12 @@ constexpr Verificacao kVerificacoes[] = {
           [](const Valores&) { return !ItemPermitidoNaNF(); }),
 };
 
-constexpr DefRegistro kRegistro50{"50", kCampos, kVerificacoes, nullptr,
-                                  [](const Valores&) { NotaAtual().TemRegistro50 = true; }};
+constexpr DefRegistro kRegistro50{.tipo = "50",
+                                  .campos = kCampos,
+                                  .verificacoes = kVerificacoes,
+                                  .leiaute = Leiaute::CAT10207,
+                                  .naNota = NaNota::Dentro,
+                                  .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro50 = true; }};
 
 }  // namespace
 }  // namespace tavro

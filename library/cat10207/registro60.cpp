@@ -22,8 +22,12 @@ constexpr Verificacao kVerificacoes[] = {
           [](const Valores&) { return !ItemPermitidoNaNF(); }),
 };
 
-constexpr DefRegistro kRegistro60{"60", kCampos, kVerificacoes, nullptr,
-                                  [](const Valores&) { NotaAtual().TemRegistro60 = true; }};
+constexpr DefRegistro kRegistro60{.tipo = "60",
+                                  .campos = kCampos,
+                                  .verificacoes = kVerificacoes,
+                                  .leiaute = Leiaute::CAT10207,
+                                  .naNota = NaNota::Dentro,
+                                  .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro60 = true; }};
 
 }  // namespace
 }  // namespace tavro

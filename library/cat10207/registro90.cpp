@@ -23,7 +23,11 @@ std::vector<std::string> Contagens() {
             ContagemAceitos("60")};
 }
 
-const DefRegistro kRegistro90{"90", kCampos, kVerificacoes, Contagens, nullptr, VerificaObrigatorios};
+const DefRegistro kRegistro90{.tipo = "90",
+                              .campos = kCampos,
+                              .verificacoes = kVerificacoes,
+                              .calculaValores = Contagens,
+                              .aoFinal = VerificaObrigatorios};
 
 }  // namespace
 }  // namespace tavro

@@ -143,6 +143,35 @@ TEST_F(Cat10207, CancelledInvoiceRefusesItsRecordsUntilTheNextOpening) {
     EXPECT_EQ(0, Chama(Registro30_CAT10207, Amostra30()));
 }
 
+// Records after a rejected record 20 would be written under the previous
+// invoice (after its record 40, say): they are rejected until a record 20 is
+// accepted again.
+TEST_F(Cat10207, RecordsOfARejectedInvoiceAreRejected) {
+    ASSERT_EQ(0, Nota("I"));
+    ASSERT_EQ(0, Chama(Registro40_CAT10207, Amostra40()));
+    ASSERT_EQ(-1, Nota("X"));
+    const std::string_view k99 = "-99   Registro20 da NF rejeitado: este registro não foi gravado"_w;
+    EXPECT_EQ(W({k99}), ErrosDe(-1, [] { return Chama(Registro30_CAT10207, Amostra30()); }));
+    // The record's own checks still run first: the invoice state is still the
+    // previous invoice's, which has its record 40.
+    EXPECT_EQ(W({"-8   Só deve haver 1(um) Registro40 por NF :: Função Registro40 chamada mais de 1(uma) vez"_w, k99}),
+              ErrosDe(-1, [] { return Chama(Registro40_CAT10207, Amostra40()); }));
+    EXPECT_EQ(W({k99}), ErrosDe(-1, [] { return Chama(Registro50_CAT10207, Amostra50()); }));
+    EXPECT_EQ(W({k99}), ErrosDe(-1, [] { return Chama(Registro60_CAT10207, Amostra60()); }));
+    // A CAT 98/07 item is not part of this invoice.
+    EXPECT_EQ(0, Chama(Registro22_CAT9807, Amostra22()));
+    ASSERT_EQ(0, Nota("I"));
+    EXPECT_EQ(0, Chama(Registro30_CAT10207, Amostra30()));
+    EXPECT_EQ(0, Chama(Registro40_CAT10207, Amostra40()));
+    ASSERT_EQ(0, Registro90_CAT10207());
+    EXPECT_EQ("90|00002|00001|00002|00000|00000", UltimaLinha());
+    // The lines of the file: no record 30 under the first invoice.
+    const auto linhas = Linhas(ArquivoSaida().substr(3));
+    std::vector<std::string> tipos;
+    for (const auto& l : linhas) tipos.push_back(l.substr(0, 2));
+    EXPECT_EQ((std::vector<std::string>{"10", "20", "40", "22", "20", "30", "40", "90"}), tipos);
+}
+
 TEST_F(Cat10207, InvoiceStateSurvivesANewRun) {
     ASSERT_EQ(0, Nota("C", "Cancelada"));
     ASSERT_EQ(0, Nota("I"));

@@ -1,7 +1,5 @@
 // CAT 98/07 record 20: the consumer-sale invoice header. An accepted one adds
 // its invoice total to the sum that the trailer writes.
-#include <cmath>
-
 #include "core/cp1252.h"
 #include "core/estado.h"
 #include "core/numero.h"
@@ -24,7 +22,7 @@ constexpr Campo kCampos[] = {
     CampoTexto("Nome do destinatário:"_w, L, 60),
     CampoTexto("Logradouro:"_w, L, 60),
     CampoTexto("Número:"_w, L, 60),
-    CampoNumero("Complemento:"_w, L, 60, 0),
+    CampoTexto("Complemento:"_w, L, 60),
     CampoTexto("Bairro/Distrito:"_w, L, 60),
     CampoTexto("Município:"_w, L, 60),
     CampoTexto("UF:"_w, L, 2),
@@ -88,14 +86,19 @@ constexpr Verificacao kVerificacoes[] = {
           [](const Valores& v) { return !EmBranco(v(kCEP)) && !CEPValidoParaUF(v(kCEP), v(kUF)); }, kCEP),
 };
 
-// Adds the accepted invoice total, in whole cents; a total that does not read
-// as a number (such as 15/00) adds nothing.
-void SomaTotal(const Valores& v) {
-    if (const auto total = LeNumero(v(kTotal)))
-        Execucao().SomaNFVCCentavos += std::nearbyint(*total * 100.0);
-}
+// The invoice total in whole cents, exactly as typed; a total that does not
+// read as a number (such as 15/00) adds nothing.
+std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal)).value_or(0); }
+bool ExcedeSoma(const Valores& v) { return Centavos(v) > kSomaNFVCMaximaCentavos - Execucao().SomaNFVCCentavos; }
+void SomaTotal(const Valores& v) { Execucao().SomaNFVCCentavos += Centavos(v); }
 
-constexpr DefRegistro kRegistro20{"20", kCampos, kVerificacoes, nullptr, SomaTotal};
+constexpr DefRegistro kRegistro20{.tipo = "20",
+                                  .campos = kCampos,
+                                  .verificacoes = kVerificacoes,
+                                  .leiaute = Leiaute::CAT9807,
+                                  .naNota = NaNota::Abre,
+                                  .excedeTrailer = ExcedeSoma,
+                                  .aoAceitar = SomaTotal};
 
 }  // namespace
 }  // namespace tavro

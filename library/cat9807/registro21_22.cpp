@@ -37,8 +37,8 @@ constexpr Verificacao kVerificacoes22[] = {
     Regra("-2   Data de vencimento da parcela Inválida :: "_w, [](const Valores& v) { return !DataValida(v(2)); }, 2),
 };
 
-constexpr DefRegistro kRegistro21{"21", kCampos21, kVerificacoes21};
-constexpr DefRegistro kRegistro22{"22", kCampos22, kVerificacoes22};
+constexpr DefRegistro kRegistro21{"21", kCampos21, kVerificacoes21, Leiaute::CAT9807, NaNota::Dentro};
+constexpr DefRegistro kRegistro22{"22", kCampos22, kVerificacoes22, Leiaute::CAT9807, NaNota::Dentro};
 
 }  // namespace
 }  // namespace tavro

@@ -21,10 +21,14 @@ const Verificacao kVerificacoes[] = {kUmTrailerPorArquivo};
 
 std::vector<std::string> Valores90() {
     return {ContagemAceitos("20"), ContagemAceitos("21"), ContagemAceitos("22"),
-            FormataNumero(Execucao().SomaNFVCCentavos / 100.0, 2)};
+            FormataFixo(Execucao().SomaNFVCCentavos, 2, 2)};
 }
 
-const DefRegistro kRegistro90{"90", kCampos, kVerificacoes, Valores90, nullptr, VerificaObrigatorios};
+const DefRegistro kRegistro90{.tipo = "90",
+                              .campos = kCampos,
+                              .verificacoes = kVerificacoes,
+                              .calculaValores = Valores90,
+                              .aoFinal = VerificaObrigatorios};
 
 }  // namespace
 }  // namespace tavro

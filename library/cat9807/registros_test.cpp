@@ -5,6 +5,7 @@
 #include "amostra.h"
 #include "core/cp1252.h"
 #include "core/estado.h"
+#include "core/numero.h"
 #include "tavrolib/tavrolib.h"
 
 using namespace tavro;
@@ -23,14 +24,14 @@ protected:
         a[21] = total;
         return Chama(Registro20_CAT9807, a);
     }
-    double Soma() const { return Execucao().SomaNFVCCentavos / 100.0; }
+    std::int64_t Soma() const { return Execucao().SomaNFVCCentavos; }
 };
 
 TEST_F(Cat9807, Record20SampleLine) {
     ASSERT_EQ(0, Chama(Registro20_CAT9807, Amostra20_98()));
     const std::string linha = UltimaLinha();
     EXPECT_EQ(
-        "20|1|123456|123456789|10/10/1984|10/10/1984|11222333000181|Empresa Exemplo Ltda|Rua das Flores|123||"
+        "20|1|123456|123456789|10/10/1984|10/10/1984|11222333000181|Empresa Exemplo Ltda|Rua das Flores|123|Loja|"
         "Centro|S\xC3\xA3o Paulo|SP|01310100|55501234|15,00|0,00|0,00|0,00|0,00|Texto Livre|15,00|Texto Livre|"
         "Texto Livre|2|||||||2|15,00|15,00|0",
         linha);
@@ -82,15 +83,22 @@ TEST_F(Cat9807, Record20Messages) {
                    });
 }
 
-TEST_F(Cat9807, Record20ComplementIsNumericAndTotalLosesItsPoint) {
+TEST_F(Cat9807, Record20ComplementIsTextAndTotalLosesItsGrouping) {
     auto a = Amostra20_98();
-    a[9] = "Loja 5";
+    a[9] = "Sala 12 | fundos";
     a[21] = "1.234,56";
     ASSERT_EQ(0, Chama(Registro20_CAT9807, a));
     const std::string linha = UltimaLinha();
-    EXPECT_NE(std::string::npos, linha.find("|123|5|Centro|"));
+    EXPECT_NE(std::string::npos, linha.find("|123|Sala 12  fundos|Centro|"));
     EXPECT_NE(std::string::npos, linha.find("|Texto Livre|1234,56|Texto Livre|"));
-    EXPECT_DOUBLE_EQ(1234.56, Soma());
+    EXPECT_EQ(123456, Soma());
+    const std::size_t antes = TamanhoErro();
+    const std::string longo(61, 'x');
+    a[9] = longo.c_str();
+    ASSERT_EQ(0, Chama(Registro20_CAT9807, a));
+    EXPECT_EQ(W({"Complemento:" + std::string(32, ' ') +
+                 "\tQuantidade de caracteres maior que o permitido - Permitido: 60; Passados: 61"}),
+              Observacoes(ErroDesde(antes)));
 }
 
 TEST_F(Cat9807, SumOfAcceptedTotals) {
@@ -100,9 +108,9 @@ TEST_F(Cat9807, SumOfAcceptedTotals) {
     ruim[21] = "99,00";
     ruim[0] = "9";
     ASSERT_EQ(-1, Chama(Registro20_CAT9807, ruim));
-    EXPECT_DOUBLE_EQ(15.5, Soma());
+    EXPECT_EQ(1550, Soma());
     ASSERT_EQ(0, Nota("15/00"));  // accepted, but does not read as a number: adds nothing
-    EXPECT_DOUBLE_EQ(15.5, Soma());
+    EXPECT_EQ(1550, Soma());
 }
 
 TEST_F(Cat9807, SumOfManyCentValuesDoesNotDrift) {
@@ -196,4 +204,119 @@ TEST_F(Cat9807, TrailerWithoutInvoices) {
     EXPECT_EQ("90|00000|00000|00000|0,00", UltimaLinha());
     EXPECT_EQ(W({"-2 Registro20 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo"_w}),
               Erros(ErroDesde(antes)));
+}
+
+namespace {
+constexpr std::string_view k99 = "-99   Registro20 da NF rejeitado: este registro n\xE3o foi gravado";
+constexpr std::string_view k98 = "-98   Limite do Registro90 excedido: este registro n\xE3o foi gravado";
+}  // namespace
+
+// The records after a rejected record 20 would land under the previous
+// invoice: they are rejected until a record 20 is accepted again.
+TEST_F(Cat9807, RecordsOfARejectedInvoiceAreRejected) {
+    ASSERT_EQ(0, Nota("10,00"));
+    ASSERT_EQ(0, Chama(Registro21_CAT9807, Amostra21()));
+    auto ruim = Amostra20_98();
+    ruim[0] = "9";
+    ASSERT_EQ(-1, Chama(Registro20_CAT9807, ruim));
+    EXPECT_EQ(W({k99}), ErrosDe(-1, [] { return Chama(Registro21_CAT9807, Amostra21()); }));
+    EXPECT_EQ(W({k99}), ErrosDe(-1, [] { return Chama(Registro22_CAT9807, Amostra22()); }));
+    auto a21 = Amostra21();
+    a21[2] = "4";  // its own error first, then the invoice's
+    EXPECT_EQ(W({"-7   Tipo de receita Inv\xE1lido. Os valores esperados s\xE3o: \"1\", \"2\" ou \"3\" :: 4", k99}),
+              ErrosDe(-1, [&] { return Chama(Registro21_CAT9807, a21); }));
+    // A record of the other layout is not part of this invoice.
+    EXPECT_EQ(0, Registro60_CAT10207("x", nullptr, nullptr));
+
+    ASSERT_EQ(0, Nota("20,00"));
+    EXPECT_EQ(0, Chama(Registro21_CAT9807, Amostra21()));
+    EXPECT_EQ(0, Chama(Registro22_CAT9807, Amostra22()));
+    ASSERT_EQ(0, Registro90_CAT9807());
+    EXPECT_EQ("90|00002|00002|00001|30,00", UltimaLinha());
+    const auto& tab = Execucao().TabRegistros;
+    EXPECT_EQ(2, tab[2].OK);
+    EXPECT_EQ(2, tab[2].Erros);
+
+    // A new run forgets the rejected invoice.
+    ASSERT_EQ(-1, Chama(Registro20_CAT9807, ruim));
+    Finaliza_NF_Paulista();
+    Inicia();
+    EXPECT_EQ(0, Chama(Registro21_CAT9807, Amostra21()));
+}
+
+// No trailer value may be written cut: five digits per count, and the sum's
+// 17 characters.
+TEST_F(Cat9807, RecordsBeyondWhatTheTrailerHoldsAreRejected) {
+    for (int i = 1; i < 99999; ++i) ASSERT_EQ(0, Nota("1,00")) << i;
+    EXPECT_EQ(0, Nota("1,00"));  // the 99,999th
+    EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota("1,00"); }));
+    auto& tab = Execucao().TabRegistros;
+    EXPECT_EQ(99999, tab[1].OK);
+    // Items and instalments have their own counts; these also belong to the
+    // invoice that was just refused, so they carry both reasons.
+    tab[2].OK = tab[3].OK = 99999;
+    EXPECT_EQ(W({k99, k98}), ErrosDe(-1, [] { return Chama(Registro21_CAT9807, Amostra21()); }));
+    EXPECT_EQ(W({k99, k98}), ErrosDe(-1, [] { return Chama(Registro22_CAT9807, Amostra22()); }));
+    tab[2].OK = tab[3].OK = 0;
+    ASSERT_EQ(0, Registro90_CAT9807());
+    EXPECT_EQ("90|99999|00000|00000|99999,00", UltimaLinha());
+}
+
+TEST_F(Cat9807, SumBeyondTheTrailerIsRejected) {
+    ASSERT_EQ(0, Nota("99999999999999,98"));
+    EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota("0,02"); }));
+    EXPECT_EQ(0, Nota("0,01"));
+    EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota("0,01"); }));
+    EXPECT_EQ(0, Nota("0,00"));
+    // Both reasons: the invoice's own, then the limit's.
+    auto ruim = Amostra20_98();
+    ruim[0] = "9";
+    ruim[21] = "1,00";
+    EXPECT_EQ(W({"-12   S\xE9rie da NFVC Inv\xE1lida :: 9", k98}),
+              ErrosDe(-1, [&] { return Chama(Registro20_CAT9807, ruim); }));
+    ASSERT_EQ(0, Registro90_CAT9807());
+    EXPECT_EQ("90|00003|00000|00000|99999999999999,99", UltimaLinha());
+}
+
+TEST_F(Cat9807, HugeTotalsNeverWrapTheSum) {
+    // Eighteen nines are cut from "…,00" to eighteen digits: far beyond the limit.
+    const std::string noves(25, '9');
+    EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota(noves.c_str()); }));
+    EXPECT_EQ(0, Soma());
+}
+
+// Typed amounts keep every digit as typed: 2,675 is 2,68, and the sum adds
+// the cents that were written.
+TEST_F(Cat9807, TypedTotalsRoundOnTheirDigits) {
+    ASSERT_EQ(0, Nota("2,675"));
+    EXPECT_NE(std::string::npos, UltimaLinha().find("|Texto Livre|2,68|Texto Livre|"));
+    ASSERT_EQ(0, Nota("1,005"));
+    ASSERT_EQ(0, Registro90_CAT9807());
+    EXPECT_EQ("90|00002|00000|00000|3,69", UltimaLinha());
+}
+
+// A decimal point as the regional separator (Windows set to English): the
+// amounts keep it and the trailer reads back the sum it wrote.
+TEST_F(Cat9807, DecimalPointSettingsWriteConsistentAmounts) {
+    plataforma::Separadores eua{'.', ','};
+    ForcaSeparadoresParaTeste(&eua);
+    ASSERT_EQ(0, Nota("15.00"));
+    ASSERT_EQ(0, Nota("1,015.50"));
+    // A comma is the grouping separator there: the sample's "15,00" is 1500.
+    const std::string linha = UltimaLinha();
+    EXPECT_NE(std::string::npos, linha.find("|55501234|1500.00|0.00|0.00|0.00|0.00|Texto Livre|1015.50|")) << linha;
+    ASSERT_EQ(0, Registro90_CAT9807());
+    EXPECT_EQ("90|00002|00000|00000|1030.50", UltimaLinha());
+}
+
+// A server whose environment names an English locale, with a host that
+// adopted it: the files still carry the decimal comma.
+TEST_F(Cat9807, EnglishServerLocaleStillWritesTheDecimalComma) {
+    ASSERT_TRUE(GaranteLocale("en_US.UTF-8")) << "localedef could not build en_US.UTF-8 (package locales)";
+    LocaleDoAmbiente ingles("en_US.UTF-8");
+    ASSERT_EQ(0, Nota("15,00"));
+    ASSERT_EQ(0, Nota("15,50"));
+    EXPECT_NE(std::string::npos, UltimaLinha().find("|Texto Livre|15,50|Texto Livre|"));
+    ASSERT_EQ(0, Registro90_CAT9807());
+    EXPECT_EQ("90|00002|00000|00000|30,50", UltimaLinha());
 }

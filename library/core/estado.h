@@ -21,6 +21,11 @@ struct TRegistroStat {
     bool Obrigatorio = false;
 };
 
+// The layouts. A record 10 or 90 is written the same way in both; the
+// other records belong to one layout's invoices.
+enum class Leiaute : std::uint8_t { Ambos, CAT10207, CAT9807 };
+inline constexpr std::size_t kNumLeiautes = 3;
+
 inline constexpr int kNumTipos = 9;
 // The record types of a run, in the order of TabRegistros.
 inline constexpr const char* kTipos[kNumTipos] = {"10", "20", "21", "22", "30", "40", "50", "60", "90"};
@@ -30,10 +35,18 @@ struct EstadoExecucao {
     std::string ArqSaida, ArqErro, ArqLog, ArqCFOP, ArqNCM;
     ListaLinhas ListaErros, ListaRelatorio, ListaObs;
     std::array<TRegistroStat, kNumTipos> TabRegistros;
-    // SomaNFVC: sum of the accepted CAT 98/07 invoice totals, kept as a whole
-    // number of cents so that adding thousands of totals never drifts.
-    double SomaNFVCCentavos = 0;
+    // SomaNFVC: sum of the accepted CAT 98/07 invoice totals, in whole cents,
+    // each total added as typed, so that thousands of totals never drift.
+    std::int64_t SomaNFVCCentavos = 0;
+    // Per layout: its last record 20 was rejected, so the records of that
+    // invoice must not land under the previous one.
+    std::array<bool, kNumLeiautes> NotaRejeitada{};
 };
+
+// What a trailer can hold: five digits per count, and for the CAT 98/07 sum
+// 17 characters, 99999999999999,99.
+inline constexpr std::int32_t kMaximoPorTipo = 99999;
+inline constexpr std::int64_t kSomaNFVCMaximaCentavos = 9999999999999999;
 
 struct EstadoNF {
     std::string FuncaoNFAtual;

@@ -23,6 +23,7 @@ std::int32_t Inicia(std::string_view saida, std::string_view entrada) {
     auto& so = plataforma::Atual();
 
     ex.SomaNFVCCentavos = 0;
+    ex.NotaRejeitada = {};
     EsvaziaListas();
     ex.ArqSaida = plataforma::Junta(saida, "VIZorudude.txt");
     ex.ArqErro = plataforma::Junta(saida, "erro_VIZorudude.txt");
@@ -61,10 +62,15 @@ std::int32_t Inicia(std::string_view saida, std::string_view entrada) {
          "\tO arquivo de log_VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado."_w},
     };
     for (const auto& a : anteriores) {
-        if (so.ArquivoExiste(a.caminho)) {
-            so.ApagaArquivo(a.caminho);  // the notice is recorded whatever the outcome
-            ex.ListaObs.emplace_back(a.aviso);
+        if (!so.ArquivoExiste(a.caminho)) continue;
+        if (!so.ApagaArquivo(a.caminho)) {
+            // The new run would append to the old file: it must not start.
+            EsvaziaListas();
+            MostraMensagem(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) +
+                           a.caminho);
+            return -1;
         }
+        ex.ListaObs.emplace_back(a.aviso);
     }
 
     ex.Iniciado = true;

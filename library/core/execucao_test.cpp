@@ -3,6 +3,9 @@
 
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ambiente.h"
 #include "cp1252.h"
 #include "estado.h"
@@ -126,6 +129,42 @@ TEST_F(Execucao_, FailedStartKeepsPathsAndResetsTheSum) {
     EXPECT_EQ(-1, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + ausente + "/erro_VIZorudude.txt"},
               mensagens);
+}
+
+// An old output file that cannot be deleted would get the new run appended
+// to it: the run does not start. Root deletes whatever it likes, so the start
+// is made in a child process that drops to an unprivileged user.
+TEST_F(Execucao_, OldFileThatCannotBeDeletedStopsTheStart) {
+    EscreveArquivo(raiz / "saida" / "VIZorudude.txt", "antigo");
+    fs::permissions(raiz / "saida", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int tubo[2];
+    ASSERT_EQ(0, ::pipe(tubo));
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::close(tubo[0]);
+        std::string relato;
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) relato = "could not drop root";
+        if (relato.empty()) {
+            mensagens.clear();
+            const auto r = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str());
+            relato = std::to_string(r) + "|" + (tavro::Execucao().Iniciado ? "started" : "not started") + "|" +
+                     (mensagens.empty() ? std::string() : mensagens[0]) + "|" + LeArquivo(raiz / "saida" / "VIZorudude.txt");
+        }
+        (void)!::write(tubo[1], relato.data(), relato.size());
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    std::string relato;
+    char buf[512];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) relato.append(buf, static_cast<std::size_t>(n));
+    ::close(tubo[0]);
+    int status = 0;
+    ::waitpid(filho, &status, 0);
+    EXPECT_EQ("-1|not started|" + std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) +
+                  Saida() + "/VIZorudude.txt|antigo",
+              relato);
 }
 
 TEST_F(Execucao_, EndWithoutRunDoesNothing) {

@@ -31,9 +31,10 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
     }
 }
 
-void Acrescenta(const std::string& caminho, std::string_view bytes, std::string_view prefixo = {}) {
-    if (!plataforma::Atual().Acrescenta(caminho, bytes, prefixo))
-        MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + caminho);
+bool Acrescenta(const std::string& caminho, std::string_view bytes, std::string_view prefixo = {}) {
+    if (plataforma::Atual().Acrescenta(caminho, bytes, prefixo)) return true;
+    MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + caminho);
+    return false;
 }
 
 // A block of the error file: blank line, report, errors, observations. The
@@ -53,15 +54,16 @@ std::string Percentual(double valor) { return FormataNumero(valor, 2, true); }
 
 }  // namespace
 
-void GravaSaida(std::string_view linha) {
+bool GravaSaida(std::string_view linha) {
     auto& ex = Execucao();
     static std::string bytes;
     bytes.clear();
     AcrescentaUtf8(linha, bytes);
     bytes.append(kFimLinha);
-    Acrescenta(ex.ArqSaida, bytes, kMarcaUtf8);
+    if (!Acrescenta(ex.ArqSaida, bytes, kMarcaUtf8)) return false;
     if (!ex.ListaObs.empty()) Acrescenta(ex.ArqErro, Bloco(false));
     EsvaziaListas();
+    return true;
 }
 
 void GravaErros() {
@@ -104,10 +106,13 @@ void GravaLog() {
     }
     Linha(log, kHifens);
     const long long total = totalOK + totalErros;
-    const double pctTotal =
-        total < 1 ? 0.0 : ArredondaQuatroCasas(static_cast<double>(totalErros * 100) / static_cast<double>(total));
+    // Rounded to four decimals first, then formatted from that exact
+    // fixed-point amount: 18 errors in 157 give 11,4650, so 11,47.
+    const std::int64_t pctTotal =
+        total < 1 ? 0 : DezMilesimos(static_cast<double>(totalErros * 100) / static_cast<double>(total));
     Linha(log, "Total\t\t" + std::to_string(totalOK) + "\t" + std::to_string(totalObs) + "\t" +
-                   std::to_string(totalErros) + "\t" + Percentual(pctTotal) + "%\t" + std::to_string(total));
+                   std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2, true) + "%\t" +
+                   std::to_string(total));
     Acrescenta(ex.ArqLog, log);
     EsvaziaListas();
 }

@@ -1,6 +1,6 @@
 // The writers of the run's three files. Every writer opens, appends to and
 // closes its file within the call; a failure is shown to the user and the
-// run goes on as if the write had succeeded.
+// run goes on (a record whose line could not be written is not accepted).
 #pragma once
 
 #include <string_view>
@@ -9,9 +9,11 @@ namespace tavro {
 
 // Appends an accepted record's line to the output file (UTF-8 byte-order
 // mark at creation; the line converted from Windows-1252 to UTF-8), then the
-// report with its observations to the error file when there are any.
-// Empties the three lists.
-void GravaSaida(std::string_view linha);
+// report with its observations to the error file when there are any, and
+// empties the three lists. When the line cannot be written, the failure is
+// shown, nothing else is written, the lists stay for the caller to report
+// the record as rejected, and false is returned.
+[[nodiscard]] bool GravaSaida(std::string_view linha);
 
 // Appends the record held in the lists to the error file as one block, when
 // it has errors or observations. Empties the three lists.

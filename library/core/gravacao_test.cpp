@@ -142,18 +142,35 @@ TEST_F(Gravacao, LogTotalOfTheWorkedExample) {
     EXPECT_EQ("Total\t\t5\t1\t1\t16,67%\t6", linhas[8]);
 }
 
+// The total is rounded to four decimals first (11,4650) and formatted from
+// that exact amount; the entry line formats its own value directly.
+TEST_F(Gravacao, LogTotalIsFormattedFromItsFourDecimals) {
+    Inicia();
+    auto& tab = Execucao().TabRegistros;
+    tab[1].OK = 139, tab[1].Erros = 18;
+    Finaliza_NF_Paulista();
+    const auto linhas = Linhas(ArquivoLog());
+    ASSERT_EQ(7u, linhas.size());
+    EXPECT_EQ("Registro 20\t139\t0\t18\t11,46%\t157", linhas[4]);
+    EXPECT_EQ("Total\t\t139\t0\t18\t11,47%\t157", linhas[6]);
+}
+
 TEST_F(Gravacao, FailedWritesAreShownAndTheRunGoesOn) {
     Inicia();
     ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
     fs::remove_all(raiz / "saida");
     mensagens.clear();
-    // Accepted with an observation: both files fail, each with its own message.
-    EXPECT_EQ(0, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
+    // Its line could not be written, so it is not accepted; its report block
+    // cannot be written either: each failure shows its own message.
+    EXPECT_EQ(-1, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
     EXPECT_EQ((std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt",
                                         "Erro ao tentar escrever no arquivo " + Saida() + "/erro_VIZorudude.txt"}),
               mensagens);
     EXPECT_TRUE(Execucao().ListaRelatorio.empty() && Execucao().ListaObs.empty() && Execucao().ListaErros.empty());
-    EXPECT_EQ(1, Execucao().TabRegistros[7].OK);
+    const auto& r60 = Execucao().TabRegistros[7];
+    EXPECT_EQ(0, r60.OK);
+    EXPECT_EQ(1, r60.Erros);
+    EXPECT_EQ(1, r60.Obs);
 
     // The folder comes back: the next record is written normally.
     fs::create_directories(raiz / "saida");
@@ -163,14 +180,43 @@ TEST_F(Gravacao, FailedWritesAreShownAndTheRunGoesOn) {
     EXPECT_EQ("\xEF\xBB\xBF" "22|1,00|10/10/2008\r\n", ArquivoSaida());
 }
 
+// A record whose line did not reach the output file is reported like a
+// rejected one, changes no state, and the log counts it as an error.
+TEST_F(Gravacao, UnwrittenRecordIsRejectedWithItsReport) {
+    Inicia();
+    fs::create_directories(raiz / "saida" / "VIZorudude.txt");
+    const std::string recebido = std::string(300, 'a');
+    EXPECT_EQ(-1, Registro60_CAT10207(recebido.c_str(), "", ""));
+    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt"}, mensagens);
+    const std::string bloco = ArquivoErro();
+    EXPECT_EQ(0u, bloco.find("\r\nREGISTRO 60\r\n"));
+    EXPECT_EQ(W({"-97   Registro não gravado: erro ao escrever no arquivo de saída"_w}), Erros(bloco));
+    EXPECT_EQ(1u, Observacoes(bloco).size());
+
+    // No change of state: the invoice was not opened, the sum did not grow,
+    // and the invoice's records are refused.
+    mensagens.clear();
+    EXPECT_EQ(-1, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "7,00",
+                                     "0", "0", "0", "0", "", "7,00", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
+    EXPECT_EQ(0, Execucao().SomaNFVCCentavos);
+    fs::remove(raiz / "saida" / "VIZorudude.txt");
+    EXPECT_EQ(W({"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}),
+              ErrosDe(-1, [] { return Registro22_CAT9807("1", "10/10/2008"); }));
+    EXPECT_EQ(1u, mensagens.size());
+    Finaliza_NF_Paulista();
+    EXPECT_NE(std::string::npos, ArquivoLog().find("Registro 60\t0\t1\t1\t100,00%\t1\r\n"));
+    EXPECT_NE(std::string::npos, ArquivoLog().find("Registro 20\t0\t0\t1\t100,00%\t1\r\n"));
+    EXPECT_FALSE(Existe("VIZorudude.txt"));
+}
+
 TEST_F(Gravacao, OutputAndErrorFilesFailIndependently) {
     PlataformaFalha falha;
     plataforma::Substitui(&falha);
     Inicia();
     falha.falha = "/VIZorudude.txt";
-    EXPECT_EQ(0, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
+    EXPECT_EQ(-1, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt"}, mensagens);
-    EXPECT_TRUE(Existe("erro_VIZorudude.txt"));
+    EXPECT_EQ(W({"-97   Registro não gravado: erro ao escrever no arquivo de saída"_w}), Erros(ArquivoErro()));
     falha.falha = "log_";
     mensagens.clear();
     Finaliza_NF_Paulista();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -31,37 +32,114 @@ void ForcaSeparadoresParaTeste(const plataforma::Separadores* s) {
     separadoresLidos.reset();
 }
 
-std::optional<double> LeNumero(std::string_view texto) {
-    const char decimal = SeparadoresAtuais().decimal;
+namespace {
+
+struct Partes {
+    std::string_view inteiros, fracao;
+};
+
+// Splits a typed amount at the decimal separator; nullopt when the text is
+// not digits, at most one separator and digits, or holds neither.
+std::optional<Partes> Decompoe(std::string_view texto, char decimal) {
     std::size_t i = 0;
     const std::size_t n = texto.size();
     while (i < n && EhDigito(texto[i])) ++i;
-    const std::string_view inteiros = texto.substr(0, i);
-    std::string_view fracao;
+    Partes p{texto.substr(0, i), {}};
     bool temSeparador = false;
     if (i < n && texto[i] == decimal) {
         temSeparador = true;
         const std::size_t inicio = ++i;
         while (i < n && EhDigito(texto[i])) ++i;
-        fracao = texto.substr(inicio, i - inicio);
+        p.fracao = texto.substr(inicio, i - inicio);
     }
-    if (i != n) return std::nullopt;
-    if (inteiros.empty() && !temSeparador) return std::nullopt;
+    if (i != n || (p.inteiros.empty() && !temSeparador)) return std::nullopt;
+    return p;
+}
 
-    std::string normal;
-    normal.reserve(inteiros.size() + fracao.size() + 3);
-    normal.append(inteiros.empty() ? std::string_view("0") : inteiros);
-    normal.push_back('.');
-    normal.append(fracao.empty() ? std::string_view("0") : fracao);
-    double valor = 0;
-    auto [fim, erro] = std::from_chars(normal.data(), normal.data() + normal.size(), valor);
-    if (erro == std::errc::result_out_of_range) {
-        // Too small to hold is zero; too large to hold does not read.
-        if (inteiros.find_first_not_of('0') == std::string_view::npos) return 0.0;
-        return std::nullopt;
+}  // namespace
+
+void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casas, bool negativo, bool agrupaMilhares,
+                    std::string& saida) {
+    if (casas < 0) casas = 0;
+    const std::size_t nCasas = static_cast<std::size_t>(casas);
+    const std::size_t zeros = inteiros.find_first_not_of('0');
+    inteiros = zeros == std::string_view::npos ? std::string_view() : inteiros.substr(zeros);
+
+    // A leading digit for a carry, the integer digits, the decimals kept. The
+    // views may point into `saida`: everything is read before it is written.
+    std::string d;
+    d.reserve(1 + inteiros.size() + nCasas);
+    d.push_back('0');
+    d.append(inteiros);
+    d.append(fracao.substr(0, nCasas));
+    if (fracao.size() < nCasas) d.append(nCasas - fracao.size(), '0');
+    if (fracao.size() > nCasas && fracao[nCasas] >= '5') {
+        for (std::size_t i = d.size(); i-- > 0;) {
+            if (d[i] != '9') {
+                ++d[i];
+                break;
+            }
+            d[i] = '0';
+        }
     }
-    if (erro != std::errc() || fim != normal.data() + normal.size()) return std::nullopt;
-    return valor;
+    const std::size_t fimInteiros = 1 + inteiros.size();
+    std::size_t primeiro = d[0] == '0' ? 1 : 0;
+    const bool zero = d.find_first_not_of('0') == std::string::npos;
+
+    const auto sep = SeparadoresAtuais();
+    saida.clear();
+    if (negativo && !zero) saida.push_back('-');
+    if (primeiro == fimInteiros) {
+        saida.push_back('0');
+    } else {
+        for (std::size_t i = primeiro; i < fimInteiros; ++i) {
+            if (agrupaMilhares && i > primeiro && (fimInteiros - i) % 3 == 0) saida.push_back(sep.grupo);
+            saida.push_back(d[i]);
+        }
+    }
+    if (casas > 0) {
+        saida.push_back(sep.decimal);
+        saida.append(d, fimInteiros, std::string::npos);
+    }
+}
+
+bool FormataDigitado(std::string_view texto, int casas, std::string& saida) {
+    const auto partes = Decompoe(texto, SeparadoresAtuais().decimal);
+    if (!partes) return false;
+    EscreveDecimal(partes->inteiros, partes->fracao, casas, false, false, saida);
+    return true;
+}
+
+std::optional<std::int64_t> LeCentavos(std::string_view texto) {
+    const auto partes = Decompoe(texto, SeparadoresAtuais().decimal);
+    if (!partes) return std::nullopt;
+    constexpr std::int64_t kMaximo = std::numeric_limits<std::int64_t>::max();
+    std::int64_t centavos = 0;
+    const auto acrescenta = [&](char c) {
+        return !__builtin_mul_overflow(centavos, 10, &centavos) && !__builtin_add_overflow(centavos, c - '0', &centavos);
+    };
+    for (char c : partes->inteiros)
+        if (!acrescenta(c)) return kMaximo;
+    const std::string_view f = partes->fracao;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (!acrescenta(i < f.size() ? f[i] : '0')) return kMaximo;
+    if (f.size() > 2 && f[2] >= '5' && __builtin_add_overflow(centavos, 1, &centavos)) return kMaximo;
+    return centavos;
+}
+
+std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares) {
+    if (escala < 0) escala = 0;
+    const bool negativo = valor < 0;
+    const std::uint64_t magnitude =
+        negativo ? 0 - static_cast<std::uint64_t>(valor) : static_cast<std::uint64_t>(valor);
+    std::string digitos = std::to_string(magnitude);
+    const auto nEscala = static_cast<std::size_t>(escala);
+    if (digitos.size() <= nEscala) digitos.insert(0, nEscala + 1 - digitos.size(), '0');
+    const std::string_view d(digitos);
+    const std::size_t corte = d.size() - nEscala;
+    std::string saida;
+    EscreveDecimal(d.substr(0, corte), d.substr(corte), casas, negativo, agrupaMilhares, saida);
+    return saida;
 }
 
 bool SignificativosExatos(double absoluto, Significativos& s) {
@@ -148,53 +226,33 @@ std::string FormataNumero(double valor, int casas, bool agrupaMilhares) {
     // 18 significant digits, rounded to nearest.
     Significativos s{};
     if (absoluto != 0 && !SignificativosExatos(absoluto, s)) SignificativosGerais(absoluto, s);
-    const char* sig = s.digitos;
-    const int nsig = 18;
-    const int expoente = s.expoente;
 
-    // Digits of the value with the point after `inteiros` of them: the value is
-    // 0.<sig> times 10^(expoente+1); below 1 it gets leading zeros instead.
-    const int inteiros = absoluto == 0 ? 0 : expoente + 1;
+    // The value is 0.<digits> times 10^(expoente+1): its integer digits, then
+    // its decimals up to the one that decides the rounding; digits beyond
+    // the 18th are zeros, and a value below 1 gets leading zeros instead.
+    const int inteiros = absoluto == 0 ? 0 : s.expoente + 1;
     const int zerosFrente = inteiros < 0 ? -inteiros : 0;
     const int nInt = inteiros > 0 ? inteiros : 0;
-    // digito(k): the k-th digit from the point (k < nInt: integer part).
-    auto digito = [&](int k) -> char {
-        const int i = k - zerosFrente;  // index into sig
-        if (absoluto == 0 || i < 0 || i >= nsig) return '0';
-        return sig[i];
-    };
-    // Kept: nInt integer digits and `casas` decimals, plus one leading digit for a carry.
     std::string d(static_cast<std::size_t>(nInt + casas + 1), '0');
-    for (int k = 0; k < nInt + casas; ++k) d[static_cast<std::size_t>(k + 1)] = digito(k);
-    if (digito(nInt + casas) >= '5') {  // half away from zero at the last decimal kept
-        for (std::size_t i = d.size(); i-- > 0;) {
-            if (d[i] != '9') {
-                ++d[i];
-                break;
-            }
-            d[i] = '0';
+    if (absoluto != 0) {
+        for (int k = 0; k < nInt + casas + 1; ++k) {
+            const int i = k - zerosFrente;
+            if (i >= 0 && i < 18) d[static_cast<std::size_t>(k)] = s.digitos[i];
         }
     }
-    const std::size_t fimInteiros = static_cast<std::size_t>(nInt + 1);
-    std::size_t primeiro = 0;
-    while (primeiro + 1 < fimInteiros && d[primeiro] == '0') ++primeiro;
-
-    const auto sep = SeparadoresAtuais();
+    const std::string_view v(d);
     std::string saida;
-    saida.reserve(d.size() + d.size() / 3 + 3);
-    const bool zero = d.find_first_not_of('0') == std::string::npos;
-    if (negativo && !zero) saida.push_back('-');
-    for (std::size_t i = primeiro; i < fimInteiros; ++i) {
-        if (agrupaMilhares && i > primeiro && (fimInteiros - i) % 3 == 0) saida.push_back(sep.grupo);
-        saida.push_back(d[i]);
-    }
-    if (casas > 0) {
-        saida.push_back(sep.decimal);
-        saida.append(d, fimInteiros, std::string::npos);
-    }
+    EscreveDecimal(v.substr(0, static_cast<std::size_t>(nInt)), v.substr(static_cast<std::size_t>(nInt)), casas,
+                   negativo, agrupaMilhares, saida);
     return saida;
 }
 
-double ArredondaQuatroCasas(double valor) { return std::nearbyint(valor * 10000.0) / 10000.0; }
+std::int64_t DezMilesimos(double valor) {
+    if (!std::isfinite(valor)) return 0;
+    const double escalado = std::nearbyint(valor * 10000.0);  // the default rounding: half to even
+    if (std::fabs(escalado) >= 9.0e18) return escalado < 0 ? std::numeric_limits<std::int64_t>::min()
+                                                           : std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(escalado);
+}
 
 }  // namespace tavro

@@ -1,8 +1,10 @@
-// Numbers as the files carry them: read with the regional decimal separator,
-// written with a fixed number of decimals. The log and the record fields use
-// the same formatting.
+// Numbers as the files carry them. Amounts typed by the host are rounded on
+// their decimal digits as typed, never through a binary double; computed
+// values (the log's percentages) are formatted from a double. Both write with
+// the regional decimal separator.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +18,32 @@ plataforma::Separadores SeparadoresAtuais();
 // Test seam: force separators (nullptr: read the platform's again).
 void ForcaSeparadoresParaTeste(const plataforma::Separadores* s);
 
-// Reads an optional run of digits, optionally followed by the decimal
-// separator and another run of digits; nothing else may stand in the text,
-// and at least a digit or the separator must. The separator alone reads 0.
-std::optional<double> LeNumero(std::string_view texto);
+// Writes the decimal number whose digits are `inteiros` and `fracao` (any
+// number of each) into `saida` with exactly `casas` decimals: rounded half
+// away from zero at the last decimal kept, no leading zeros but at least one
+// integer digit, "-" in front of a negative value that is not zero after
+// rounding, thousands grouped when asked.
+void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casas, bool negativo, bool agrupaMilhares,
+                    std::string& saida);
+
+// A typed amount: an optional run of digits, optionally followed by the
+// regional decimal separator and another run of digits; nothing else may
+// stand in the text, and at least a digit or the separator must (the
+// separator alone reads 0). Writes it with `casas` decimals into `saida`,
+// every digit kept as typed (2,675 gives 2,68; twenty-five nines keep their
+// twenty-five digits). False, and `saida` untouched, when it does not read.
+bool FormataDigitado(std::string_view texto, int casas, std::string& saida);
+
+// The whole cents of a typed amount (rounded half away from zero at the
+// second decimal), or nullopt when it does not read. Amounts beyond what
+// 64 bits hold give INT64_MAX.
+std::optional<std::int64_t> LeCentavos(std::string_view texto);
+
+// A fixed-point amount, `valor` units of 10^-escala, written with `casas`
+// decimals from its exact digits, rounded half away from zero: 1550 cents
+// (escala 2) with 2 gives 15,50; 114650 ten-thousandths (escala 4) with 2
+// gives 11,47.
+std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares = false);
 
 // Writes `valor` with exactly `casas` decimals and the regional separator,
 // optionally grouping thousands. Rounding: the value is first written with
@@ -41,7 +65,8 @@ struct Significativos {
 bool SignificativosExatos(double absoluto, Significativos& s);
 void SignificativosGerais(double absoluto, Significativos& s);
 
-// Rounds to four decimals, half to even, as a fixed-point amount.
-double ArredondaQuatroCasas(double valor);
+// `valor` rounded to four decimals, half to even, as a whole number of
+// ten-thousandths (16.66666 gives 166667).
+std::int64_t DezMilesimos(double valor);
 
 }  // namespace tavro

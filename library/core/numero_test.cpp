@@ -1,7 +1,9 @@
-// Reading and writing numbers under several regional settings.
+// Reading, rounding and writing numbers under several regional settings.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <random>
 
 #include "numero.h"
@@ -49,44 +51,90 @@ TEST(Numero, GroupsThousandsWhenAsked) {
     EXPECT_EQ("1,234,567.50", FormataNumero(1234567.5, 2, true));
 }
 
-TEST(Numero, ReadsWithTheRegionalSeparator) {
+// A typed amount is rounded on its own digits: no binary double, no limit
+// of significant digits.
+TEST(Numero, TypedAmountsRoundOnTheirDigitsAsTyped) {
     ComSeparadores brasil(',', '.');
+    const std::string noves(25, '9');
     struct {
-        const char* texto;
-        std::optional<double> valor;
+        std::string texto;
+        int casas;
+        std::optional<std::string> saida;
     } casos[] = {
-        {"1", 1.0},        {"1,5", 1.5},     {",", 0.0},     {",5", 0.5},  {"5,", 5.0},
-        {"", std::nullopt}, {"1,2,3", std::nullopt}, {"12/5", std::nullopt}, {"12:30", std::nullopt},
-        {"0,125", 0.125},  {"00012,50", 12.5}, {"1.5", std::nullopt},
+        {"2,675", 2, "2,68"},   {"1,005", 2, "1,01"},   {"0,125", 2, "0,13"},     {"0,015", 2, "0,02"},
+        {"2,674", 2, "2,67"},   {"1", 2, "1,00"},       {",", 2, "0,00"},         {",5", 2, "0,50"},
+        {"5,", 3, "5,000"},     {"00012,50", 2, "12,50"}, {"0,00005", 4, "0,0001"}, {"154,0644", 3, "154,064"},
+        {"999,995", 2, "1000,00"}, {"9,99995", 4, "10,0000"}, {"0,004", 2, "0,00"},
+        {noves, 2, noves + ",00"}, {noves + ",995", 2, "1" + std::string(25, '0') + ",00"},
+        {"0," + std::string(400, '0') + "1", 2, "0,00"},
+        {"", 2, std::nullopt},  {"1,2,3", 2, std::nullopt}, {"12/5", 2, std::nullopt}, {"12:30", 2, std::nullopt},
+        {"1.5", 2, std::nullopt}, {"-1", 2, std::nullopt},
     };
-    for (const auto& c : casos) EXPECT_EQ(c.valor, LeNumero(c.texto)) << '"' << c.texto << '"';
+    for (const auto& c : casos) {
+        std::string saida = "inalterado";
+        const bool leu = FormataDigitado(c.texto, c.casas, saida);
+        EXPECT_EQ(c.saida.has_value(), leu) << '"' << c.texto << '"';
+        EXPECT_EQ(c.saida.value_or("inalterado"), saida) << '"' << c.texto << '"';
+    }
+    // In place, as the field normaliser calls it.
+    std::string mesmo = "2,675";
+    ASSERT_TRUE(FormataDigitado(mesmo, 2, mesmo));
+    EXPECT_EQ("2,68", mesmo);
 }
 
-TEST(Numero, PointSettingsRejectEveryComma) {
+TEST(Numero, PointSettingsReadThePointAndRejectEveryComma) {
     ComSeparadores eua('.', ',');
-    EXPECT_EQ(std::nullopt, LeNumero("1,5"));
-    EXPECT_EQ(std::nullopt, LeNumero(","));
-    EXPECT_EQ(1.5, LeNumero("1.5"));
+    std::string saida;
+    EXPECT_FALSE(FormataDigitado("1,5", 2, saida));
+    EXPECT_FALSE(FormataDigitado(",", 2, saida));
+    ASSERT_TRUE(FormataDigitado("15.5", 2, saida));
+    EXPECT_EQ("15.50", saida);
     EXPECT_EQ("0.13", FormataNumero(0.125, 2));
+    EXPECT_EQ(std::optional<std::int64_t>(1550), LeCentavos("15.50"));
+    EXPECT_EQ("30.50", FormataFixo(3050, 2, 2));
 }
 
-TEST(Numero, HugeAndTinyNumbersNeverFail) {
+TEST(Numero, CentsOfATypedAmount) {
     ComSeparadores brasil(',', '.');
-    EXPECT_EQ(std::nullopt, LeNumero(std::string(400, '9')));  // beyond a double: does not read
-    EXPECT_EQ(0.0, LeNumero("0," + std::string(400, '0') + "1"));
-    const auto grande = LeNumero(std::string(300, '9'));
-    ASSERT_TRUE(grande.has_value());
-    const std::string texto = FormataNumero(*grande, 2);
+    constexpr auto kMaximo = std::numeric_limits<std::int64_t>::max();
+    struct {
+        std::string texto;
+        std::optional<std::int64_t> centavos;
+    } casos[] = {
+        {"15,50", 1550},  {"15", 1500},  {"0,5", 50},  {",", 0},  {"2,675", 268},  {"99999999999999,99", 9999999999999999},
+        {"92233720368547758,07", kMaximo}, {std::string(18, '9'), kMaximo}, {std::string(400, '9'), kMaximo},
+        {"15/00", std::nullopt},  {"", std::nullopt},  {"1,2,3", std::nullopt},
+    };
+    for (const auto& c : casos) EXPECT_EQ(c.centavos, LeCentavos(c.texto)) << '"' << c.texto << '"';
+}
+
+TEST(Numero, HugeAndTinyComputedValuesNeverFail) {
+    ComSeparadores brasil(',', '.');
+    const std::string texto = FormataNumero(1e300, 2);
     EXPECT_EQ(301u + 3u, texto.size());  // 1 and 300 zeros, then ,00
     EXPECT_EQ("1", texto.substr(0, 1));
     EXPECT_EQ(",00", texto.substr(texto.size() - 3));
     EXPECT_EQ("0,00", FormataNumero(NAN, 2));
 }
 
-TEST(Numero, RoundsToFourDecimalsHalfToEven) {
-    EXPECT_DOUBLE_EQ(16.6667, ArredondaQuatroCasas(100.0 / 6));
-    EXPECT_DOUBLE_EQ(3.125, ArredondaQuatroCasas(3.125));
-    EXPECT_DOUBLE_EQ(0.0002, ArredondaQuatroCasas(0.00025));
+TEST(Numero, FixedPointAmountsFromTheirExactDigits) {
+    ComSeparadores brasil(',', '.');
+    EXPECT_EQ(166667, DezMilesimos(100.0 / 6));
+    EXPECT_EQ(31250, DezMilesimos(3.125));
+    EXPECT_EQ(2, DezMilesimos(0.00025));  // half to even
+    EXPECT_EQ(114650, DezMilesimos(1800.0 / 157));
+    struct {
+        std::int64_t valor;
+        int escala, casas;
+        const char* texto;
+    } casos[] = {
+        {114650, 4, 2, "11,47"}, {114649, 4, 2, "11,46"}, {1000000, 4, 2, "100,00"}, {0, 4, 2, "0,00"},
+        {5, 4, 2, "0,00"},       {50, 4, 2, "0,01"},      {1550, 2, 2, "15,50"},     {7, 2, 2, "0,07"},
+        {9999999999999999, 2, 2, "99999999999999,99"}, {-1550, 2, 2, "-15,50"},
+        {std::numeric_limits<std::int64_t>::min(), 2, 2, "-92233720368547758,08"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(c.texto, FormataFixo(c.valor, c.escala, c.casas)) << c.valor;
+    EXPECT_EQ("12.345,68", FormataFixo(123456789, 4, 2, true));
 }
 
 TEST(Numero, ExactDigitsAgreeWithTheGeneralMethod) {

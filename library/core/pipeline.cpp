@@ -89,6 +89,16 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
 
     TRegistroStat vazio;
     TRegistroStat& stat = indice >= 0 ? ex.TabRegistros[static_cast<std::size_t>(indice)] : vazio;
+
+    // What the record's own checks cannot see: whether its invoice was
+    // written, and whether the trailer can still hold it.
+    const auto leiaute = static_cast<std::size_t>(def.leiaute);
+    if (def.naNota == NaNota::Dentro && ex.NotaRejeitada[leiaute])
+        ex.ListaErros.emplace_back("-99   Registro20 da NF rejeitado: este registro não foi gravado"_w);
+    if (def.naNota != NaNota::Fora &&
+        (stat.OK >= kMaximoPorTipo || (def.excedeTrailer != nullptr && def.excedeTrailer(valores))))
+        ex.ListaErros.emplace_back("-98   Limite do Registro90 excedido: este registro não foi gravado"_w);
+
     if (!ex.ListaObs.empty()) ++stat.Obs;
 
     std::int32_t resultado = -1;
@@ -99,14 +109,21 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
             linha.push_back('|');
             linha.append(valores[i]);
         }
-        GravaSaida(linha);
-        ++stat.OK;
-        if (def.aoAceitar != nullptr) def.aoAceitar(valores);
-        resultado = 0;
-    } else {
+        if (GravaSaida(linha)) {
+            ++stat.OK;
+            if (def.aoAceitar != nullptr) def.aoAceitar(valores);
+            resultado = 0;
+        } else {
+            // Not in the file, so not accepted: it is reported like any
+            // rejected record and changes no state.
+            ex.ListaErros.emplace_back("-97   Registro não gravado: erro ao escrever no arquivo de saída"_w);
+        }
+    }
+    if (resultado != 0) {
         GravaErros();
         ++stat.Erros;
     }
+    if (def.naNota == NaNota::Abre) ex.NotaRejeitada[leiaute] = resultado != 0;
     if (def.aoFinal != nullptr) def.aoFinal();
     return resultado;
 }
@@ -119,9 +136,15 @@ void AjustaTexto(std::string_view recebido, const Campo& campo, std::string& aju
 }
 
 void AjustaNumero(std::string_view recebido, const Campo& campo, std::string& ajustado) {
-    RemoveNum(recebido, ajustado);
     if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
-        if (const auto n = LeNumero(ajustado)) ajustado = FormataNumero(*n, campo.decimais);
+        // An amount keeps the regional decimal separator, whatever it is, and
+        // loses the grouping one; it is rounded on its digits as typed. When
+        // it does not read, the filtered text stays as it is.
+        const auto sep = SeparadoresAtuais();
+        RemoveNumValor(recebido, sep.decimal, sep.grupo, ajustado);
+        FormataDigitado(ajustado, campo.decimais, ajustado);
+    } else {
+        RemoveNum(recebido, ajustado);
     }
     Finaliza(recebido, ajustado, campo);
 }

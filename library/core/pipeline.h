@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "estado.h"
+
 namespace tavro {
 
 enum class Especie { Texto, Numero };
@@ -61,10 +63,20 @@ constexpr Verificacao Regra(std::string_view mensagem, bool (*falha)(const Valor
     return {Verificacao::Tipo::Regra, falha, mensagem, campoValor};
 }
 
+// Where a record stands in its layout's invoices: record 20 opens one, the
+// records after it belong to it; records 10 and 90 stand outside. Every record
+// of an invoice is counted by its layout's trailer.
+enum class NaNota : std::uint8_t { Fora, Abre, Dentro };
+
 struct DefRegistro {
     std::string_view tipo;  // "10", "20", ...
     std::span<const Campo> campos;
     std::span<const Verificacao> verificacoes;
+    Leiaute leiaute = Leiaute::Ambos;
+    NaNota naNota = NaNota::Fora;
+    // What else of the record the trailer must hold beyond its count (the
+    // CAT 98/07 sum): true when it would not fit.
+    bool (*excedeTrailer)(const Valores&) = nullptr;
     // Trailers compute their values instead of receiving them.
     std::vector<std::string> (*calculaValores)() = nullptr;
     // Change of state of an accepted record.

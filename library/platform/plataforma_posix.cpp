@@ -2,13 +2,10 @@
 #include "plataforma.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,12 +38,6 @@ int Abre(const char* caminho, int flags, mode_t modo = 0) {
         fd = ::open(caminho, flags | O_CLOEXEC, modo);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-// The narrow separator a locale gives, or `padrao` when it is not one byte.
-char UmByte(const char* s, char padrao) {
-    if (s != nullptr && s[0] != '\0' && s[1] == '\0') return s[0];
-    return padrao;
 }
 
 class PlataformaPosix final : public Plataforma {
@@ -129,29 +120,9 @@ public:
         EscreveTudo(STDERR_FILENO, linha, escritos);
     }
 
-    Separadores SeparadoresRegionais() override {
-        // The locale the environment names, read without touching the host's
-        // own locale (no setlocale). Unnamed, "C" or unknown: Brazilian settings.
-        Separadores brasil;
-        const char* nome = nullptr;
-        for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-            const char* v = std::getenv(var);
-            if (v != nullptr && v[0] != '\0') {
-                nome = v;
-                break;
-            }
-        }
-        if (nome == nullptr) return brasil;
-        std::string_view n(nome);
-        if (n == "C" || n == "POSIX" || n.starts_with("C.")) return brasil;
-        locale_t loc = ::newlocale(LC_NUMERIC_MASK, nome, static_cast<locale_t>(0));
-        if (loc == static_cast<locale_t>(0)) return brasil;
-        Separadores s;
-        s.decimal = UmByte(::nl_langinfo_l(RADIXCHAR, loc), ',');
-        s.grupo = UmByte(::nl_langinfo_l(THOUSEP, loc), s.decimal == ',' ? '.' : ',');
-        ::freelocale(loc);
-        return s;
-    }
+    // A server's locale says nothing about how the host writes its numbers,
+    // and the files want the decimal comma: Brazilian separators always.
+    Separadores SeparadoresRegionais() override { return Separadores{',', '.'}; }
 };
 
 }  // namespace

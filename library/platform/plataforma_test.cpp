@@ -1,11 +1,9 @@
-// The POSIX platform layer: appends, the output encoding, regional settings.
+// The POSIX platform layer: appends, the output encoding, the separators.
 #include "plataforma.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,20 +82,15 @@ TEST(Plataforma, PathsJoinWithTheDirectoryAsGiven) {
     EXPECT_EQ("/VIZorudude.txt", plataforma::Junta("", "VIZorudude.txt"));
 }
 
-TEST(Plataforma, RegionalSeparatorsFromTheEnvironment) {
+// Whatever locale a server's environment names, the files get the decimal
+// comma: the environment says nothing about how the host writes its numbers.
+TEST(Plataforma, RegionalSeparatorsAreBrazilianWhateverTheEnvironment) {
     auto& so = plataforma::DoSistema();
-    Ambiente a("LC_ALL", nullptr), b("LC_NUMERIC", nullptr), c("LANG", nullptr);
-    auto sep = so.SeparadoresRegionais();
-    EXPECT_EQ(',', sep.decimal);  // nothing named: Brazilian settings
-    EXPECT_EQ('.', sep.grupo);
-    for (const char* nome : {"C", "POSIX", "C.UTF-8", "xx_NAO.EXISTE"}) {
-        Ambiente d("LC_ALL", nome);
-        EXPECT_EQ(',', so.SeparadoresRegionais().decimal) << nome;
-    }
-    if (::newlocale(LC_NUMERIC_MASK, "en_US.UTF-8", static_cast<locale_t>(0)) != static_cast<locale_t>(0)) {
-        Ambiente d("LANG", "en_US.UTF-8");
-        EXPECT_EQ('.', so.SeparadoresRegionais().decimal);
-        Ambiente e("LC_NUMERIC", "pt_BR.UTF-8");  // LC_NUMERIC before LANG
-        EXPECT_EQ(',', so.SeparadoresRegionais().decimal);
+    for (const char* nome : {static_cast<const char*>(nullptr), "C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_CH.UTF-8",
+                             "xx_NAO.EXISTE"}) {
+        Ambiente a("LC_ALL", nome), b("LC_NUMERIC", nome), c("LANG", nome);
+        const auto sep = so.SeparadoresRegionais();
+        EXPECT_EQ(',', sep.decimal) << (nome ? nome : "(none)");
+        EXPECT_EQ('.', sep.grupo) << (nome ? nome : "(none)");
     }
 }

@@ -38,6 +38,13 @@ constexpr auto kAlfa = TabelaAlfa();
 void RemoveAlfa(std::string_view texto, std::string& destino) { Filtra(texto, kAlfa, destino); }
 void RemoveNum(std::string_view texto, std::string& destino) { Filtra(texto, kNumerico, destino); }
 
+void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino) {
+    auto tabela = kNumerico;
+    tabela[static_cast<unsigned char>(decimal)] = true;
+    tabela[static_cast<unsigned char>(grupo)] = false;
+    Filtra(texto, tabela, destino);
+}
+
 std::string RemoveAlfa(std::string_view texto) {
     std::string r;
     RemoveAlfa(texto, r);

@@ -1,6 +1,10 @@
 #include "ambiente.h"
 
+#include <locale.h>
 #include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -36,6 +40,42 @@ std::vector<std::string> Linhas(const std::string& bytes) {
         i = f + 2;
     }
     return r;
+}
+
+bool GaranteLocale(const std::string& nome) {
+    const auto existe = [&] {
+        locale_t l = ::newlocale(LC_ALL_MASK, nome.c_str(), static_cast<locale_t>(0));
+        if (l == static_cast<locale_t>(0)) return false;
+        ::freelocale(l);
+        return true;
+    };
+    if (existe()) return true;
+    const std::size_t ponto = nome.find('.');
+    if (ponto == std::string::npos) return false;
+    const auto pasta = std::filesystem::temp_directory_path() / "tavro_locales";
+    std::filesystem::create_directories(pasta);
+    if (!std::filesystem::exists(pasta / nome)) {
+        const std::string comando = "localedef -i " + nome.substr(0, ponto) + " -f " + nome.substr(ponto + 1) + " " +
+                                    (pasta / nome).string() + " >/dev/null 2>&1";
+        if (std::system(comando.c_str()) != 0) return false;
+    }
+    ::setenv("LOCPATH", pasta.c_str(), 1);
+    return existe();
+}
+
+LocaleDoAmbiente::LocaleDoAmbiente(const char* nome) {
+    ::setenv("LANG", nome, 1);
+    ::setenv("LC_ALL", nome, 1);
+    std::setlocale(LC_ALL, "");
+    ForcaSeparadoresParaTeste(nullptr);
+}
+
+LocaleDoAmbiente::~LocaleDoAmbiente() {
+    ::unsetenv("LANG");
+    ::unsetenv("LC_ALL");
+    std::setlocale(LC_ALL, "C");
+    plataforma::Separadores brasil{',', '.'};
+    ForcaSeparadoresParaTeste(&brasil);
 }
 
 void Ambiente::SetUp() {

@@ -23,6 +23,22 @@ void EscreveArquivo(const std::filesystem::path& p, std::string_view bytes);
 // Lines of a file split at CR LF (the line ends must all be CR LF).
 std::vector<std::string> Linhas(const std::string& bytes);
 
+// Makes sure the named locale ("en_US.UTF-8") can be loaded: when the system
+// lacks it, builds it with localedef into a folder of the tests and points
+// LOCPATH there. False when it cannot be had.
+bool GaranteLocale(const std::string& nome);
+
+// For its lifetime, the environment names the locale (LANG and LC_ALL), the
+// process has adopted it as a host would (setlocale), and the library reads
+// its separators from the platform instead of the tests' forced ones.
+class LocaleDoAmbiente {
+public:
+    explicit LocaleDoAmbiente(const char* nome);
+    ~LocaleDoAmbiente();
+    LocaleDoAmbiente(const LocaleDoAmbiente&) = delete;
+    LocaleDoAmbiente& operator=(const LocaleDoAmbiente&) = delete;
+};
+
 // Every test gets: the library as just loaded, Brazilian separators, the
 // messages it shows captured in `mensagens`, and a folder with `entrada/`
 // (copies of the bundled code lists) and `saida/`.
