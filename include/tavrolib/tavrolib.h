@@ -14,8 +14,12 @@
  *     characters in the Windows-1252 code page. NULL is the empty text. Any
  *     byte and any length may be passed; the library only reads an argument
  *     during the call and never keeps, changes or frees it.
- *  2. Numbers travel as texts with the regional decimal separator (a comma on
- *     Brazilian settings: "1234,56").
+ *  2. Numbers travel as texts with the regional decimal separator. On Linux
+ *     and other POSIX systems that is always the Brazilian comma, with "."
+ *     for grouping, whatever the environment's locale ("1.234,56"); Windows
+ *     reads its regional settings. An amount keeps the decimal separator,
+ *     loses the grouping one, and is rounded half away from zero on its
+ *     digits as typed ("2,675" with two decimals is "2,68").
  *  3. Results. Inicia_NF_Paulista and every RegistroNN_* return 0 (accepted)
  *     or -1 (not accepted, or no run started); no other value occurs.
  *     Validators return a one-byte Boolean, TAVRO_BOOL: 1 valid, 0 not. Read
@@ -25,7 +29,11 @@
  *     systems, CoTaskMemAlloc on Windows); see RemoveAlfaInvalid.
  *  5. Nothing fails out of the library: no exception, no abort. A file that
  *     cannot be written is reported to the user ("Erro ao tentar escrever no
- *     arquivo " and the path) and the call goes on.
+ *     arquivo " and the path) and the call goes on. A record whose line could
+ *     not be written to "VIZorudude.txt" is not accepted: it returns -1, is
+ *     reported in the error file with "-97   Registro não gravado: erro ao
+ *     escrever no arquivo de saída", counts as an error in the log and
+ *     changes no state (a record 20 then opens no invoice).
  *  6. Threads: one run at a time, called from one thread at a time.
  *  7. Calling convention: __stdcall on 32-bit Windows (bind by plain name),
  *     the platform's C convention elsewhere.
@@ -74,7 +82,9 @@ TAVRO_API int32_t TAVRO_CALL Info_Versao(void);
  * directory holds "cfop.res" and "ncm.res" (a message box names what is
  * missing), replaces the three files of an earlier run and resets the
  * counters. Returns 0, or -1 when a check failed or a run is already going
- * on (then silently, leaving that run untouched). */
+ * on (then silently, leaving that run untouched). A file of an earlier run
+ * that cannot be deleted also stops the start, with "Erro. Não foi possível
+ * apagar o arquivo de uma execução anterior: " and its path. */
 TAVRO_API int32_t TAVRO_CALL Inicia_NF_Paulista(const char *diretorio_saida,
                                                 const char *diretorio_entrada);
 
@@ -84,7 +94,19 @@ TAVRO_API void TAVRO_CALL Finaliza_NF_Paulista(void);
 /* ===================== Records =====================
  * Each takes the record's fields in layout order and returns 0 when the
  * record was accepted and its line appended to "VIZorudude.txt", -1 when it
- * was rejected (see "erro_VIZorudude.txt") or no run was started. */
+ * was rejected (see "erro_VIZorudude.txt") or no run was started.
+ *
+ * Besides each record's own checks, and reported after them:
+ *  - After a rejected record 20, the records of that invoice (30 to 60 after
+ *    a CAT 102/07 one, 21 and 22 after a CAT 98/07 one) are rejected with
+ *    "-99   Registro20 da NF rejeitado: este registro não foi gravado" until
+ *    a record 20 of that layout is accepted or a new run starts, so that they
+ *    never land under the previous invoice.
+ *  - No trailer value is ever written cut: a record 20, 21, 22, 30, 40, 50
+ *    or 60 is rejected when 99999 records of its type were already accepted
+ *    in the run, and a CAT 98/07 record 20 whose total would take the sum
+ *    past 99999999999999,99, each with "-98   Limite do Registro90
+ *    excedido: este registro não foi gravado" (after -99 when both apply). */
 
 /* Header, both layouts: layout version ("1,00"), issuer CNPJ, start and end
  * date (DD/MM/AAAA). */
@@ -137,9 +159,11 @@ TAVRO_API int32_t TAVRO_CALL Registro60_CAT10207(const char *dados_fatura,
 TAVRO_API int32_t TAVRO_CALL Registro90_CAT10207(void);
 
 /* CAT 98/07 consumer-sale invoice header. An accepted one adds its invoice
- * total (field 22) to the sum that Registro90_CAT9807 writes; a total that
- * was accepted but does not read as a number (such as "15/00") adds nothing,
- * and the record still returns 0. */
+ * total (field 22), in exact cents, to the sum that Registro90_CAT9807
+ * writes; a total that was accepted but does not read as a number (such as
+ * "15/00") adds nothing, and the record still returns 0. The address
+ * complement (field 10) is a text of up to 60 characters, like the delivery
+ * complement (field 28). */
 TAVRO_API int32_t TAVRO_CALL Registro20_CAT9807(
     const char *serie, const char *subserie, const char *numero, const char *data_emissao,
     const char *data_saida, const char *cpf_cnpj, const char *nome, const char *logradouro,
@@ -189,7 +213,9 @@ TAVRO_API int32_t TAVRO_CALL Registro90_CAT9807(void);
 /* Drops bytes 0-31, "!" and "|"; every other byte stays, in order. */
 TAVRO_API void TAVRO_CALL RemoveAlfaInvalid(char **destino, const char *texto);
 
-/* Keeps only the digits and ",", "/" and ":". */
+/* Keeps only the digits and ",", "/" and ":", whatever the regional
+ * settings. (The record exports filter their amounts by the regional
+ * separators instead: see convention 2.) */
 TAVRO_API void TAVRO_CALL RemoveNumInvalid(char **destino, const char *texto);
 
 /* ===================== Validators =====================
