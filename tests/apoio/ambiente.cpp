@@ -139,3 +139,9 @@ std::string Ambiente::UltimaLinha() const {
 void Ambiente::Inicia() { ASSERT_EQ(0, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str())); }
 
 }  // namespace tavro::teste
+
+// glibc keeps the LOCPATH list it parsed for setlocale in memory it never
+// frees; LeakSanitizer, in the sanitizer build, is told so.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
