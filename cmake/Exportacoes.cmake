@@ -1,7 +1,8 @@
 # Reads library/exportacoes.txt (name and argument count of every export) and
 # generates from it the Linux version script, the Windows .def files (32-bit:
 # Name=Name@bytes, so that a wrong argument count fails the link; 64-bit:
-# plain names) and the list the export test compares the built library with.
+# plain names), the list the export test compares the built library with,
+# and the tables the code reads (see below).
 file(STRINGS ${CMAKE_SOURCE_DIR}/library/exportacoes.txt _linhas)
 set(TAVRO_EXPORTS "")
 set(_mapa "{\n  global:\n")
@@ -9,6 +10,7 @@ set(_def "LIBRARY Tavrolib.dll\nEXPORTS\n")
 set(_def64 "LIBRARY Tavrolib.dll\nEXPORTS\n")
 set(_lista "")
 set(_inc "")
+set(_reg "")
 foreach(_l IN LISTS _linhas)
   string(STRIP "${_l}" _l)
   if(_l STREQUAL "" OR _l MATCHES "^#")
@@ -27,6 +29,9 @@ foreach(_l IN LISTS _linhas)
   string(APPEND _def64 "  ${_nome}\n")
   string(APPEND _lista "${_nome}\n")
   string(APPEND _inc "TAVRO_EXPORTACAO(${_nome}, ${_args})\n")
+  if(_nome MATCHES "^Registro([0-9][0-9])_CAT([0-9]+)$")
+    string(APPEND _reg "TAVRO_REGISTRO(${_nome}, ${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}, ${_args})\n")
+  endif()
 endforeach()
 string(APPEND _mapa "  local: *;\n};\n")
 set(TAVRO_GERADOS ${CMAKE_BINARY_DIR}/gerados)
@@ -36,5 +41,13 @@ file(CONFIGURE OUTPUT ${TAVRO_GERADOS}/Tavrolib.def CONTENT "${_def}")
 file(CONFIGURE OUTPUT ${TAVRO_GERADOS}/Tavrolib64.def CONTENT "${_def64}")
 file(CONFIGURE OUTPUT ${TAVRO_GERADOS}/exportacoes.lista CONTENT "${_lista}")
 file(CONFIGURE OUTPUT ${TAVRO_GERADOS}/exportacoes.inc CONTENT "${_inc}")
+file(CONFIGURE OUTPUT ${TAVRO_GERADOS}/registros.inc CONTENT "${_reg}")
+
+# The same tables for programs (the command-line tool, the demo, the fuzz
+# target): exportacoes.inc, one TAVRO_EXPORTACAO(name, arguments) a line, and
+# registros.inc, one TAVRO_REGISTRO(name, type, layout, arguments) per record
+# export. Include the public header first.
+add_library(tavro_exportacoes INTERFACE)
+target_include_directories(tavro_exportacoes INTERFACE ${TAVRO_GERADOS})
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${CMAKE_SOURCE_DIR}/library/exportacoes.txt)

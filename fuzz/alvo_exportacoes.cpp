@@ -24,10 +24,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/estado.h"
+#include "amostra.h"
 #include "le_arquivo.h"
 #include "tavrolib/tavrolib.h"
 
@@ -36,62 +37,60 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Tipo { Registro, Validador, Filtro, Inicia, Finaliza, Versao };
+enum class Tipo { Registro, Validador, Filtro, Inicia, Finaliza, Versao, Nenhum };
 
 struct Operacao {
     const char* nome;
     Tipo tipo;
     int argumentos;
-    const char* registro;  // the record type counted, for records
+    std::string registro;  // the record type counted, for records
     int campos;            // fields in its output line
     void* funcao;
 };
 
-#define R(nome, n, tipoReg) \
-    { #nome, Tipo::Registro, n, tipoReg, n, reinterpret_cast < void*>(&nome) }
-#define V(nome, n) \
-    { #nome, Tipo::Validador, n, nullptr, 0, reinterpret_cast < void*>(&nome) }
+// What kind of export a name is: the fuzzer treats each kind its own way.
+constexpr Tipo TipoDe(std::string_view nome) {
+    if (nome.starts_with("Registro")) return Tipo::Registro;
+    if (nome.starts_with("Remove")) return Tipo::Filtro;
+    if (nome == "Inicia_NF_Paulista") return Tipo::Inicia;
+    if (nome == "Finaliza_NF_Paulista") return Tipo::Finaliza;
+    if (nome == "Info_Versao") return Tipo::Versao;
+    if (nome == "DefineTratadorMensagem") return Tipo::Nenhum;  // the target keeps its own handler
+    return Tipo::Validador;
+}
 
-const Operacao kOperacoes[] = {
-    R(Registro10_CAT10207, 4, "10"),
-    R(Registro20_CAT10207, 23, "20"),
-    R(Registro30_CAT10207, 11, "30"),
-    R(Registro40_CAT10207, 14, "40"),
-    R(Registro50_CAT10207, 15, "50"),
-    R(Registro60_CAT10207, 3, "60"),
-    {"Registro90_CAT10207", Tipo::Registro, 0, "90", 5, reinterpret_cast<void*>(&Registro90_CAT10207)},
-    R(Registro20_CAT9807, 35, "20"),
-    R(Registro21_CAT9807, 8, "21"),
-    R(Registro22_CAT9807, 2, "22"),
-    {"Registro90_CAT9807", Tipo::Registro, 0, "90", 4, reinterpret_cast<void*>(&Registro90_CAT9807)},
-    V(IsVIZorududeDate, 1),
-    V(vCPF, 1),
-    V(vCNPJ, 1),
-    V(vUF, 1),
-    V(vCEP_UF, 2),
-    V(vLeiaute, 1),
-    V(vCST, 1),
-    V(vCOD_CFOP, 1),
-    V(vCOD_NCM, 1),
-    V(vInd_tipo_frete, 1),
-    V(vFunc_Reg, 1),
-    V(vxJust, 2),
-    V(vtpNF, 1),
-    V(vItemNF, 1),
-    V(vSerie_NFVC, 1),
-    V(vEntrega_Domicilio, 1),
-    V(vRealiza_Venda_Prazo, 1),
-    V(vTipo_Receita, 1),
-    {"RemoveAlfaInvalid", Tipo::Filtro, 1, nullptr, 0, reinterpret_cast<void*>(&RemoveAlfaInvalid)},
-    {"RemoveNumInvalid", Tipo::Filtro, 1, nullptr, 0, reinterpret_cast<void*>(&RemoveNumInvalid)},
-    {"Inicia_NF_Paulista", Tipo::Inicia, 0, nullptr, 0, nullptr},
-    {"Finaliza_NF_Paulista", Tipo::Finaliza, 0, nullptr, 0, nullptr},
-    {"Info_Versao", Tipo::Versao, 0, nullptr, 0, nullptr},
-};
-constexpr std::size_t kNumOperacoes = sizeof(kOperacoes) / sizeof(kOperacoes[0]);
+Operacao Descreve(std::string_view nome, int argumentos, void* funcao) {
+    const Tipo tipo = TipoDe(nome);
+    Operacao op{nome.data(), tipo, argumentos, {}, 0, funcao};
+    if (tipo == Tipo::Registro) {
+        // "RegistroNN_CAT...": the type counted; a trailer's line has the
+        // fields the library computes, the others one per argument.
+        op.registro = nome.substr(8, 2);
+        op.campos = op.registro != "90" ? argumentos
+                    : nome.ends_with("CAT10207") ? tavro::amostra::kCamposRegistro90_CAT10207
+                                                 : tavro::amostra::kCamposRegistro90_CAT9807;
+    }
+    if (tipo == Tipo::Filtro || tipo == Tipo::Inicia || tipo == Tipo::Finaliza || tipo == Tipo::Versao)
+        op.argumentos = tipo == Tipo::Filtro ? 1 : 0;  // a filter gets its text; the out-parameter is the target's
+    if (tipo != Tipo::Registro && tipo != Tipo::Validador && tipo != Tipo::Filtro) op.funcao = nullptr;
+    return op;
+}
 
-#undef R
-#undef V
+// Every export of the list, in a fixed order of kinds (records, validators,
+// filters, start, end, version), each kind in the list's order, so that the
+// saved corpus keeps its meaning.
+std::vector<Operacao> Operacoes() {
+    std::vector<Operacao> ops = {
+#define TAVRO_EXPORTACAO(nome, argumentos) Descreve(#nome, argumentos, reinterpret_cast<void*>(&nome)),
+#include "exportacoes.inc"
+#undef TAVRO_EXPORTACAO
+    };
+    std::erase_if(ops, [](const Operacao& op) { return op.tipo == Tipo::Nenhum; });
+    std::stable_sort(ops.begin(), ops.end(), [](const Operacao& a, const Operacao& b) { return a.tipo < b.tipo; });
+    return ops;
+}
+const std::vector<Operacao> kOperacoes = Operacoes();
+const std::size_t kNumOperacoes = kOperacoes.size();
 
 void Falha(const char* oque, const std::string& detalhe = {}) {
     std::fprintf(stderr, "INVARIANTE: %s %s\n", oque, detalhe.c_str());
@@ -207,6 +206,22 @@ struct Ambiente {
         DefineTratadorMensagem([](const char*) {});
     }
     ~Ambiente() { fs::remove_all(raiz); }
+
+    // Every input starts as from a library just loaded. What outlives a run
+    // is the CAT 102/07 invoice state; an accepted record 20 with function
+    // "I", in a run of its own, leaves it as at load (no record 40, 50 or 60,
+    // and a function that allows items).
+    void EsqueceANota() {
+        Finaliza_NF_Paulista();
+        const fs::path limpa = raiz / "limpa";
+        fs::create_directories(limpa);
+        if (Inicia_NF_Paulista(limpa.c_str(), entrada.c_str()) != 0 ||
+            Registro20_CAT10207("I", nullptr, "Venda", "1", "1", "10/10/2007 10:00:00", nullptr, "1", "5102",
+                                nullptr, nullptr, nullptr, "Casa F", "Rua", "1", nullptr, "Centro", "Cidade", "SP",
+                                nullptr, nullptr, nullptr, nullptr) != 0)
+            Falha("a fresh invoice state");
+        Finaliza_NF_Paulista();
+    }
 };
 
 struct Execucao {
@@ -239,7 +254,7 @@ void VerificaLog(const fs::path& log, const Execucao& ex) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     static Ambiente amb;
-    tavro::ReiniciaEstadoParaTeste();
+    amb.EsqueceANota();
     for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"})
         fs::remove(amb.saida / nome);
     const fs::path arqSaida = amb.saida / "VIZorudude.txt", arqErro = amb.saida / "erro_VIZorudude.txt";

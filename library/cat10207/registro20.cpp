@@ -1,11 +1,16 @@
 // CAT 102/07 record 20: the invoice header. An accepted one opens the invoice
 // that records 30 to 60 belong to.
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/pipeline.h"
-#include "core/texto.h"
-#include "tavrolib/tavrolib.h"
+#include "text/texto.h"
 #include "validation/validadores.h"
+#include "text/filtros.h"
 
 namespace tavro {
 namespace {
@@ -67,7 +72,7 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-20   Código de Endereçamento Postal Inválida: "_w,
           [](const Valores& v) { return !EmBranco(v(kCEP)) && !CEPValidoParaUF(v(kCEP), v(kUF)); }, kCEP),
     Regra("-21   Tipo da NF Inválida :: "_w, [](const Valores& v) { return !TipoNFValido(v(kTipoNF)); }, kTipoNF),
-    Regra("-22   CFOP Inválido Inválida :: "_w, [](const Valores& v) { return !CFOPValido(v(kCFOP)); }, kCFOP),
+    Regra("-22   CFOP Inválido Inválida :: "_w, [](const Valores& v) { return !CFOPValido(v(kCFOP), ListaCFOP()); }, kCFOP),
 };
 
 // Opens the new invoice.
@@ -77,21 +82,16 @@ void AbreNota(const Valores& v) {
     nf.FuncaoNFAtual = v(kFuncao);
 }
 
-constexpr DefRegistro kRegistro20{.tipo = "20",
+
+}  // namespace
+
+static_assert(std::size(kCampos) == ArgumentosDe("Registro20_CAT10207"));  // one argument per field
+
+const DefRegistro kRegistro20_CAT10207{.tipo = "20",
                                   .campos = kCampos,
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Abre,
                                   .aoAceitar = AbreNota};
 
-}  // namespace
 }  // namespace tavro
-
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT10207(
-    const char* a1, const char* a2, const char* a3, const char* a4, const char* a5, const char* a6,
-    const char* a7, const char* a8, const char* a9, const char* a10, const char* a11, const char* a12,
-    const char* a13, const char* a14, const char* a15, const char* a16, const char* a17, const char* a18,
-    const char* a19, const char* a20, const char* a21, const char* a22, const char* a23) {
-    return tavro::ExportaRegistro(tavro::kRegistro20, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13,
-                                                       a14, a15, a16, a17, a18, a19, a20, a21, a22, a23});
-}

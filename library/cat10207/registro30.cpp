@@ -1,8 +1,13 @@
 // CAT 102/07 record 30: an item of the current invoice.
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
+#include "core/estado.h"
 #include "core/pipeline.h"
-#include "core/texto.h"
-#include "tavrolib/tavrolib.h"
+#include "text/texto.h"
 #include "validation/validadores.h"
 
 namespace tavro {
@@ -36,19 +41,15 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-8   Código de Situação Tributária (CST) inválida :: "_w, [](const Valores& v) { return !CSTValido(v(kCST)); },
           kCST),
     Regra("-9   Nomenclatura Comum do Mercosul (NCM) inválida :: "_w,
-          [](const Valores& v) { return !EmBranco(v(kNCM)) && !NCMValido(v(kNCM)); }, kNCM),
+          [](const Valores& v) { return !EmBranco(v(kNCM)) && !NCMValido(v(kNCM), ListaNCM()); }, kNCM),
     Regra("-10   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
-          [](const Valores&) { return !ItemPermitidoNaNF(); }),
+          [](const Valores&) { return !ItemPermitidoNaNF(NotaAtual().FuncaoNFAtual); }),
 };
 
-constexpr DefRegistro kRegistro30{"30", kCampos, kVerificacoes, Leiaute::CAT10207, NaNota::Dentro};
-
 }  // namespace
-}  // namespace tavro
 
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro30_CAT10207(const char* a1, const char* a2, const char* a3,
-                                                               const char* a4, const char* a5, const char* a6,
-                                                               const char* a7, const char* a8, const char* a9,
-                                                               const char* a10, const char* a11) {
-    return tavro::ExportaRegistro(tavro::kRegistro30, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11});
-}
+static_assert(std::size(kCampos) == ArgumentosDe("Registro30_CAT10207"));  // one argument per field
+
+const DefRegistro kRegistro30_CAT10207{"30", kCampos, kVerificacoes, Leiaute::CAT10207, NaNota::Dentro};
+
+}  // namespace tavro

@@ -1,8 +1,12 @@
 // CAT 102/07 record 40: the invoice totals, at most one per invoice.
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/pipeline.h"
-#include "tavrolib/tavrolib.h"
 #include "validation/validadores.h"
 
 namespace tavro {
@@ -36,22 +40,18 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-8   Só deve haver 1(um) Registro40 por NF :: Função Registro40 chamada mais de 1(uma) vez"_w,
           [](const Valores&) { return NotaAtual().TemRegistro40; }),
     Regra("-9   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
-          [](const Valores&) { return !ItemPermitidoNaNF(); }),
+          [](const Valores&) { return !ItemPermitidoNaNF(NotaAtual().FuncaoNFAtual); }),
 };
 
-constexpr DefRegistro kRegistro40{.tipo = "40",
+}  // namespace
+
+static_assert(std::size(kCampos) == ArgumentosDe("Registro40_CAT10207"));  // one argument per field
+
+const DefRegistro kRegistro40_CAT10207{.tipo = "40",
                                   .campos = kCampos,
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
                                   .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro40 = true; }};
 
-}  // namespace
 }  // namespace tavro
-
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro40_CAT10207(
-    const char* a1, const char* a2, const char* a3, const char* a4, const char* a5, const char* a6,
-    const char* a7, const char* a8, const char* a9, const char* a10, const char* a11, const char* a12,
-    const char* a13, const char* a14) {
-    return tavro::ExportaRegistro(tavro::kRegistro40, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14});
-}

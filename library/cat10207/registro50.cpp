@@ -1,10 +1,15 @@
 // CAT 102/07 record 50: transport data, at most one per invoice.
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/pipeline.h"
-#include "core/texto.h"
-#include "tavrolib/tavrolib.h"
+#include "text/texto.h"
 #include "validation/validadores.h"
+#include "text/filtros.h"
 
 namespace tavro {
 namespace {
@@ -45,23 +50,18 @@ constexpr Verificacao kVerificacoes[] = {
           },
           kTransportador),
     Regra("-5   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
-          [](const Valores&) { return !ItemPermitidoNaNF(); }),
+          [](const Valores&) { return !ItemPermitidoNaNF(NotaAtual().FuncaoNFAtual); }),
 };
 
-constexpr DefRegistro kRegistro50{.tipo = "50",
+}  // namespace
+
+static_assert(std::size(kCampos) == ArgumentosDe("Registro50_CAT10207"));  // one argument per field
+
+const DefRegistro kRegistro50_CAT10207{.tipo = "50",
                                   .campos = kCampos,
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
                                   .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro50 = true; }};
 
-}  // namespace
 }  // namespace tavro
-
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro50_CAT10207(
-    const char* a1, const char* a2, const char* a3, const char* a4, const char* a5, const char* a6,
-    const char* a7, const char* a8, const char* a9, const char* a10, const char* a11, const char* a12,
-    const char* a13, const char* a14, const char* a15) {
-    return tavro::ExportaRegistro(tavro::kRegistro50,
-                                  {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15});
-}

@@ -1,9 +1,13 @@
 // CAT 102/07 record 90: the trailer, with the counts of records 20 to 60.
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"
-#include "tavrolib/tavrolib.h"
 
 namespace tavro {
 namespace {
@@ -23,15 +27,15 @@ std::vector<std::string> Contagens() {
             ContagemAceitos("60")};
 }
 
-const DefRegistro kRegistro90{.tipo = "90",
+
+}  // namespace
+
+static_assert(ArgumentosDe("Registro90_CAT10207") == 0);  // the trailer computes its fields
+
+const DefRegistro kRegistro90_CAT10207{.tipo = "90",
                               .campos = kCampos,
                               .verificacoes = kVerificacoes,
                               .calculaValores = Contagens,
                               .aoFinal = VerificaObrigatorios};
 
-}  // namespace
 }  // namespace tavro
-
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro90_CAT10207(void) {
-    return tavro::ExportaRegistro(tavro::kRegistro90, {});
-}

@@ -1,11 +1,15 @@
 // CAT 98/07 record 20: the consumer-sale invoice header. An accepted one adds
 // its invoice total to the sum that the trailer writes.
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "core/pipeline.h"
-#include "core/texto.h"
-#include "tavrolib/tavrolib.h"
+#include "text/texto.h"
 #include "validation/validadores.h"
 
 namespace tavro {
@@ -92,7 +96,12 @@ std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal)).value_or(
 bool ExcedeSoma(const Valores& v) { return Centavos(v) > kSomaNFVCMaximaCentavos - Execucao().SomaNFVCCentavos; }
 void SomaTotal(const Valores& v) { Execucao().SomaNFVCCentavos += Centavos(v); }
 
-constexpr DefRegistro kRegistro20{.tipo = "20",
+
+}  // namespace
+
+static_assert(std::size(kCampos) == ArgumentosDe("Registro20_CAT9807"));  // one argument per field
+
+const DefRegistro kRegistro20_CAT9807{.tipo = "20",
                                   .campos = kCampos,
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT9807,
@@ -100,18 +109,4 @@ constexpr DefRegistro kRegistro20{.tipo = "20",
                                   .excedeTrailer = ExcedeSoma,
                                   .aoAceitar = SomaTotal};
 
-}  // namespace
 }  // namespace tavro
-
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT9807(
-    const char* a1, const char* a2, const char* a3, const char* a4, const char* a5, const char* a6, const char* a7,
-    const char* a8, const char* a9, const char* a10, const char* a11, const char* a12, const char* a13,
-    const char* a14, const char* a15, const char* a16, const char* a17, const char* a18, const char* a19,
-    const char* a20, const char* a21, const char* a22, const char* a23, const char* a24, const char* a25,
-    const char* a26, const char* a27, const char* a28, const char* a29, const char* a30, const char* a31,
-    const char* a32, const char* a33, const char* a34, const char* a35) {
-    return tavro::ExportaRegistro(tavro::kRegistro20,
-                                  {a1,  a2,  a3,  a4,  a5,  a6,  a7,  a8,  a9,  a10, a11, a12,
-                                   a13, a14, a15, a16, a17, a18, a19, a20, a21, a22, a23, a24,
-                                   a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35});
-}

@@ -1,7 +1,11 @@
 // CAT 98/07 records 21 (item) and 22 (instalment).
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "core/pipeline.h"
-#include "tavrolib/tavrolib.h"
 #include "validation/validadores.h"
 
 namespace tavro {
@@ -37,21 +41,12 @@ constexpr Verificacao kVerificacoes22[] = {
     Regra("-2   Data de vencimento da parcela Inválida :: "_w, [](const Valores& v) { return !DataValida(v(2)); }, 2),
 };
 
-constexpr DefRegistro kRegistro21{"21", kCampos21, kVerificacoes21, Leiaute::CAT9807, NaNota::Dentro};
-constexpr DefRegistro kRegistro22{"22", kCampos22, kVerificacoes22, Leiaute::CAT9807, NaNota::Dentro};
-
 }  // namespace
+
+static_assert(std::size(kCampos21) == ArgumentosDe("Registro21_CAT9807"));  // one argument per field
+static_assert(std::size(kCampos22) == ArgumentosDe("Registro22_CAT9807"));
+
+const DefRegistro kRegistro21_CAT9807{"21", kCampos21, kVerificacoes21, Leiaute::CAT9807, NaNota::Dentro};
+const DefRegistro kRegistro22_CAT9807{"22", kCampos22, kVerificacoes22, Leiaute::CAT9807, NaNota::Dentro};
+
 }  // namespace tavro
-
-extern "C" {
-
-TAVRO_API std::int32_t TAVRO_CALL Registro21_CAT9807(const char* a1, const char* a2, const char* a3, const char* a4,
-                                                   const char* a5, const char* a6, const char* a7, const char* a8) {
-    return tavro::ExportaRegistro(tavro::kRegistro21, {a1, a2, a3, a4, a5, a6, a7, a8});
-}
-
-TAVRO_API std::int32_t TAVRO_CALL Registro22_CAT9807(const char* a1, const char* a2) {
-    return tavro::ExportaRegistro(tavro::kRegistro22, {a1, a2});
-}
-
-}  // extern "C"

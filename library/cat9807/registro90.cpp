@@ -1,11 +1,15 @@
 // CAT 98/07 record 90: the trailer, with the counts of records 20 to 22 and
 // the sum of the accepted invoice totals.
-#include "core/cp1252.h"
+#include "registros.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"
-#include "tavrolib/tavrolib.h"
 
 namespace tavro {
 namespace {
@@ -24,15 +28,15 @@ std::vector<std::string> Valores90() {
             FormataFixo(Execucao().SomaNFVCCentavos, 2, 2)};
 }
 
-const DefRegistro kRegistro90{.tipo = "90",
+
+}  // namespace
+
+static_assert(ArgumentosDe("Registro90_CAT9807") == 0);  // the trailer computes its fields
+
+const DefRegistro kRegistro90_CAT9807{.tipo = "90",
                               .campos = kCampos,
                               .verificacoes = kVerificacoes,
                               .calculaValores = Valores90,
                               .aoFinal = VerificaObrigatorios};
 
-}  // namespace
 }  // namespace tavro
-
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro90_CAT9807(void) {
-    return tavro::ExportaRegistro(tavro::kRegistro90, {});
-}

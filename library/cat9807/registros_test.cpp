@@ -3,7 +3,7 @@
 
 #include "ambiente.h"
 #include "amostra.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "tavrolib/tavrolib.h"

@@ -2,28 +2,25 @@
 
 namespace tavro {
 namespace {
-EstadoExecucao execucao;
-EstadoNF nota;
+EstadoBiblioteca estado;
 }  // namespace
 
-EstadoExecucao& Execucao() { return execucao; }
-EstadoNF& NotaAtual() { return nota; }
+EstadoBiblioteca& Biblioteca() { return estado; }
 
-void ReiniciaEstadoParaTeste() {
-    execucao = EstadoExecucao{};
-    nota = EstadoNF{};
-}
+void ReiniciaEstado() { estado = EstadoBiblioteca{}; }
 
 int IndiceRegistro(std::string_view tipo) {
+    const auto& tab = estado.execucao.TabRegistros;
     for (int i = 0; i < kNumTipos; ++i)
-        if (execucao.TabRegistros[static_cast<std::size_t>(i)].Nome == tipo) return i;
+        if (tab[static_cast<std::size_t>(i)].Nome == tipo) return i;
     return -1;
 }
 
 void EsvaziaListas() {
-    execucao.ListaErros.clear();
-    execucao.ListaRelatorio.clear();
-    execucao.ListaObs.clear();
+    auto& ex = estado.execucao;
+    ex.ListaErros.clear();
+    ex.ListaRelatorio.clear();
+    ex.ListaObs.clear();
 }
 
 }  // namespace tavro

@@ -1,15 +1,21 @@
-// The library's module-wide state: the run (from Inicia_NF_Paulista to
-// Finaliza_NF_Paulista) and the CAT 102/07 invoice state, which lives as long
-// as the library is loaded.
+// The library's state, all of it in one object: the run (from
+// Inicia_NF_Paulista to Finaliza_NF_Paulista), the CAT 102/07 invoice state
+// (which lives as long as the library is loaded), the host's message
+// handler, the regional separators, the platform in use and the buffers that
+// records reuse. One reset brings all of it back to the state at load.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lista_linhas.h"
+#include "platform/plataforma.h"
+#include "tavrolib/tavrolib.h"
+#include "validation/validadores.h"
 
 namespace tavro {
 
@@ -55,11 +61,44 @@ struct EstadoNF {
     bool TemRegistro60 = false;
 };
 
-EstadoExecucao& Execucao();
-EstadoNF& NotaAtual();
+// Memory that records reuse, so that a record allocates nothing once the
+// buffers have grown. Nothing in it carries over from one call to the next.
+struct Rascunhos {
+    std::vector<std::string> ajustados;  // the adjusted values of a record
+    std::string linha;                   // its output line
+    std::string bytes;                   // that line in UTF-8
+    std::string bloco;                   // a block of the error file
+    plataforma::Buffer lista;            // a code list, read anew on every check
+};
 
-// Back to the state at load (for tests, which run many "loads" in one process).
-void ReiniciaEstadoParaTeste();
+struct EstadoBiblioteca {
+    EstadoExecucao execucao;
+    EstadoNF nota;
+    TavroTratadorMensagem tratador = nullptr;  // null: the platform's message box
+    std::optional<plataforma::Separadores> separadoresLidos;    // read from the platform at first use
+    std::optional<plataforma::Separadores> separadoresForcados;  // test seam
+    plataforma::Plataforma* plataforma = nullptr;                 // null: the system's; tests put doubles here
+    Rascunhos rascunhos;
+};
+
+EstadoBiblioteca& Biblioteca();
+inline EstadoExecucao& Execucao() { return Biblioteca().execucao; }
+inline EstadoNF& NotaAtual() { return Biblioteca().nota; }
+inline Rascunhos& Rascunho() { return Biblioteca().rascunhos; }
+// The platform in use.
+inline plataforma::Plataforma& So() {
+    auto* p = Biblioteca().plataforma;
+    return p != nullptr ? *p : plataforma::DoSistema();
+}
+
+// Back to the state at load (tests run many "loads" in one process).
+void ReiniciaEstado();
+// Test seam: the platform to use instead of the system's (nullptr: the system's).
+inline void SubstituiPlataforma(plataforma::Plataforma* p) { Biblioteca().plataforma = p; }
+
+// The run's code lists, as the validators read them.
+inline FonteLista ListaCFOP() { return {Execucao().ArqCFOP, So(), Rascunho().lista}; }
+inline FonteLista ListaNCM() { return {Execucao().ArqNCM, So(), Rascunho().lista}; }
 
 // Index of the type in TabRegistros (0 to 8), or -1.
 int IndiceRegistro(std::string_view tipo);

@@ -1,11 +1,22 @@
-// The run: its start guard, used by every record.
+// The run: its start, its end and the start guard that every record passes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace tavro {
 
+inline constexpr std::int32_t kVersao = 101;
+
+// Starts a run in the output directory with the code lists of the input
+// directory: 0, or -1 (a run is going on, a check failed, or a file of an
+// earlier run could not be deleted).
+std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada);
+
+// Ends the run, writing its log; nothing without a run.
+void FinalizaExecucao();
+
 // True inside a run; otherwise writes the stand-alone block of message -0.
-bool VerificaInicio(std::string_view tipo);
+bool VerificaInicio();
 
 }  // namespace tavro

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "ambiente.h"
-#include "cp1252.h"
+#include "text/cp1252.h"
 #include "estado.h"
 #include "tavrolib/tavrolib.h"
 

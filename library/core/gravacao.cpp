@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "cp1252.h"
+#include "acrescimo.h"
 #include "estado.h"
 #include "mensagem.h"
 #include "numero.h"
 #include "platform/plataforma.h"
-#include "platform/utf8.h"
+#include "text/cp1252.h"
+#include "text/utf8.h"
 
 namespace tavro {
 namespace {
@@ -32,16 +33,16 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
 }
 
 bool Acrescenta(const std::string& caminho, std::string_view bytes, std::string_view prefixo = {}) {
-    if (plataforma::Atual().Acrescenta(caminho, bytes, prefixo)) return true;
+    if (AcrescentaInteiro(So(), caminho, bytes, prefixo)) return true;
     MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + caminho);
     return false;
 }
 
-// A block of the error file: blank line, report, errors, observations. The
-// buffer is reused from record to record.
+// A block of the error file: blank line, report, errors, observations, in
+// the buffer that records reuse.
 const std::string& Bloco(bool comErros) {
     const auto& ex = Execucao();
-    static std::string bloco;
+    std::string& bloco = Rascunho().bloco;
     bloco.clear();
     bloco.append(kFimLinha);
     for (std::string_view linha : ex.ListaRelatorio) Linha(bloco, linha);
@@ -56,7 +57,7 @@ std::string Percentual(double valor) { return FormataNumero(valor, 2, true); }
 
 bool GravaSaida(std::string_view linha) {
     auto& ex = Execucao();
-    static std::string bytes;
+    std::string& bytes = Rascunho().bytes;
     bytes.clear();
     AcrescentaUtf8(linha, bytes);
     bytes.append(kFimLinha);
@@ -76,7 +77,7 @@ void GravaErroAvulso(std::string_view mensagem) {
     auto& ex = Execucao();
     if (ex.ArqErro.empty()) {
         ex.ArqErro = plataforma::CaminhoErroSemExecucao();
-        if (plataforma::Atual().ArquivoExiste(ex.ArqErro)) plataforma::Atual().ApagaArquivo(ex.ArqErro);
+        if (So().ArquivoExiste(ex.ArqErro)) So().ApagaArquivo(ex.ArqErro);
     }
     std::string bloco;
     bloco.append(kFimLinha);

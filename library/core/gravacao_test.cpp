@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "ambiente.h"
-#include "cp1252.h"
+#include "disco_limitado.h"
+#include "text/cp1252.h"
 #include "estado.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
@@ -17,21 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Forwards to the system but fails every append to paths that contain `falha`.
-class PlataformaFalha : public plataforma::Plataforma {
+// The system's platform, but every append to a path that contains `falha`
+// cannot even open its file.
+class PlataformaFalha : public plataforma::PlataformaEncaminhada {
 public:
+    PlataformaFalha() : PlataformaEncaminhada(plataforma::DoSistema()) {}
     std::string falha;
-    plataforma::Plataforma& so = plataforma::DoSistema();
-    bool DiretorioExiste(const std::string& c) override { return so.DiretorioExiste(c); }
-    bool ArquivoExiste(const std::string& c) override { return so.ArquivoExiste(c); }
-    bool ApagaArquivo(const std::string& c) override { return so.ApagaArquivo(c); }
-    bool Acrescenta(const std::string& c, std::string_view b, std::string_view p) override {
-        if (!falha.empty() && c.find(falha) != std::string::npos) return false;
-        return so.Acrescenta(c, b, p);
+    plataforma::Arquivo AbreParaAcrescentar(const std::string& c, bool& criado) override {
+        if (!falha.empty() && c.find(falha) != std::string::npos) return plataforma::kSemArquivo;
+        return PlataformaEncaminhada::AbreParaAcrescentar(c, criado);
     }
-    bool LeArquivo(const std::string& c, plataforma::Buffer& d) override { return so.LeArquivo(c, d); }
-    void MostraMensagem(const std::string& t) override { so.MostraMensagem(t); }
-    plataforma::Separadores SeparadoresRegionais() override { return {',', '.'}; }
 };
 
 const char* kCNPJ = "11222333000181";
@@ -211,7 +207,7 @@ TEST_F(Gravacao, UnwrittenRecordIsRejectedWithItsReport) {
 
 TEST_F(Gravacao, OutputAndErrorFilesFailIndependently) {
     PlataformaFalha falha;
-    plataforma::Substitui(&falha);
+    SubstituiPlataforma(&falha);
     Inicia();
     falha.falha = "/VIZorudude.txt";
     EXPECT_EQ(-1, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
@@ -222,5 +218,37 @@ TEST_F(Gravacao, OutputAndErrorFilesFailIndependently) {
     Finaliza_NF_Paulista();
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/log_VIZorudude.txt"}, mensagens);
     EXPECT_FALSE(Execucao().Iniciado);
-    plataforma::Substitui(nullptr);
+    SubstituiPlataforma(nullptr);
+}
+
+// A disk that fills up in the middle of a run: every record whose line did not
+// fit is rejected and reported, the file holds whole lines only, exactly the
+// accepted ones, and once there is room again the run goes on.
+TEST_F(Gravacao, FullDiskLeavesOnlyTheAcceptedLinesWhole) {
+    teste::DiscoLimitado disco;
+    SubstituiPlataforma(&disco);
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    disco.livres = 200;
+    int aceitos = 1, i = 0;
+    for (; i < 50; ++i) {
+        const std::string v = std::to_string(i) + ",00";
+        if (Registro22_CAT9807(v.c_str(), "12/02/2008") != 0) break;
+        ++aceitos;
+    }
+    ASSERT_LT(i, 50) << "the disk never filled";
+    EXPECT_EQ("Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt", mensagens.at(0));
+    auto linhas = Linhas(ArquivoSaida().substr(3));  // whole lines, each ending in CR LF
+    EXPECT_EQ(static_cast<std::size_t>(aceitos), linhas.size());
+    EXPECT_EQ(aceitos - 1, Execucao().TabRegistros[3].OK);
+    EXPECT_EQ(1, Execucao().TabRegistros[3].Erros);
+
+    disco.livres = 1u << 20;
+    mensagens.clear();
+    EXPECT_EQ(0, Registro22_CAT9807("7777", "12/02/2008"));
+    EXPECT_TRUE(mensagens.empty());
+    linhas = Linhas(ArquivoSaida().substr(3));
+    ASSERT_EQ(static_cast<std::size_t>(aceitos) + 1, linhas.size());
+    EXPECT_EQ("22|7777,00|12/02/2008", linhas.back());
+    SubstituiPlataforma(nullptr);
 }

@@ -1,24 +1,17 @@
 #include "mensagem.h"
 
-#include "fronteira.h"
-#include "platform/plataforma.h"
+#include "estado.h"
+#include "text/utf8.h"
 
 namespace tavro {
-namespace {
-TavroTratadorMensagem tratadorAtual = nullptr;
-}
 
 void MostraMensagem(const std::string& texto) {
-    if (tratadorAtual != nullptr)
-        tratadorAtual(texto.c_str());
+    if (const auto tratador = Biblioteca().tratador)
+        tratador(texto.c_str());
     else
-        plataforma::Atual().MostraMensagem(texto);
+        So().MostraMensagem(ConverteParaUtf8(texto));
 }
 
-void DefineTratador(TavroTratadorMensagem tratador) { tratadorAtual = tratador; }
+void DefineTratador(TavroTratadorMensagem tratador) { Biblioteca().tratador = tratador; }
 
 }  // namespace tavro
-
-extern "C" TAVRO_API void TAVRO_CALL DefineTratadorMensagem(TavroTratadorMensagem tratador) {
-    tavro::Protegido([&] { tavro::DefineTratador(tratador); });
-}

@@ -7,7 +7,8 @@
 
 namespace tavro {
 
-// Shows the text through the host's handler, or the platform's message box.
+// Shows the text (Windows-1252) through the host's handler, or the
+// platform's message box.
 void MostraMensagem(const std::string& texto);
 
 void DefineTratador(TavroTratadorMensagem tratador);

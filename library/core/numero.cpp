@@ -1,5 +1,7 @@
 #include "numero.h"
 
+#include "estado.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,25 +13,24 @@
 namespace tavro {
 namespace {
 
-std::optional<plataforma::Separadores> separadoresLidos;
-std::optional<plataforma::Separadores> separadoresForcados;
-
 constexpr bool EhDigito(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 plataforma::Separadores SeparadoresAtuais() {
-    if (separadoresForcados) return *separadoresForcados;
-    if (!separadoresLidos) separadoresLidos = plataforma::Atual().SeparadoresRegionais();
-    return *separadoresLidos;
+    auto& b = Biblioteca();
+    if (b.separadoresForcados) return *b.separadoresForcados;
+    if (!b.separadoresLidos) b.separadoresLidos = So().SeparadoresRegionais();
+    return *b.separadoresLidos;
 }
 
 void ForcaSeparadoresParaTeste(const plataforma::Separadores* s) {
+    auto& b = Biblioteca();
     if (s != nullptr)
-        separadoresForcados = *s;
+        b.separadoresForcados = *s;
     else
-        separadoresForcados.reset();
-    separadoresLidos.reset();
+        b.separadoresForcados.reset();
+    b.separadoresLidos.reset();
 }
 
 namespace {

@@ -1,12 +1,12 @@
 #include "pipeline.h"
 
-#include "cp1252.h"
 #include "estado.h"
 #include "execucao.h"
 #include "gravacao.h"
 #include "numero.h"
-#include "texto.h"
-#include "validation/validadores.h"
+#include "text/cp1252.h"
+#include "text/filtros.h"
+#include "text/texto.h"
 
 namespace tavro {
 namespace {
@@ -47,7 +47,7 @@ void Finaliza(std::string_view recebido, std::string& ajustado, const Campo& c) 
 }
 
 std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos) {
-    if (!VerificaInicio(def.tipo)) return -1;
+    if (!VerificaInicio()) return -1;
     auto& ex = Execucao();
     ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
     ex.ListaRelatorio.Fecha();
@@ -59,7 +59,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         return i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
     };
     // The adjusted values live in strings reused from record to record.
-    static std::vector<std::string> ajustados;
+    std::vector<std::string>& ajustados = Rascunho().ajustados;
     if (ajustados.size() < def.campos.size()) ajustados.resize(def.campos.size());
     for (std::size_t i = 0; i < def.campos.size(); ++i) {
         const Campo& c = def.campos[i];
@@ -103,7 +103,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
 
     std::int32_t resultado = -1;
     if (ex.ListaErros.empty()) {
-        static std::string linha;
+        std::string& linha = Rascunho().linha;
         linha.assign(def.tipo);
         for (std::size_t i = 0; i < valores.size(); ++i) {
             linha.push_back('|');

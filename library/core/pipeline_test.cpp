@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente.h"
-#include "cp1252.h"
+#include "text/cp1252.h"
 #include "estado.h"
 #include "tavrolib/tavrolib.h"
 

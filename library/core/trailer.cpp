@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cp1252.h"
+#include "text/cp1252.h"
 #include "estado.h"
 #include "gravacao.h"
 

@@ -1,10 +1,11 @@
 // What the library needs from the operating system: files, the user's message
 // box, the regional number separators and the allocator shared with the host.
 // One implementation per platform (plataforma_posix.cpp, plataforma_windows.cpp);
-// CMake picks the file. Tests replace the instance to inject faults.
+// CMake picks the file. This layer includes nothing else of the library.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ struct Separadores {
     char grupo = '.';
 };
 
+// An open file of the platform: a descriptor or a handle; kSemArquivo when
+// it could not be opened.
+using Arquivo = std::intptr_t;
+inline constexpr Arquivo kSemArquivo = -1;
+
 class Plataforma {
 public:
     virtual ~Plataforma() = default;
@@ -43,28 +49,55 @@ public:
     virtual bool ArquivoExiste(const std::string& caminho) = 0;
     virtual bool ApagaArquivo(const std::string& caminho) = 0;
 
-    // Appends the bytes to the file, creating it when missing; on creation the
-    // prefix (the output file's byte-order mark, or nothing) is written first.
-    // The file is opened and closed within the call. On failure nothing of
-    // this call is left in the file and false is returned.
-    virtual bool Acrescenta(const std::string& caminho, std::string_view bytes,
-                            std::string_view prefixoAoCriar) = 0;
+    // Appending, in the steps the writers need to leave no half line behind:
+    // open for appending (creating the file when missing, and then saying
+    // so in `criado`), write, learn the size, cut back, close.
+    virtual Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) = 0;
+    // Writes what it can of `bytes` at the end of the file; returns how many
+    // bytes reached it (fewer than asked: the disk refused the rest).
+    virtual std::size_t Escreve(Arquivo arquivo, std::string_view bytes) = 0;
+    // The file's size now, or -1.
+    virtual std::int64_t Tamanho(Arquivo arquivo) = 0;
+    virtual bool Trunca(Arquivo arquivo, std::int64_t tamanho) = 0;
+    // False when the data may not have reached the file.
+    virtual bool Fecha(Arquivo arquivo) = 0;
 
     // Reads the whole file into `destino`. False when the file cannot be
     // opened or read to its end.
     virtual bool LeArquivo(const std::string& caminho, Buffer& destino) = 0;
 
-    // Shows a text (Windows-1252) to the user and returns when it was seen.
-    virtual void MostraMensagem(const std::string& texto) = 0;
+    // Shows a text (UTF-8) to the user and returns when it was seen.
+    virtual void MostraMensagem(std::string_view texto) = 0;
 
     virtual Separadores SeparadoresRegionais() = 0;
 };
 
-// The instance in use: the system's, unless a test replaced it.
-Plataforma& Atual();
-// Test seam: nullptr restores the system's instance.
-void Substitui(Plataforma* p);
-// The system's instance, for test doubles that forward to it.
+// A platform that forwards every call to another one: a test double derives
+// from it and overrides only what it fails.
+class PlataformaEncaminhada : public Plataforma {
+public:
+    explicit PlataformaEncaminhada(Plataforma& alvo) : alvo_(alvo) {}
+
+    bool DiretorioExiste(const std::string& c) override { return alvo_.DiretorioExiste(c); }
+    bool ArquivoExiste(const std::string& c) override { return alvo_.ArquivoExiste(c); }
+    bool ApagaArquivo(const std::string& c) override { return alvo_.ApagaArquivo(c); }
+    Arquivo AbreParaAcrescentar(const std::string& c, bool& criado) override {
+        return alvo_.AbreParaAcrescentar(c, criado);
+    }
+    std::size_t Escreve(Arquivo a, std::string_view b) override { return alvo_.Escreve(a, b); }
+    std::int64_t Tamanho(Arquivo a) override { return alvo_.Tamanho(a); }
+    bool Trunca(Arquivo a, std::int64_t t) override { return alvo_.Trunca(a, t); }
+    bool Fecha(Arquivo a) override { return alvo_.Fecha(a); }
+    bool LeArquivo(const std::string& c, Buffer& d) override { return alvo_.LeArquivo(c, d); }
+    void MostraMensagem(std::string_view t) override { alvo_.MostraMensagem(t); }
+    Separadores SeparadoresRegionais() override { return alvo_.SeparadoresRegionais(); }
+
+private:
+    Plataforma& alvo_;
+};
+
+// The system's instance. (Which instance the library uses is part of its
+// state: tests put a double there.)
 Plataforma& DoSistema();
 
 // Path joining: the directory exactly as given, the separator, the name.

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "utf8.h"
 
 namespace tavro::plataforma {
 namespace {
@@ -56,11 +55,11 @@ public:
         return ::unlink(caminho.c_str()) == 0;
     }
 
-    bool Acrescenta(const std::string& caminho, std::string_view bytes,
-                    std::string_view prefixoAoCriar) override {
+    Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) override {
         // The usual case, a file that exists, costs one open; only a missing
-        // file is created (exclusively, so that its prefix is written once).
-        bool criado = false;
+        // file is created (exclusively, so that only one caller is told it
+        // created the file and writes what a new file begins with).
+        criado = false;
         int fd = Abre(caminho.c_str(), O_WRONLY | O_APPEND);
         if (fd < 0 && errno == ENOENT) {
             fd = Abre(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
@@ -69,24 +68,25 @@ public:
             else if (errno == EEXIST)  // created meanwhile by someone else
                 fd = Abre(caminho.c_str(), O_WRONLY | O_APPEND);
         }
-        if (fd < 0) return false;
-
-        std::size_t escritos = 0;
-        bool ok = true;
-        if (criado && !prefixoAoCriar.empty()) ok = EscreveTudo(fd, prefixoAoCriar, escritos);
-        if (ok) ok = EscreveTudo(fd, bytes, escritos);
-        if (!ok && escritos > 0) {
-            // Leave no half line behind: the next append must start on a clean line.
-            struct stat st;
-            if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) >= escritos &&
-                ::ftruncate(fd, st.st_size - static_cast<off_t>(escritos)) != 0) {
-                // nothing more can be done
-            }
-        }
-        if (::close(fd) != 0) ok = false;
-        if (!ok && criado) ::unlink(caminho.c_str());
-        return ok;
+        return fd >= 0 ? fd : kSemArquivo;
     }
+
+    std::size_t Escreve(Arquivo arquivo, std::string_view bytes) override {
+        std::size_t escritos = 0;
+        EscreveTudo(static_cast<int>(arquivo), bytes, escritos);
+        return escritos;
+    }
+
+    std::int64_t Tamanho(Arquivo arquivo) override {
+        struct stat st;
+        return ::fstat(static_cast<int>(arquivo), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+    }
+
+    bool Trunca(Arquivo arquivo, std::int64_t tamanho) override {
+        return ::ftruncate(static_cast<int>(arquivo), static_cast<off_t>(tamanho)) == 0;
+    }
+
+    bool Fecha(Arquivo arquivo) override { return ::close(static_cast<int>(arquivo)) == 0; }
 
     bool LeArquivo(const std::string& caminho, Buffer& destino) override {
         destino.tamanho = 0;
@@ -113,8 +113,8 @@ public:
         return ok;
     }
 
-    void MostraMensagem(const std::string& texto) override {
-        std::string linha = ConverteParaUtf8(texto);
+    void MostraMensagem(std::string_view texto) override {
+        std::string linha(texto);
         linha.push_back('\n');
         std::size_t escritos = 0;
         EscreveTudo(STDERR_FILENO, linha, escritos);

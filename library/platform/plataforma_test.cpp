@@ -1,4 +1,4 @@
-// The POSIX platform layer: appends, the output encoding, the separators.
+// The POSIX platform layer: the appending steps, reading, paths, the separators.
 #include "plataforma.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "le_arquivo.h"
-#include "utf8.h"
 
 using namespace tavro;
 using tavro::teste::LeArquivo;
@@ -43,37 +42,35 @@ private:
 
 }  // namespace
 
-TEST(Utf8, OutputLinesAreConvertedFromWindows1252) {
-    EXPECT_EQ("10|1,00|abc", ConverteParaUtf8("10|1,00|abc"));
-    EXPECT_EQ("S\xC3\xA3o Paulo", ConverteParaUtf8("S\xE3o Paulo"));
-    EXPECT_EQ("\xE2\x82\xAC \xC5\x93 \xE2\x84\xA2", ConverteParaUtf8("\x80 \x9C \x99"));
-    // The five bytes the code page leaves undefined become the code points of the same number.
-    EXPECT_EQ("\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", ConverteParaUtf8("\x81\x8D\x8F\x90\x9D"));
-    std::string de;
-    EXPECT_TRUE(ConverteDeUtf8("S\xC3\xA3o \xE2\x82\xAC", de));
-    EXPECT_EQ("S\xE3o \x80", de);
-    std::string ruim;
-    EXPECT_FALSE(ConverteDeUtf8("\xE2\x98\x83", ruim));  // a snowman has no byte in Windows-1252
-    EXPECT_FALSE(EhUtf8Valido("\xE3o"));
-}
-
-TEST(Plataforma, AppendWritesThePrefixOnlyWhenItCreatesTheFile) {
+TEST(Plataforma, AppendingStepsAndReading) {
     const fs::path p = fs::temp_directory_path() / ("tavro_plat_" + std::to_string(::getpid()));
     fs::remove(p);
     auto& so = plataforma::DoSistema();
-    EXPECT_TRUE(so.Acrescenta(p.string(), "a\r\n", "\xEF\xBB\xBF"));
-    EXPECT_TRUE(so.Acrescenta(p.string(), "b\r\n", "\xEF\xBB\xBF"));
-    EXPECT_EQ(
-        "\xEF\xBB\xBF"
-        "a\r\nb\r\n",
-        LeArquivo(p));
+    bool criado = false;
+    plataforma::Arquivo a = so.AbreParaAcrescentar(p.string(), criado);
+    ASSERT_NE(plataforma::kSemArquivo, a);
+    EXPECT_TRUE(criado);
+    EXPECT_EQ(4u, so.Escreve(a, "abc\n"));
+    EXPECT_EQ(4, so.Tamanho(a));
+    EXPECT_TRUE(so.Fecha(a));
+
+    a = so.AbreParaAcrescentar(p.string(), criado);
+    ASSERT_NE(plataforma::kSemArquivo, a);
+    EXPECT_FALSE(criado);  // it existed
+    EXPECT_EQ(3u, so.Escreve(a, "de\n"));
+    EXPECT_EQ(7, so.Tamanho(a));
+    EXPECT_TRUE(so.Trunca(a, 5));
+    EXPECT_EQ(2u, so.Escreve(a, "f\n"));  // appends after the cut
+    EXPECT_TRUE(so.Fecha(a));
+    EXPECT_EQ("abc\ndf\n", LeArquivo(p));
+
     plataforma::Buffer b;
     EXPECT_TRUE(so.LeArquivo(p.string(), b));
     EXPECT_EQ(LeArquivo(p), b.Conteudo());
     fs::remove(p);
     EXPECT_FALSE(so.LeArquivo(p.string(), b));
     EXPECT_FALSE(so.LeArquivo(fs::temp_directory_path().string(), b));  // a folder cannot be read
-    EXPECT_FALSE(so.Acrescenta((p / "x").string(), "a", ""));
+    EXPECT_EQ(plataforma::kSemArquivo, so.AbreParaAcrescentar((p / "x").string(), criado));
 }
 
 TEST(Plataforma, PathsJoinWithTheDirectoryAsGiven) {

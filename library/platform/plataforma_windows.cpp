@@ -1,8 +1,10 @@
 // Windows implementation of the platform layer: the ANSI Win32 calls (paths
-// are Windows-1252 bytes), MessageBoxA, the user's regional settings, and
+// are Windows-1252 bytes), MessageBoxW, the user's regional settings, and
 // the COM task allocator, which .NET's marshaller releases.
 #include <windows.h>
 #include <objbase.h>
+
+#include <string>
 
 #include "plataforma.h"
 
@@ -36,29 +38,41 @@ public:
 
     bool ApagaArquivo(const std::string& caminho) override { return ::DeleteFileA(caminho.c_str()) != 0; }
 
-    bool Acrescenta(const std::string& caminho, std::string_view bytes, std::string_view prefixoAoCriar) override {
-        bool criado = false;
-        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) override {
+        criado = false;
+        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
             h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
             criado = h != INVALID_HANDLE_VALUE;
         }
-        if (h == INVALID_HANDLE_VALUE) return false;
-        LARGE_INTEGER zero{}, inicio{};
-        bool ok = ::SetFilePointerEx(h, zero, &inicio, FILE_END) != 0;
-        std::size_t escritos = 0;
-        if (ok && criado && !prefixoAoCriar.empty()) ok = EscreveTudo(h, prefixoAoCriar, escritos);
-        if (ok) ok = EscreveTudo(h, bytes, escritos);
-        if (!ok && escritos > 0) {
-            // Leave no half line behind: the next append must start on a clean line.
-            if (::SetFilePointerEx(h, inicio, nullptr, FILE_BEGIN)) ::SetEndOfFile(h);
-        }
-        if (!::CloseHandle(h)) ok = false;
-        if (!ok && criado) ::DeleteFileA(caminho.c_str());
-        return ok;
+        if (h == INVALID_HANDLE_VALUE) return kSemArquivo;
+        return reinterpret_cast<Arquivo>(h);
     }
+
+    std::size_t Escreve(Arquivo arquivo, std::string_view bytes) override {
+        HANDLE h = reinterpret_cast<HANDLE>(arquivo);
+        LARGE_INTEGER zero{};
+        if (!::SetFilePointerEx(h, zero, nullptr, FILE_END)) return 0;
+        std::size_t escritos = 0;
+        EscreveTudo(h, bytes, escritos);
+        return escritos;
+    }
+
+    std::int64_t Tamanho(Arquivo arquivo) override {
+        LARGE_INTEGER t{};
+        return ::GetFileSizeEx(reinterpret_cast<HANDLE>(arquivo), &t) ? static_cast<std::int64_t>(t.QuadPart) : -1;
+    }
+
+    bool Trunca(Arquivo arquivo, std::int64_t tamanho) override {
+        HANDLE h = reinterpret_cast<HANDLE>(arquivo);
+        LARGE_INTEGER t{};
+        t.QuadPart = tamanho;
+        return ::SetFilePointerEx(h, t, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+    }
+
+    bool Fecha(Arquivo arquivo) override { return ::CloseHandle(reinterpret_cast<HANDLE>(arquivo)) != 0; }
 
     bool LeArquivo(const std::string& caminho, Buffer& destino) override {
         destino.tamanho = 0;
@@ -84,8 +98,12 @@ public:
         return ok;
     }
 
-    void MostraMensagem(const std::string& texto) override {
-        ::MessageBoxA(nullptr, texto.c_str(), "Tavrolib", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    void MostraMensagem(std::string_view texto) override {
+        // UTF-8 in, UTF-16 to the box: shown right whatever the system's code page.
+        const int n = ::MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
+        std::wstring largo(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+        if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), largo.data(), n);
+        ::MessageBoxW(nullptr, largo.c_str(), L"Tavrolib", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     }
 
     Separadores SeparadoresRegionais() override {

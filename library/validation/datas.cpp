@@ -1,6 +1,6 @@
 // Date checks: DD/MM/AAAA, and DD/MM/AAAA HH:MM:SS. Each piece is read by
 // position through LeInteiro; the separators are not looked at.
-#include "core/texto.h"
+#include "text/texto.h"
 #include "validadores.h"
 
 namespace tavro {

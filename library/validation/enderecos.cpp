@@ -1,5 +1,5 @@
 // State codes and postal codes (CEP) by state.
-#include "core/texto.h"
+#include "text/texto.h"
 #include "validadores.h"
 
 namespace tavro {

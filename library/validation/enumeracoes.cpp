@@ -1,8 +1,7 @@
 // The layouts' fixed value sets: compared byte for byte, as received.
 #include <initializer_list>
 
-#include "core/estado.h"
-#include "core/texto.h"
+#include "text/texto.h"
 #include "validadores.h"
 
 namespace tavro {
@@ -44,6 +43,6 @@ bool JustificativaValida(std::string_view justificativa, std::string_view funcao
     return !((funcao == "C" || funcao == "c") && EmBranco(justificativa));
 }
 
-bool ItemPermitidoNaNF() { return Maiusculas(NotaAtual().FuncaoNFAtual) != "C"; }
+bool ItemPermitidoNaNF(std::string_view funcaoNF) { return Maiusculas(funcaoNF) != "C"; }
 
 }  // namespace tavro

@@ -2,8 +2,9 @@
 // otherwise 11 minus the remainder).
 #include <array>
 
-#include "core/texto.h"
+#include "text/texto.h"
 #include "validadores.h"
+#include "text/filtros.h"
 
 namespace tavro {
 namespace {

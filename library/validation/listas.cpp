@@ -4,8 +4,6 @@
 
 #include "listas_vetorial.h"
 
-#include "core/estado.h"
-#include "platform/plataforma.h"
 #include "validadores.h"
 
 namespace tavro {
@@ -76,14 +74,13 @@ bool ListaContem(std::string_view dados, std::string_view valor, std::size_t lar
     return ContemLinhaPorLinha(dados, valor, largura, pula);
 }
 
-bool ArquivoDeCodigosContem(const std::string& caminho, std::string_view valor, std::size_t largura, bool pula) {
-    if (caminho.empty()) return false;
-    static plataforma::Buffer buffer;  // memory only: every call reads the file anew
-    if (!plataforma::Atual().LeArquivo(caminho, buffer)) return false;
-    return ListaContem(buffer.Conteudo(), valor, largura, pula);
+bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std::size_t largura, bool pula) {
+    if (lista.caminho.empty()) return false;
+    if (!lista.so.LeArquivo(lista.caminho, lista.buffer)) return false;
+    return ListaContem(lista.buffer.Conteudo(), valor, largura, pula);
 }
 
-bool CFOPValido(std::string_view v) { return ArquivoDeCodigosContem(Execucao().ArqCFOP, v, 4, true); }
-bool NCMValido(std::string_view v) { return ArquivoDeCodigosContem(Execucao().ArqNCM, v, 8, false); }
+bool CFOPValido(std::string_view v, const FonteLista& lista) { return ArquivoDeCodigosContem(lista, v, 4, true); }
+bool NCMValido(std::string_view v, const FonteLista& lista) { return ArquivoDeCodigosContem(lista, v, 8, false); }
 
 }  // namespace tavro

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "validadores.h"
+
 namespace tavro {
 
 // True when some line of `dados` (after the first one when
@@ -19,10 +21,10 @@ bool ListaContem(std::string_view dados, std::string_view valor, std::size_t lar
 // implementation is not available here.
 bool ForcaBuscaParaTeste(const char* nome);
 
-// Reads the file anew and looks the value up; false when the path is empty or
-// the file cannot be read to its end. Only the read buffer's memory is
-// reused between calls: nothing about the file's content is kept.
-bool ArquivoDeCodigosContem(const std::string& caminho, std::string_view valor, std::size_t largura,
+// Reads the list anew and looks the value up; false when the path is empty
+// or the file cannot be read to its end. Only the buffer's memory is reused
+// between calls: nothing about the file's content is kept.
+bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std::size_t largura,
                             bool pulaPrimeiraLinha);
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
-// The validators and filters as pure functions over bytes. The exports in
-// exportacoes_validacao.cpp are thin wrappers over these.
+// The validators as pure functions of their arguments: bytes in, a yes or
+// no out. The code lists are read from the path they are given, the invoice
+// rule judges the function it is given; nothing here reads the run's state.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tavro {
+#include "platform/plataforma.h"
 
-// Filters.
-std::string RemoveAlfa(std::string_view texto);  // drops bytes 0-31, "!" and "|"
-std::string RemoveNum(std::string_view texto);   // keeps digits, ",", "/" and ":"
-// The same into `destino`, whose memory is reused.
-void RemoveAlfa(std::string_view texto, std::string& destino);
-void RemoveNum(std::string_view texto, std::string& destino);
-// The filter of an amount under regional separators: what RemoveNum keeps,
-// plus the decimal separator, less the grouping separator. With Brazilian
-// separators it is RemoveNum; with decimal "." and grouping "," it keeps
-// "15.50" and turns "1,234.56" into "1234.56".
-void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino);
-// Whether RemoveNum would keep anything.
-bool TemNumerico(std::string_view texto);
+namespace tavro {
 
 // A piece of text as a signed 32-bit integer: leading spaces, then either a
 // hexadecimal number ("$", "x", "X", "0x" or "0X", at most eight significant
@@ -50,11 +39,18 @@ bool SerieNFVCValida(std::string_view v);
 bool EntregaDomicilioValida(std::string_view v);
 bool VendaPrazoValida(std::string_view v);
 bool TipoReceitaValido(std::string_view v);
-// False while the current CAT 102/07 invoice is a cancellation.
-bool ItemPermitidoNaNF();
+// False when the function of the current CAT 102/07 invoice is a
+// cancellation ("C", any case).
+bool ItemPermitidoNaNF(std::string_view funcaoNF);
 
-// Code lists, read anew from the run's input directory on every call.
-bool CFOPValido(std::string_view v);
-bool NCMValido(std::string_view v);
+// Where a code list is read from: its path, the file system, and the buffer
+// to read it into (only its memory is reused: every check reads anew).
+struct FonteLista {
+    const std::string& caminho;
+    plataforma::Plataforma& so;
+    plataforma::Buffer& buffer;
+};
+bool CFOPValido(std::string_view v, const FonteLista& lista);
+bool NCMValido(std::string_view v, const FonteLista& lista);
 
 }  // namespace tavro

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "listas.h"
 #include "tavrolib/tavrolib.h"
 

@@ -79,7 +79,7 @@ LocaleDoAmbiente::~LocaleDoAmbiente() {
 }
 
 void Ambiente::SetUp() {
-    ReiniciaEstadoParaTeste();
+    ReiniciaEstado();
     plataforma::Separadores brasil{',', '.'};
     ForcaSeparadoresParaTeste(&brasil);
     mensagens.clear();
@@ -98,9 +98,7 @@ void Ambiente::SetUp() {
 
 void Ambiente::TearDown() {
     Finaliza_NF_Paulista();
-    DefineTratadorMensagem(nullptr);
-    ForcaSeparadoresParaTeste(nullptr);
-    ReiniciaEstadoParaTeste();
+    ReiniciaEstado();
     std::error_code ec;
     std::filesystem::permissions(raiz / "saida", std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(raiz, ec);

@@ -1,40 +1,60 @@
 // tavro exemplo: both sample files, from the demonstration program's data.
 #include "exemplo.h"
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 
+#include "amostra.h"
 #include "gerar.h"
+#include "utf8.h"
 
 namespace tavro::cli {
 
-const char* const kExemploCat10207 =
-    "10|1,00|11222333000181|10/10/2007|17/10/2007\n"
-    "20|I||Venda a Consumidor Final|0|20956|10/10/2007 10:00:00|10/10/2007 10:00:00|1|5102|000000000000|"
-    "000000000000|11222333000181|Casa F|R São Manoel|176|apto 18|Centro|São Paulo|SP|10100000|Brasil|5550723|\n"
-    "30|Produto 0|Pinga tipo 0|22060090|caixa|1,0000|5,0000|5,00|010|18,00|6,00|10,00\n"
-    "40|69,01|1234,56|45,78|123,45|100,10|20,02|10,01|30,00|5,00|1,00|229,58|234,00|6,00|154,00\n"
-    "50|0|11222333000181|Transportadora Xing Ling|000000000000|Av. da Lentidao, 321|Sao Paulo|SP|ABC1234|SP|"
-    "123456789012345|litros|Xing Ling|123456789|123,000|154,064\n"
-    "60|Dados da fatura|Informacoes adicionais de interesse do Fisco|"
-    "Informacoes complementares de interesse do contribuinte\n"
-    "90\n";
+namespace {
 
-const char* const kExemploCat9807 =
-    "10|1,00|11222333000181|10/10/2007|17/10/2007\n"
-    "20|1|123456|123456789|10/10/1984|10/10/1984|11222333000181|Empresa Exemplo Ltda|Rua das Flores|123|Loja|"
-    "Centro|São Paulo|SP|01310100|55501234|15,00|0,00|0,00|0,00|0,00|Texto Livre|15,00|Texto Livre|Texto Livre|2|"
-    "||||||2|15,00|15,00|0\n"
-    "21|1|123456|1|Descricao da mercadoria|Kg|1,00|1,00|1,00\n"
-    "22|1,00|12/02/2008\n"
-    "90\n";
+// One record line of the sample: the type and the fields joined by "|"
+// (a null field is empty), in UTF-8 like the record files tavro reads.
+template <std::size_t N>
+void LinhaDoExemplo(std::string& arquivo, std::string_view tipo, const std::array<const char*, N>& campos) {
+    std::string linha(tipo);
+    for (const char* c : campos) linha.append("|").append(c != nullptr ? c : "");
+    AcrescentaUtf8(linha, arquivo);
+    arquivo.push_back('\n');
+}
+
+}  // namespace
+
+std::string ExemploCat10207() {
+    using namespace amostra;
+    std::string r;
+    LinhaDoExemplo(r, "10", Amostra10());
+    LinhaDoExemplo(r, "20", Amostra20_102());
+    LinhaDoExemplo(r, "30", Amostra30());
+    LinhaDoExemplo(r, "40", Amostra40());
+    LinhaDoExemplo(r, "50", Amostra50());
+    LinhaDoExemplo(r, "60", Amostra60());
+    r.append("90\n");
+    return r;
+}
+
+std::string ExemploCat9807() {
+    using namespace amostra;
+    std::string r;
+    LinhaDoExemplo(r, "10", Amostra10());
+    LinhaDoExemplo(r, "20", Amostra20_98());
+    LinhaDoExemplo(r, "21", Amostra21());
+    LinhaDoExemplo(r, "22", Amostra22());
+    r.append("90\n");
+    return r;
+}
 
 int Exemplo(const std::string& diretorio, const std::string& listas, std::ostream& out) {
     int pior = 0;
     const struct {
         const char* pasta;
-        const char* dados;
-    } exemplos[] = {{"cat10207", kExemploCat10207}, {"cat9807", kExemploCat9807}};
+        std::string dados;
+    } exemplos[] = {{"cat10207", ExemploCat10207()}, {"cat9807", ExemploCat9807()}};
     for (const auto& e : exemplos) {
         const auto pasta = std::filesystem::path(diretorio) / e.pasta;
         std::error_code ec;

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         if (!posicionais.empty()) return Uso("exemplo não recebe argumentos além das opções");
         if (!registros.empty()) {
             if (registros != "102" && registros != "98") return Uso("--registros pede 102 ou 98");
-            std::cout << (registros == "102" ? kExemploCat10207 : kExemploCat9807);
+            std::cout << (registros == "102" ? ExemploCat10207() : ExemploCat9807());
             return 0;
         }
         return Exemplo(saidaDada ? op.saida : "saida-exemplo", op.listas, std::cout);

@@ -3,6 +3,7 @@
 #include <array>
 #include <tuple>
 
+#include "amostra.h"
 #include "tavrolib/tavrolib.h"
 
 namespace tavro::cli {
@@ -17,44 +18,64 @@ std::int32_t Envia(F funcao, const std::vector<const char*>& v) {
 
 constexpr auto D = Leiaute::Desconhecido, A = Leiaute::Cat10207, B = Leiaute::Cat9807;
 
-// Record 90 lines may carry nothing or the trailer's own fields (an output
-// file fed back): the library computes them either way.
-const TipoRegistro kTipos[] = {
-    {"10", D, 4, [](const auto& v) { return Envia<4>(Registro10_CAT10207, v); }},
-    {"20", A, 23, [](const auto& v) { return Envia<23>(Registro20_CAT10207, v); }},
-    {"30", A, 11, [](const auto& v) { return Envia<11>(Registro30_CAT10207, v); }},
-    {"40", A, 14, [](const auto& v) { return Envia<14>(Registro40_CAT10207, v); }},
-    {"50", A, 15, [](const auto& v) { return Envia<15>(Registro50_CAT10207, v); }},
-    {"60", A, 3, [](const auto& v) { return Envia<3>(Registro60_CAT10207, v); }},
-    {"90", A, 0, [](const auto&) { return Registro90_CAT10207(); }},
-    {"90", A, 5, [](const auto&) { return Registro90_CAT10207(); }},
-    {"20", B, 35, [](const auto& v) { return Envia<35>(Registro20_CAT9807, v); }},
-    {"21", B, 8, [](const auto& v) { return Envia<8>(Registro21_CAT9807, v); }},
-    {"22", B, 2, [](const auto& v) { return Envia<2>(Registro22_CAT9807, v); }},
-    {"90", B, 0, [](const auto&) { return Registro90_CAT9807(); }},
-    {"90", B, 4, [](const auto&) { return Registro90_CAT9807(); }},
+// Record 10 opens a file of either layout, although its export bears the
+// CAT 102/07 name.
+constexpr Leiaute LeiauteDe(std::string_view tipo, int cat) { return tipo == "10" ? D : cat == 10207 ? A : B; }
+
+// One row per record export, from the export list.
+const TipoRegistro kExportacoes[] = {
+#define TAVRO_REGISTRO(nome, tipo, cat, n) {#tipo, LeiauteDe(#tipo, cat), n, [](const auto& v) { return Envia<n>(nome, v); }},
+#include "registros.inc"
+#undef TAVRO_REGISTRO
 };
+
+// A record 90 line may also carry the trailer's own fields (an output file
+// fed back): the library computes them either way.
+const TipoRegistro kTrailersDeVolta[] = {
+    {"90", A, amostra::kCamposRegistro90_CAT10207, [](const auto&) { return Registro90_CAT10207(); }},
+    {"90", B, amostra::kCamposRegistro90_CAT9807, [](const auto&) { return Registro90_CAT9807(); }},
+};
+
+// Every row, exports first.
+template <class F>
+const TipoRegistro* PrimeiroQue(F&& criterio) {
+    for (const auto& t : kExportacoes)
+        if (criterio(t)) return &t;
+    for (const auto& t : kTrailersDeVolta)
+        if (criterio(t)) return &t;
+    return nullptr;
+}
 
 }  // namespace
 
 const TipoRegistro* Procura(std::string_view tipo, Leiaute leiaute, int campos) {
-    for (const auto& t : kTipos)
-        if (t.tipo == tipo && (t.leiaute == D || t.leiaute == leiaute) && t.campos == campos) return &t;
-    return nullptr;
+    return PrimeiroQue([&](const TipoRegistro& t) {
+        return t.tipo == tipo && (t.leiaute == D || t.leiaute == leiaute) && t.campos == campos;
+    });
 }
 
 bool TipoExiste(std::string_view tipo, Leiaute leiaute) {
-    for (const auto& t : kTipos)
-        if (t.tipo == tipo && (t.leiaute == D || t.leiaute == leiaute)) return true;
-    return false;
+    return PrimeiroQue([&](const TipoRegistro& t) {
+               return t.tipo == tipo && (t.leiaute == D || t.leiaute == leiaute);
+           }) != nullptr;
 }
 
 Leiaute LeiauteImplicito(std::string_view tipo, int campos) {
-    if (tipo == "30" || tipo == "40" || tipo == "50" || tipo == "60") return A;
-    if (tipo == "21" || tipo == "22") return B;
-    if (tipo == "20" && campos == 23) return A;
-    if (tipo == "20" && campos == 35) return B;
-    return D;
+    // The layout of the only export that takes such a line, if one layout has it.
+    Leiaute achado = D;
+    for (const auto& t : kExportacoes) {
+        if (t.tipo != tipo || t.campos != campos || t.leiaute == D) continue;
+        if (achado != D && achado != t.leiaute) return D;
+        achado = t.leiaute;
+    }
+    if (achado != D) return achado;
+    // Otherwise the layout of the type, whatever its number of fields.
+    for (const auto& t : kExportacoes) {
+        if (t.tipo != tipo || t.leiaute == D) continue;
+        if (achado != D && achado != t.leiaute) return D;
+        achado = t.leiaute;
+    }
+    return achado;
 }
 
 std::string_view Nome(Leiaute l) {

@@ -1,14 +1,13 @@
 // tavro validar: one value through an exported validator.
 #include "validar.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "tavrolib/tavrolib.h"
 #include "utf8.h"
+#include "validation/validadores.h"
 
 namespace tavro::cli {
 namespace {
@@ -28,8 +27,8 @@ const Validador kValidadores[] = {
     {"cep", 2, nullptr, vCEP_UF, "CEP de 8 dígitos e a UF: cep 01310100 SP"},
     {"data", 1, IsVIZorududeDate, nullptr, "data DD/MM/AAAA"},
     {"cst", 1, vCST, nullptr, "código de situação tributária"},
-    {"cfop", 1, vCOD_CFOP, nullptr, "CFOP de cfop.res (veja --listas)"},
-    {"ncm", 1, vCOD_NCM, nullptr, "NCM de ncm.res (veja --listas)"},
+    {"cfop", 1, nullptr, nullptr, "CFOP de cfop.res (veja --listas)"},
+    {"ncm", 1, nullptr, nullptr, "NCM de ncm.res (veja --listas)"},
     {"leiaute", 1, vLeiaute, nullptr, "versão do leiaute: 1,00"},
     {"funcao", 1, vFunc_Reg, nullptr, "função do registro 20: I, R ou C"},
     {"justificativa", 2, nullptr, vxJust, "justificativa e função: obrigatória quando a função é C"},
@@ -41,15 +40,13 @@ const Validador kValidadores[] = {
     {"receita", 1, vTipo_Receita, nullptr, "tipo de receita: 1, 2 ou 3"},
 };
 
-// The code-list validators read the lists of the latest start, even a start
-// that failed its checks. Start in a folder that does not exist, so that no
-// file anywhere is touched, with the lists' folder as input.
-void ApontaListas(const std::string& listas) {
-    std::string modelo = (std::filesystem::temp_directory_path() / "tavro-XXXXXX").string();
-    if (::mkdtemp(modelo.data()) != nullptr) ::rmdir(modelo.c_str());
-    DefineTratadorMensagem([](const char*) {});
-    Inicia_NF_Paulista((modelo + "/inexistente").c_str(), listas.c_str());
-    DefineTratadorMensagem(nullptr);
+// The code lists of the folder given, read by the library's own list
+// validators: no run is started, no file is written.
+bool NaLista(bool (*valida)(std::string_view, const FonteLista&), const std::string& listas, const char* nome,
+             const std::string& valor) {
+    const std::string caminho = (std::filesystem::path(listas) / nome).string();
+    plataforma::Buffer buffer;
+    return valida(valor, FonteLista{caminho, plataforma::DoSistema(), buffer});
 }
 
 std::string ParaCp1252(const std::string& s) {
@@ -76,9 +73,14 @@ int Valida(const std::vector<std::string>& args, const std::string& listas, std:
             std::cerr << "tavro: validar " << v.nome << " espera " << v.valores << " valor(es): " << v.ajuda << '\n';
             return 2;
         }
-        if (v.nome == "cfop" || v.nome == "ncm") ApontaListas(listas);
         const std::string a = ParaCp1252(args[1]);
-        const bool ok = v.um != nullptr ? v.um(a.c_str()) == 1 : v.dois(a.c_str(), ParaCp1252(args[2]).c_str()) == 1;
+        bool ok;
+        if (v.nome == "cfop")
+            ok = NaLista(CFOPValido, listas, "cfop.res", a);
+        else if (v.nome == "ncm")
+            ok = NaLista(NCMValido, listas, "ncm.res", a);
+        else
+            ok = v.um != nullptr ? v.um(a.c_str()) == 1 : v.dois(a.c_str(), ParaCp1252(args[2]).c_str()) == 1;
         out << (ok ? "válido" : "inválido") << '\n';
         return ok ? 0 : 1;
     }

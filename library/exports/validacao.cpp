@@ -1,11 +1,13 @@
-// Exports of the filters and validators: thin wrappers over validadores.h.
+// Exports of the filters and validators: thin wrappers over the pure ones.
 #include <cstring>
 
-#include "core/fronteira.h"
-#include "core/texto.h"
+#include "core/estado.h"
+#include "fronteira.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
-#include "validadores.h"
+#include "text/filtros.h"
+#include "text/texto.h"
+#include "validation/validadores.h"
 
 namespace tavro {
 namespace {
@@ -47,8 +49,13 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) { return Valida([&] { return tavro::LeiauteValido(Texto(v)); }); }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) { return Valida([&] { return tavro::CSTValido(Texto(v)); }); }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_CFOP(const char* v) { return Valida([&] { return tavro::CFOPValido(Texto(v)); }); }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_NCM(const char* v) { return Valida([&] { return tavro::NCMValido(Texto(v)); }); }
+// The code lists of the input directory of the latest start.
+TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_CFOP(const char* v) {
+    return Valida([&] { return tavro::CFOPValido(Texto(v), tavro::ListaCFOP()); });
+}
+TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_NCM(const char* v) {
+    return Valida([&] { return tavro::NCMValido(Texto(v), tavro::ListaNCM()); });
+}
 TAVRO_API TAVRO_BOOL TAVRO_CALL vInd_tipo_frete(const char* v) {
     return Valida([&] { return tavro::TipoFreteValido(Texto(v)); });
 }
@@ -59,7 +66,10 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vxJust(const char* justificativa, const char* fu
     return Valida([&] { return tavro::JustificativaValida(Texto(justificativa), Texto(funcao)); });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vtpNF(const char* v) { return Valida([&] { return tavro::TipoNFValido(Texto(v)); }); }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vItemNF(const char*) { return Valida([] { return tavro::ItemPermitidoNaNF(); }); }
+// The record type is not looked at: only the current invoice's function.
+TAVRO_API TAVRO_BOOL TAVRO_CALL vItemNF(const char* /*tipo_registro*/) {
+    return Valida([] { return tavro::ItemPermitidoNaNF(tavro::NotaAtual().FuncaoNFAtual); });
+}
 TAVRO_API TAVRO_BOOL TAVRO_CALL vSerie_NFVC(const char* v) {
     return Valida([&] { return tavro::SerieNFVCValida(Texto(v)); });
 }

@@ -1,7 +1,7 @@
 // The two text filters. Every byte of the input is examined, whatever its length.
 #include <array>
 
-#include "validadores.h"
+#include "filtros.h"
 
 namespace tavro {
 namespace {

@@ -2,16 +2,10 @@
 
 #include <cstdint>
 
+#include "cp1252.h"
+
 namespace tavro {
 namespace {
-
-// Code points of bytes 80 to 9F; the rest of 80-FF equal their byte (Latin-1).
-constexpr std::uint16_t kFaixa80a9F[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // Decodes one UTF-8 character at `i`; returns its length, 0 when invalid.
 std::size_t Decodifica(std::string_view s, std::size_t i, std::uint32_t& cp) {
@@ -61,7 +55,7 @@ bool ConverteDeUtf8(std::string_view texto, std::string& destino, std::size_t* p
         if (n != 0) {
             if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) byte = static_cast<int>(cp);
             for (int k = 0; byte < 0 && k < 32; ++k)
-                if (kFaixa80a9F[k] == cp) byte = 0x80 + k;
+                if (kCp1252De80a9F[k] == cp) byte = 0x80 + k;
         }
         if (byte < 0) {
             if (posicao != nullptr) *posicao = i;
@@ -83,7 +77,7 @@ void AcrescentaUtf8(std::string_view texto, std::string& destino) {
         destino.append(texto.data() + i, j - i);
         if (j == texto.size()) break;
         const unsigned char c = static_cast<unsigned char>(texto[j]);
-        const std::uint32_t cp = c < 0xA0 ? kFaixa80a9F[c - 0x80] : c;
+        const std::uint32_t cp = c < 0xA0 ? kCp1252De80a9F[c - 0x80] : c;
         char b[3];
         if (cp < 0x800) {
             b[0] = static_cast<char>(0xC0 | (cp >> 6));

@@ -1,10 +1,15 @@
 // Record 10: the file header, shared by both layouts.
-#include "cp1252.h"
-#include "estado.h"
-#include "pipeline.h"
-#include "tavrolib/tavrolib.h"
-#include "texto.h"
+#include "registro10.h"
+
+#include <iterator>
+
+#include "exportacoes.h"
+#include "text/cp1252.h"
+#include "core/estado.h"
+#include "core/pipeline.h"
+#include "text/texto.h"
 #include "validation/validadores.h"
+#include "text/filtros.h"
 
 namespace tavro {
 namespace {
@@ -35,12 +40,10 @@ constexpr Verificacao kVerificacoes[] = {
           kVersao),
 };
 
-constexpr DefRegistro kRegistro10{"10", kCampos, kVerificacoes};
-
 }  // namespace
-}  // namespace tavro
 
-extern "C" TAVRO_API std::int32_t TAVRO_CALL Registro10_CAT10207(const char* versao, const char* cnpj,
-                                                               const char* data_inicio, const char* data_fim) {
-    return tavro::ExportaRegistro(tavro::kRegistro10, {versao, cnpj, data_inicio, data_fim});
-}
+static_assert(std::size(kCampos) == ArgumentosDe("Registro10_CAT10207"));  // one argument per field
+
+const DefRegistro kRegistro10_CAT10207{"10", kCampos, kVerificacoes};
+
+}  // namespace tavro

@@ -1,25 +1,43 @@
 // The demonstration program's sample data, one argument array per record
-// (an empty value is a null pointer), passed to an export with Chama. The
-// tests use the same arrays, changing them field by field.
+// (an empty value is a null pointer), passed to an export with Chama: the
+// one copy that the demo, the command-line tool's sample files and the tests
+// use (the tests change them field by field). Each array is as long as its
+// export has arguments, read from the export's own declaration.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <tuple>
 
+#include "tavrolib/tavrolib.h"
+
 namespace tavro::amostra {
 
 inline constexpr const char* kCNPJAmostra = "11222333000181";
 
-using Args10 = std::array<const char*, 4>;
-using Args20_102 = std::array<const char*, 23>;
-using Args30 = std::array<const char*, 11>;
-using Args40 = std::array<const char*, 14>;
-using Args50 = std::array<const char*, 15>;
-using Args60 = std::array<const char*, 3>;
-using Args20_98 = std::array<const char*, 35>;
-using Args21 = std::array<const char*, 8>;
-using Args22 = std::array<const char*, 2>;
+// The number of arguments of an export, from its type.
+template <class R, class... A>
+constexpr std::size_t Aridade(R(TAVRO_CALL*)(A...)) {
+    return sizeof...(A);
+}
+template <auto Exportacao>
+using Args = std::array<const char*, Aridade(Exportacao)>;
+
+using Args10 = Args<&Registro10_CAT10207>;
+using Args20_102 = Args<&Registro20_CAT10207>;
+using Args30 = Args<&Registro30_CAT10207>;
+using Args40 = Args<&Registro40_CAT10207>;
+using Args50 = Args<&Registro50_CAT10207>;
+using Args60 = Args<&Registro60_CAT10207>;
+using Args20_98 = Args<&Registro20_CAT9807>;
+using Args21 = Args<&Registro21_CAT9807>;
+using Args22 = Args<&Registro22_CAT9807>;
+
+// The fields of each trailer's line (the trailer exports take none: the
+// library computes them): CAT 102/07, the counts of records 20 to 60;
+// CAT 98/07, the counts of records 20 to 22 and the sum of the totals.
+inline constexpr int kCamposRegistro90_CAT10207 = 5;
+inline constexpr int kCamposRegistro90_CAT9807 = 4;
 
 inline Args10 Amostra10() { return {"1,00", kCNPJAmostra, "10/10/2007", "17/10/2007"}; }
 

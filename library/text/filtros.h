@@ -1,0 +1,22 @@
+// The two text filters, byte by byte over Windows-1252 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavro {
+
+std::string RemoveAlfa(std::string_view texto);  // drops bytes 0-31, "!" and "|"
+std::string RemoveNum(std::string_view texto);   // keeps digits, ",", "/" and ":"
+// The same into `destino`, whose memory is reused.
+void RemoveAlfa(std::string_view texto, std::string& destino);
+void RemoveNum(std::string_view texto, std::string& destino);
+// The filter of an amount under regional separators: what RemoveNum keeps,
+// plus the decimal separator, less the grouping separator. With Brazilian
+// separators it is RemoveNum; with decimal "." and grouping "," it keeps
+// "15.50" and turns "1,234.56" into "1234.56".
+void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino);
+// Whether RemoveNum would keep anything.
+bool TemNumerico(std::string_view texto);
+
+}  // namespace tavro
