@@ -311,6 +311,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             case Tipo::Versao:
                 if (Info_Versao() != 101) Falha("Info_Versao");
                 break;
+            case Tipo::Nenhum:  // not in the table
+                break;
             case Tipo::Filtro: {
                 char* r = nullptr;
                 reinterpret_cast<void (*)(char**, const char*)>(op.funcao)(&r, args[0]);

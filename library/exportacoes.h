@@ -3,6 +3,7 @@
 // exportacoes.inc from the list, one TAVRO_EXPORTACAO(name, arguments) a line.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace tavro {
@@ -23,6 +24,13 @@ constexpr int ArgumentosDe(std::string_view nome) {
     for (const auto& e : kExportacoes)
         if (e.nome == nome) return e.argumentos;
     return -1;
+}
+
+// Whether the export takes exactly `campos` arguments: one per field of its
+// record.
+constexpr bool UmArgumentoPorCampo(std::string_view nome, std::size_t campos) {
+    const int n = ArgumentosDe(nome);
+    return n >= 0 && static_cast<std::size_t>(n) == campos;
 }
 
 }  // namespace tavro

@@ -56,6 +56,8 @@ constexpr Verificacao kVerificacoes[] = {
     kNaoPreenchidos,
     Regra("-14   Função do Registro Inválida. Valores esperados: \"I\", \"R\" ou \"C\" :: "_w,
           [](const Valores& v) { return !FuncaoRegistroValida(v(kFuncao)); }, kFuncao),
+    // "cancelamente", "Inválido Inválida" (-22): the messages are kept byte for
+    // byte as the files have always carried them.
     Regra("-15   Justificativa de cancelamente é obrigatório caso Função do Registro seja \"Cancelamento de NF\""_w,
           [](const Valores& v) { return !JustificativaValida(v(kJustificativa), v(kFuncao)); }),
     Regra("-16   Unidade da Federação Inválida :: "_w, [](const Valores& v) { return !UFValida(v(kUF)); }, kUF),
@@ -75,8 +77,9 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-22   CFOP Inválido Inválida :: "_w, [](const Valores& v) { return !CFOPValido(v(kCFOP), ListaCFOP()); }, kCFOP),
 };
 
-// Opens the new invoice.
-void AbreNota(const Valores& v) {
+// Opens the new invoice. The function is one character at most, which a
+// string holds without allocating: nothing here can fail.
+void AbreNota(const Valores& v) noexcept {
     auto& nf = NotaAtual();
     nf.TemRegistro40 = nf.TemRegistro50 = nf.TemRegistro60 = false;
     nf.FuncaoNFAtual = v(kFuncao);
@@ -85,7 +88,7 @@ void AbreNota(const Valores& v) {
 
 }  // namespace
 
-static_assert(std::size(kCampos) == ArgumentosDe("Registro20_CAT10207"));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro20_CAT10207", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro20_CAT10207{.tipo = "20",
                                   .campos = kCampos,

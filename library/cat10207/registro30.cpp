@@ -48,7 +48,7 @@ constexpr Verificacao kVerificacoes[] = {
 
 }  // namespace
 
-static_assert(std::size(kCampos) == ArgumentosDe("Registro30_CAT10207"));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro30_CAT10207", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro30_CAT10207{"30", kCampos, kVerificacoes, Leiaute::CAT10207, NaNota::Dentro};
 

@@ -45,13 +45,13 @@ constexpr Verificacao kVerificacoes[] = {
 
 }  // namespace
 
-static_assert(std::size(kCampos) == ArgumentosDe("Registro40_CAT10207"));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro40_CAT10207", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro40_CAT10207{.tipo = "40",
                                   .campos = kCampos,
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro40 = true; }};
+                                  .aoAceitar = [](const Valores&) noexcept { NotaAtual().TemRegistro40 = true; }};
 
 }  // namespace tavro

@@ -55,13 +55,13 @@ constexpr Verificacao kVerificacoes[] = {
 
 }  // namespace
 
-static_assert(std::size(kCampos) == ArgumentosDe("Registro50_CAT10207"));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro50_CAT10207", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro50_CAT10207{.tipo = "50",
                                   .campos = kCampos,
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro50 = true; }};
+                                  .aoAceitar = [](const Valores&) noexcept { NotaAtual().TemRegistro50 = true; }};
 
 }  // namespace tavro

@@ -28,13 +28,13 @@ constexpr Verificacao kVerificacoes[] = {
 
 }  // namespace
 
-static_assert(std::size(kCampos) == ArgumentosDe("Registro60_CAT10207"));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro60_CAT10207", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro60_CAT10207{.tipo = "60",
                                   .campos = kCampos,
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores&) { NotaAtual().TemRegistro60 = true; }};
+                                  .aoAceitar = [](const Valores&) noexcept { NotaAtual().TemRegistro60 = true; }};
 
 }  // namespace tavro

@@ -94,12 +94,12 @@ constexpr Verificacao kVerificacoes[] = {
 // read as a number (such as 15/00) adds nothing.
 std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal)).value_or(0); }
 bool ExcedeSoma(const Valores& v) { return Centavos(v) > kSomaNFVCMaximaCentavos - Execucao().SomaNFVCCentavos; }
-void SomaTotal(const Valores& v) { Execucao().SomaNFVCCentavos += Centavos(v); }
+void SomaTotal(const Valores& v) noexcept { Execucao().SomaNFVCCentavos += Centavos(v); }
 
 
 }  // namespace
 
-static_assert(std::size(kCampos) == ArgumentosDe("Registro20_CAT9807"));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro20_CAT9807", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro20_CAT9807{.tipo = "20",
                                   .campos = kCampos,

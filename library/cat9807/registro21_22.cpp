@@ -43,8 +43,8 @@ constexpr Verificacao kVerificacoes22[] = {
 
 }  // namespace
 
-static_assert(std::size(kCampos21) == ArgumentosDe("Registro21_CAT9807"));  // one argument per field
-static_assert(std::size(kCampos22) == ArgumentosDe("Registro22_CAT9807"));
+static_assert(UmArgumentoPorCampo("Registro21_CAT9807", std::size(kCampos21)));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro22_CAT9807", std::size(kCampos22)));
 
 const DefRegistro kRegistro21_CAT9807{"21", kCampos21, kVerificacoes21, Leiaute::CAT9807, NaNota::Dentro};
 const DefRegistro kRegistro22_CAT9807{"22", kCampos22, kVerificacoes22, Leiaute::CAT9807, NaNota::Dentro};

@@ -18,6 +18,7 @@ constexpr Campo kCampos[] = {
     CampoNumero("Quantidade de registros tipo 20:", 44, 5, 0),
     CampoNumero("Quantidade de registros tipo 21:", 44, 5, 0),
     CampoNumero("Quantidade de registros tipo 22:", 44, 5, 0),
+    // "Somatória do valores": kept byte for byte, as the reports have always read.
     CampoNumero("Somatória do valores totais das NFVC informadas no arquivo:"_w, 59, 17, 2),
 };
 

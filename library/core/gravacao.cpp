@@ -90,7 +90,7 @@ void GravaErroAvulso(std::string_view mensagem) {
 void GravaLog() {
     auto& ex = Execucao();
     std::string log;
-    Linha(log, "Estastísticas dos Registros:"_w);
+    Linha(log, "Estastísticas dos Registros:"_w);  // spelt so on purpose: the log's first line, byte for byte
     Linha(log, "");
     Linha(log, "REGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL");
     Linha(log, kHifens);

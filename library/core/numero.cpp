@@ -165,13 +165,8 @@ bool SignificativosExatos(double absoluto, Significativos& s) {
         expoente = k - 1;
         while (k > 0) d[n++] = t[--k];
     }
-    // Digits beyond the 19th of the integer part are not needed: only
-    // whether any of them is non-zero.
-    bool restoNaoZero = false;
-    if (n > 19) {
-        for (int i = 19; i < n; ++i) restoNaoZero = restoNaoZero || d[i] != '0';
-        n = 19;
-    }
+    // m < 2^53 and e <= 10 keep the integer part below 2^63: at most 19
+    // digits, so the fraction's digits complete the 19.
     while (n < 19 && (resto != 0 || n == 0)) {
         resto *= 10;
         const int digito = static_cast<int>(resto >> s2);
@@ -182,7 +177,7 @@ bool SignificativosExatos(double absoluto, Significativos& s) {
         }
         d[n++] = static_cast<char>('0' + digito);
     }
-    restoNaoZero = restoNaoZero || resto != 0;
+    const bool restoNaoZero = resto != 0;
     while (n < 19) d[n++] = '0';
 
     // Round to 18 digits: to nearest, ties to even.

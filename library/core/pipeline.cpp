@@ -124,7 +124,13 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         ++stat.Erros;
     }
     if (def.naNota == NaNota::Abre) ex.NotaRejeitada[leiaute] = resultado != 0;
-    if (def.aoFinal != nullptr) def.aoFinal();
+    if (def.aoFinal != nullptr) {
+        try {
+            def.aoFinal();
+        } catch (...) {
+            EsvaziaListas();  // out of memory half way: the next record starts clean
+        }
+    }
     return resultado;
 }
 

@@ -79,9 +79,11 @@ struct DefRegistro {
     bool (*excedeTrailer)(const Valores&) = nullptr;
     // Trailers compute their values instead of receiving them.
     std::vector<std::string> (*calculaValores)() = nullptr;
-    // Change of state of an accepted record.
-    void (*aoAceitar)(const Valores&) = nullptr;
-    // Runs after the record was written or rejected, whatever the outcome.
+    // Change of state of an accepted record, applied once its line is in the
+    // file: it cannot fail, or the export would answer -1 for a written line.
+    void (*aoAceitar)(const Valores&) noexcept = nullptr;
+    // Runs after the record was written or rejected, whatever the outcome;
+    // a failure in it does not change the result.
     void (*aoFinal)() = nullptr;
 };
 

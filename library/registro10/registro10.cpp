@@ -42,7 +42,7 @@ constexpr Verificacao kVerificacoes[] = {
 
 }  // namespace
 
-static_assert(std::size(kCampos) == ArgumentosDe("Registro10_CAT10207"));  // one argument per field
+static_assert(UmArgumentoPorCampo("Registro10_CAT10207", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro10_CAT10207{"10", kCampos, kVerificacoes};
 

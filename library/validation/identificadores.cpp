@@ -14,8 +14,8 @@ int DigitoVerificador(int soma) {
     return r < 2 ? 0 : 11 - r;
 }
 
-// The first `n` characters, completed with "0" at their end, each read as one
-// digit. (LeInteiro of a single character reads exactly the digits 0 to 9.)
+// The first `N` characters, completed with "0" at their end, each one digit
+// 0 to 9; nullopt when one is anything else.
 template <std::size_t N>
 std::optional<std::array<int, N>> Digitos(std::string_view s) {
     std::array<int, N> d{};
