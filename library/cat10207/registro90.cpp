@@ -3,11 +3,11 @@
 
 #include <iterator>
 
-#include "exportacoes.h"
-#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"
+#include "exportacoes.h"
+#include "text/cp1252.h"
 
 namespace tavro {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "ambiente.h"
 #include "amostra.h"
-#include "text/cp1252.h"
 #include "core/estado.h"
 #include "tavrolib/tavrolib.h"
+#include "text/cp1252.h"
 
 using namespace tavro;
 using namespace tavro::teste;

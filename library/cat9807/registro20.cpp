@@ -4,11 +4,11 @@
 
 #include <iterator>
 
-#include "exportacoes.h"
-#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "core/pipeline.h"
+#include "exportacoes.h"
+#include "text/cp1252.h"
 #include "text/texto.h"
 #include "validation/validadores.h"
 

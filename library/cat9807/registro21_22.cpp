@@ -3,9 +3,9 @@
 
 #include <iterator>
 
+#include "core/pipeline.h"
 #include "exportacoes.h"
 #include "text/cp1252.h"
-#include "core/pipeline.h"
 #include "validation/validadores.h"
 
 namespace tavro {

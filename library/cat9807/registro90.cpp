@@ -4,12 +4,12 @@
 
 #include <iterator>
 
-#include "exportacoes.h"
-#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"
+#include "exportacoes.h"
+#include "text/cp1252.h"
 
 namespace tavro {
 namespace {

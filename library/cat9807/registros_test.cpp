@@ -3,10 +3,10 @@
 
 #include "ambiente.h"
 #include "amostra.h"
-#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "tavrolib/tavrolib.h"
+#include "text/cp1252.h"
 
 using namespace tavro;
 using namespace tavro::teste;

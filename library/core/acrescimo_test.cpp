@@ -37,7 +37,10 @@ TEST_F(Acrescimo, ThePrefixGoesOnlyIntoANewFile) {
     auto& so = plataforma::DoSistema();
     EXPECT_TRUE(AcrescentaInteiro(so, arquivo, "a\r\n", kMarca));
     EXPECT_TRUE(AcrescentaInteiro(so, arquivo, "b\r\n", kMarca));
-    EXPECT_EQ("\xEF\xBB\xBF" "a\r\nb\r\n", LeArquivo(arquivo));
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "a\r\nb\r\n",
+        LeArquivo(arquivo));
     EXPECT_FALSE(AcrescentaInteiro(so, (pasta / "nao" / "existe").string(), "a", ""));
 }
 

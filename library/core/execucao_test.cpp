@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "ambiente.h"
-#include "text/cp1252.h"
 #include "estado.h"
 #include "tavrolib/tavrolib.h"
+#include "text/cp1252.h"
 
 using namespace tavro;
 using namespace tavro::teste;

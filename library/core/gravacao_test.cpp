@@ -7,10 +7,10 @@
 
 #include "ambiente.h"
 #include "disco_limitado.h"
-#include "text/cp1252.h"
 #include "estado.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
+#include "text/cp1252.h"
 
 using namespace tavro;
 using namespace tavro::teste;

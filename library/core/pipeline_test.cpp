@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ambiente.h"
-#include "text/cp1252.h"
 #include "estado.h"
 #include "tavrolib/tavrolib.h"
+#include "text/cp1252.h"
 
 using namespace tavro;
 using namespace tavro::teste;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "text/cp1252.h"
 #include "estado.h"
 #include "gravacao.h"
+#include "text/cp1252.h"
 
 namespace tavro {
 

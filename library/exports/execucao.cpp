@@ -1,5 +1,6 @@
 // The run exports and the message handler.
 #include "core/execucao.h"
+
 #include "core/mensagem.h"
 #include "fronteira.h"
 #include "tavrolib/tavrolib.h"

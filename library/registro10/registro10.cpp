@@ -3,13 +3,13 @@
 
 #include <iterator>
 
-#include "exportacoes.h"
-#include "text/cp1252.h"
 #include "core/estado.h"
 #include "core/pipeline.h"
+#include "exportacoes.h"
+#include "text/cp1252.h"
+#include "text/filtros.h"
 #include "text/texto.h"
 #include "validation/validadores.h"
-#include "text/filtros.h"
 
 namespace tavro {
 namespace {

@@ -18,4 +18,3 @@ TEST(Utf8, OutputLinesAreConvertedFromWindows1252) {
     EXPECT_FALSE(ConverteDeUtf8("\xE2\x98\x83", ruim));  // a snowman has no byte in Windows-1252
     EXPECT_FALSE(EhUtf8Valido("\xE3o"));
 }
-

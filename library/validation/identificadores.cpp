@@ -2,9 +2,9 @@
 // otherwise 11 minus the remainder).
 #include <array>
 
+#include "text/filtros.h"
 #include "text/texto.h"
 #include "validadores.h"
-#include "text/filtros.h"
 
 namespace tavro {
 namespace {

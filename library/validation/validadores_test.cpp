@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "text/cp1252.h"
 #include "listas.h"
 #include "tavrolib/tavrolib.h"
+#include "text/cp1252.h"
 
 using namespace tavro;
 
