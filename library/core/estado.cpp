@@ -7,7 +7,42 @@ EstadoBiblioteca estado;
 
 EstadoBiblioteca& Biblioteca() { return estado; }
 
-void ReiniciaEstado() { estado = EstadoBiblioteca{}; }
+void ReiniciaEstado() {
+    if (estado.execucao.TravaDaPasta != plataforma::kSemArquivo) So().LiberaPasta(estado.execucao.TravaDaPasta);
+    estado = EstadoBiblioteca{};
+    AparaMemoria();
+}
+
+plataforma::Buffer& BufferDeListas() {
+    thread_local plataforma::Buffer buffer;
+    return buffer;
+}
+
+namespace {
+
+std::size_t TamanhoDosRascunhos() {
+    const auto& r = estado.rascunhos;
+    std::size_t n = r.linha.capacity() + r.bytes.capacity() + r.bloco.capacity() +
+                    r.ajustados.capacity() * sizeof(std::string);
+    for (const auto& a : r.ajustados) n += a.capacity();
+    const auto& ex = estado.execucao;
+    return n + ex.ListaErros.Capacidade() + ex.ListaRelatorio.Capacidade() + ex.ListaObs.Capacidade();
+}
+
+}  // namespace
+
+void AparaMemoria() {
+    if (BufferDeListas().capacidade > kMaximoBufferDeListas) BufferDeListas() = plataforma::Buffer{};
+    if (TamanhoDosRascunhos() > kMaximoRascunhos) {
+        estado.rascunhos = Rascunhos{};
+        auto& ex = estado.execucao;  // the lists are empty between records
+        ex.ListaErros.Libera();
+        ex.ListaRelatorio.Libera();
+        ex.ListaObs.Libera();
+    }
+}
+
+std::size_t MemoriaRetida() { return BufferDeListas().capacidade + TamanhoDosRascunhos(); }
 
 int IndiceRegistro(std::string_view tipo) {
     const auto& tab = estado.execucao.TabRegistros;

@@ -47,6 +47,9 @@ struct EstadoExecucao {
     // Per layout: its last record 20 was rejected, so the records of that
     // invoice must not land under the previous one.
     std::array<bool, kNumLeiautes> NotaRejeitada{};
+    // The lock on the output folder that keeps a second run (of another
+    // process) out of it while this one goes on.
+    plataforma::Arquivo TravaDaPasta = plataforma::kSemArquivo;
 };
 
 // What a trailer can hold: five digits per count, and for the CAT 98/07 sum
@@ -68,7 +71,6 @@ struct Rascunhos {
     std::string linha;                   // its output line
     std::string bytes;                   // that line in UTF-8
     std::string bloco;                   // a block of the error file
-    plataforma::Buffer lista;            // a code list, read anew on every check
 };
 
 struct EstadoBiblioteca {
@@ -96,9 +98,24 @@ void ReiniciaEstado();
 // Test seam: the platform to use instead of the system's (nullptr: the system's).
 inline void SubstituiPlataforma(plataforma::Plataforma* p) { Biblioteca().plataforma = p; }
 
+// The buffer this thread reads code lists into: threads check codes at the
+// same time, each in its own.
+plataforma::Buffer& BufferDeListas();
+
 // The run's code lists, as the validators read them.
-inline FonteLista ListaCFOP() { return {Execucao().ArqCFOP, So(), Rascunho().lista}; }
-inline FonteLista ListaNCM() { return {Execucao().ArqNCM, So(), Rascunho().lista}; }
+inline FonteLista ListaCFOP() { return {Execucao().ArqCFOP, So(), BufferDeListas()}; }
+inline FonteLista ListaNCM() { return {Execucao().ArqNCM, So(), BufferDeListas()}; }
+
+// What the library keeps between calls stays small whatever it was given:
+// a list buffer that outgrew 768 KB (a list larger than the real ones) and
+// record buffers that outgrew 256 KB in all (huge values) are given back.
+// So after any call the library keeps at most 1 MB for the calling thread.
+inline constexpr std::size_t kMaximoBufferDeListas = 768 * 1024;
+inline constexpr std::size_t kMaximoRascunhos = 256 * 1024;
+void AparaMemoria();
+// The bytes of buffers the library keeps now for this thread (for the test
+// of that bound).
+std::size_t MemoriaRetida();
 
 // Index of the type in TabRegistros (0 to 8), or -1.
 int IndiceRegistro(std::string_view tipo);

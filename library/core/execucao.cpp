@@ -73,12 +73,22 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
         MostraMensagem(*problema);
         return -1;
     }
+    // One run per output folder: another process's run there keeps this one
+    // out. (A file system without locks does not stop the run.)
+    const std::string dirSaida = plataforma::Junta(saida, "");
+    plataforma::Arquivo trava = plataforma::kSemArquivo;
+    if (so.TravaPasta(dirSaida, trava) == plataforma::Plataforma::Travamento::Ocupada) {
+        MostraMensagem(std::string("Erro. Outra execução está em andamento no diretório de saída "_w) + dirSaida);
+        return -1;
+    }
     if (const auto preso = ApagaAnteriores(so, ex)) {
         // The new run would append to the old file: it must not start.
+        so.LiberaPasta(trava);
         EsvaziaListas();
         MostraMensagem(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + *preso);
         return -1;
     }
+    ex.TravaDaPasta = trava;
 
     ex.Iniciado = true;
     if (!ex.ListaObs.empty()) GravaErros();
@@ -99,6 +109,8 @@ void FinalizaExecucao() {
         ex.ListaRelatorio.Libera();
         ex.ListaObs.Libera();
         ex.SomaNFVCCentavos = 0;
+        So().LiberaPasta(ex.TravaDaPasta);
+        ex.TravaDaPasta = plataforma::kSemArquivo;
     }
     ex.Iniciado = false;
 }

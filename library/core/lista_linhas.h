@@ -32,6 +32,8 @@ public:
         texto_.clear();
         fins_.clear();
     }
+    // The memory it holds.
+    std::size_t Capacidade() const { return texto_.capacity() + fins_.capacity() * sizeof(std::size_t); }
     // Empties and gives the memory back.
     void Libera() {
         std::string().swap(texto_);

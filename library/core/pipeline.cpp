@@ -163,13 +163,15 @@ bool HaRegistroPosterior(int primeiro) {
 }
 
 std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos) {
+    std::int32_t resultado = -1;
     try {
-        return Executa(def, argumentos);
+        resultado = Executa(def, argumentos);
     } catch (...) {
         // Out of memory half way: the next record must start with empty lists.
         EsvaziaListas();
-        return -1;
     }
+    AparaMemoria();
+    return resultado;
 }
 
 }  // namespace tavro

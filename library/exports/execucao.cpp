@@ -1,7 +1,9 @@
 // The run exports and the message handler.
 #include "core/execucao.h"
 
+#include "core/estado.h"
 #include "core/mensagem.h"
+#include "core/vez.h"
 #include "fronteira.h"
 #include "tavrolib/tavrolib.h"
 #include "text/texto.h"
@@ -12,16 +14,24 @@ TAVRO_API std::int32_t TAVRO_CALL Info_Versao(void) { return tavro::kVersao; }
 
 TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida, const char* diretorio_entrada) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
-        return tavro::IniciaExecucao(tavro::Texto(diretorio_saida), tavro::Texto(diretorio_entrada));
+        return tavro::NaVez(std::int32_t{-1}, [&] {
+            return tavro::IniciaExecucao(tavro::Texto(diretorio_saida), tavro::Texto(diretorio_entrada));
+        });
     });
 }
 
 TAVRO_API void TAVRO_CALL Finaliza_NF_Paulista(void) {
-    tavro::Protegido([] { tavro::FinalizaExecucao(); });
+    tavro::Protegido([] {
+        tavro::NaVez(0, [] {
+            tavro::FinalizaExecucao();
+            tavro::AparaMemoria();
+            return 0;
+        });
+    });
 }
 
 TAVRO_API void TAVRO_CALL DefineTratadorMensagem(TavroTratadorMensagem tratador) {
-    tavro::Protegido([&] { tavro::DefineTratador(tratador); });
+    tavro::Protegido([&] { tavro::LendoOEstado([&] { tavro::DefineTratador(tratador); }); });
 }
 
 }  // extern "C"

@@ -3,16 +3,28 @@
 #include "cat10207/registros.h"
 #include "cat9807/registros.h"
 #include "core/pipeline.h"
+#include "core/vez.h"
+#include "fronteira.h"
 #include "registro10/registro10.h"
 #include "tavrolib/tavrolib.h"
 
-using tavro::ExportaRegistro;
+namespace {
+
+// A record in its turn; a thread already inside the library (the message
+// handler called back) is refused at once.
+std::int32_t Envia(const tavro::DefRegistro& def, std::initializer_list<const char*> argumentos) {
+    return tavro::Protegido(std::int32_t{-1}, [&] {
+        return tavro::NaVez(std::int32_t{-1}, [&] { return tavro::ExportaRegistro(def, argumentos); });
+    });
+}
+
+}  // namespace
 
 extern "C" {
 
 TAVRO_API std::int32_t TAVRO_CALL Registro10_CAT10207(const char* versao, const char* cnpj, const char* data_inicio,
                                                       const char* data_fim) {
-    return ExportaRegistro(tavro::kRegistro10_CAT10207, {versao, cnpj, data_inicio, data_fim});
+    return Envia(tavro::kRegistro10_CAT10207, {versao, cnpj, data_inicio, data_fim});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT10207(
@@ -22,7 +34,7 @@ TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT10207(
     const char* razao_social, const char* logradouro, const char* numero_endereco, const char* complemento,
     const char* bairro, const char* municipio, const char* uf, const char* cep, const char* pais, const char* telefone,
     const char* ie_destinatario) {
-    return ExportaRegistro(tavro::kRegistro20_CAT10207, {funcao,
+    return Envia(tavro::kRegistro20_CAT10207, {funcao,
                                                          justificativa,
                                                          natureza_operacao,
                                                          serie,
@@ -52,7 +64,7 @@ TAVRO_API std::int32_t TAVRO_CALL Registro30_CAT10207(const char* codigo_produto
                                                       const char* valor_unitario, const char* valor_total_bruto,
                                                       const char* cst, const char* aliquota_icms,
                                                       const char* aliquota_ipi, const char* valor_ipi) {
-    return ExportaRegistro(tavro::kRegistro30_CAT10207,
+    return Envia(tavro::kRegistro30_CAT10207,
                            {codigo_produto, descricao, ncm, unidade, quantidade, valor_unitario, valor_total_bruto, cst,
                             aliquota_icms, aliquota_ipi, valor_ipi});
 }
@@ -77,17 +89,17 @@ TAVRO_API std::int32_t TAVRO_CALL Registro50_CAT10207(const char* modalidade_fre
                                                       const char* quantidade_volumes, const char* especie,
                                                       const char* marca, const char* numeracao,
                                                       const char* peso_liquido, const char* peso_bruto) {
-    return ExportaRegistro(tavro::kRegistro50_CAT10207,
+    return Envia(tavro::kRegistro50_CAT10207,
                            {modalidade_frete, cnpj_cpf, razao_social, inscricao_estadual, endereco, municipio, uf,
                             placa, uf_placa, quantidade_volumes, especie, marca, numeracao, peso_liquido, peso_bruto});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro60_CAT10207(const char* dados_fatura, const char* informacoes_fisco,
                                                       const char* informacoes_contribuinte) {
-    return ExportaRegistro(tavro::kRegistro60_CAT10207, {dados_fatura, informacoes_fisco, informacoes_contribuinte});
+    return Envia(tavro::kRegistro60_CAT10207, {dados_fatura, informacoes_fisco, informacoes_contribuinte});
 }
 
-TAVRO_API std::int32_t TAVRO_CALL Registro90_CAT10207(void) { return ExportaRegistro(tavro::kRegistro90_CAT10207, {}); }
+TAVRO_API std::int32_t TAVRO_CALL Registro90_CAT10207(void) { return Envia(tavro::kRegistro90_CAT10207, {}); }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT9807(
     const char* serie, const char* subserie, const char* numero, const char* data_emissao, const char* data_saida,
@@ -99,7 +111,7 @@ TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT9807(
     const char* entrega_logradouro, const char* entrega_numero, const char* entrega_complemento,
     const char* entrega_bairro, const char* entrega_municipio, const char* entrega_uf, const char* venda_prazo,
     const char* preco_vista, const char* preco_final, const char* quantidade_parcelas) {
-    return ExportaRegistro(tavro::kRegistro20_CAT9807, {serie,
+    return Envia(tavro::kRegistro20_CAT9807, {serie,
                                                         subserie,
                                                         numero,
                                                         data_emissao,
@@ -140,14 +152,14 @@ TAVRO_API std::int32_t TAVRO_CALL Registro21_CAT9807(const char* numero_item, co
                                                      const char* tipo_receita, const char* descricao,
                                                      const char* unidade, const char* quantidade,
                                                      const char* valor_unitario, const char* valor_total) {
-    return ExportaRegistro(tavro::kRegistro21_CAT9807, {numero_item, codigo_produto, tipo_receita, descricao, unidade,
+    return Envia(tavro::kRegistro21_CAT9807, {numero_item, codigo_produto, tipo_receita, descricao, unidade,
                                                         quantidade, valor_unitario, valor_total});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro22_CAT9807(const char* valor_parcela, const char* data_vencimento) {
-    return ExportaRegistro(tavro::kRegistro22_CAT9807, {valor_parcela, data_vencimento});
+    return Envia(tavro::kRegistro22_CAT9807, {valor_parcela, data_vencimento});
 }
 
-TAVRO_API std::int32_t TAVRO_CALL Registro90_CAT9807(void) { return ExportaRegistro(tavro::kRegistro90_CAT9807, {}); }
+TAVRO_API std::int32_t TAVRO_CALL Registro90_CAT9807(void) { return Envia(tavro::kRegistro90_CAT9807, {}); }
 
 }  // extern "C"

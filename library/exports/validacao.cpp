@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/estado.h"
+#include "core/vez.h"
 #include "fronteira.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
@@ -23,6 +24,15 @@ void Entrega(char** destino, const std::string& resultado) {
     if (novo != nullptr) std::memcpy(novo, resultado.c_str(), resultado.size() + 1);
     if (*destino != nullptr) plataforma::LiberaTexto(*destino);
     *destino = novo;
+}
+
+bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string EstadoExecucao::*arquivo,
+             std::string_view valor) {
+    const std::string caminho = LendoOEstado([&] { return Execucao().*arquivo; });
+    const bool ok = valida(valor, FonteLista{caminho, LendoOEstado([]() -> plataforma::Plataforma& { return So(); }),
+                                             BufferDeListas()});
+    AparaMemoria();
+    return ok;
 }
 
 }  // namespace
@@ -49,12 +59,13 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) { return Valida([&] { return tavro::LeiauteValido(Texto(v)); }); }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) { return Valida([&] { return tavro::CSTValido(Texto(v)); }); }
-// The code lists of the input directory of the latest start.
+// The code lists of the input directory of the latest start: the path is
+// read in the library's turn, the list outside it, into this thread's buffer.
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_CFOP(const char* v) {
-    return Valida([&] { return tavro::CFOPValido(Texto(v), tavro::ListaCFOP()); });
+    return Valida([&] { return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, Texto(v)); });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_NCM(const char* v) {
-    return Valida([&] { return tavro::NCMValido(Texto(v), tavro::ListaNCM()); });
+    return Valida([&] { return tavro::NaLista(tavro::NCMValido, &tavro::EstadoExecucao::ArqNCM, Texto(v)); });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vInd_tipo_frete(const char* v) {
     return Valida([&] { return tavro::TipoFreteValido(Texto(v)); });
@@ -68,7 +79,9 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vxJust(const char* justificativa, const char* fu
 TAVRO_API TAVRO_BOOL TAVRO_CALL vtpNF(const char* v) { return Valida([&] { return tavro::TipoNFValido(Texto(v)); }); }
 // The record type is not looked at: only the current invoice's function.
 TAVRO_API TAVRO_BOOL TAVRO_CALL vItemNF(const char* /*tipo_registro*/) {
-    return Valida([] { return tavro::ItemPermitidoNaNF(tavro::NotaAtual().FuncaoNFAtual); });
+    return Valida([] {
+        return tavro::LendoOEstado([] { return tavro::ItemPermitidoNaNF(tavro::NotaAtual().FuncaoNFAtual); });
+    });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vSerie_NFVC(const char* v) {
     return Valida([&] { return tavro::SerieNFVCValida(Texto(v)); });

@@ -46,12 +46,15 @@ public:
     virtual ~Plataforma() = default;
 
     virtual bool DiretorioExiste(const std::string& caminho) = 0;
+    // A regular file (a link to one counts; a FIFO or a device does not).
     virtual bool ArquivoExiste(const std::string& caminho) = 0;
     virtual bool ApagaArquivo(const std::string& caminho) = 0;
 
     // Appending, in the steps the writers need to leave no half line behind:
     // open for appending (creating the file when missing, and then saying
-    // so in `criado`), write, learn the size, cut back, close.
+    // so in `criado`), write, learn the size, cut back, close. Only a regular
+    // file is opened, and never through a link at its name: anything else
+    // there cannot be opened.
     virtual Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) = 0;
     // Writes what it can of `bytes` at the end of the file; returns how many
     // bytes reached it (fewer than asked: the disk refused the rest).
@@ -62,9 +65,17 @@ public:
     // False when the data may not have reached the file.
     virtual bool Fecha(Arquivo arquivo) = 0;
 
-    // Reads the whole file into `destino`. False when the file cannot be
-    // opened or read to its end.
+    // Reads the whole file into `destino`. False when it is not a regular
+    // file (a FIFO or a device is never opened in a way that could block) or
+    // cannot be read to its end.
     virtual bool LeArquivo(const std::string& caminho, Buffer& destino) = 0;
+
+    // An exclusive lock on a folder for as long as a run writes there:
+    // released by LiberaPasta or by the end of the process, crash included.
+    // `trava` is kSemArquivo unless the answer is Tomada.
+    enum class Travamento { Tomada, Ocupada, SemSuporte };
+    virtual Travamento TravaPasta(const std::string& pasta, Arquivo& trava) = 0;
+    virtual void LiberaPasta(Arquivo trava) = 0;
 
     // Shows a text (UTF-8) to the user and returns when it was seen.
     virtual void MostraMensagem(std::string_view texto) = 0;
@@ -89,6 +100,8 @@ public:
     bool Trunca(Arquivo a, std::int64_t t) override { return alvo_.Trunca(a, t); }
     bool Fecha(Arquivo a) override { return alvo_.Fecha(a); }
     bool LeArquivo(const std::string& c, Buffer& d) override { return alvo_.LeArquivo(c, d); }
+    Travamento TravaPasta(const std::string& p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
+    void LiberaPasta(Arquivo t) override { alvo_.LiberaPasta(t); }
     void MostraMensagem(std::string_view t) override { alvo_.MostraMensagem(t); }
     Separadores SeparadoresRegionais() override { return alvo_.SeparadoresRegionais(); }
 

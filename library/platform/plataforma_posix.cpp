@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,7 @@ public:
 
     bool ArquivoExiste(const std::string& caminho) override {
         struct stat st;
-        return ::stat(caminho.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
 
     bool ApagaArquivo(const std::string& caminho) override {
@@ -58,17 +59,26 @@ public:
     Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) override {
         // The usual case, a file that exists, costs one open; only a missing
         // file is created (exclusively, so that only one caller is told it
-        // created the file and writes what a new file begins with).
+        // created the file and writes what a new file begins with). No link
+        // at the name is followed, and nothing but a regular file is kept
+        // open: O_NONBLOCK makes a FIFO there fail instead of waiting.
+        constexpr int kModo = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK;
         criado = false;
-        int fd = Abre(caminho.c_str(), O_WRONLY | O_APPEND);
+        int fd = Abre(caminho.c_str(), kModo);
         if (fd < 0 && errno == ENOENT) {
-            fd = Abre(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+            fd = Abre(caminho.c_str(), kModo | O_CREAT | O_EXCL, 0666);
             if (fd >= 0)
                 criado = true;
             else if (errno == EEXIST)  // created meanwhile by someone else
-                fd = Abre(caminho.c_str(), O_WRONLY | O_APPEND);
+                fd = Abre(caminho.c_str(), kModo);
         }
-        return fd >= 0 ? fd : kSemArquivo;
+        if (fd < 0) return kSemArquivo;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return kSemArquivo;
+        }
+        return fd;
     }
 
     std::size_t Escreve(Arquivo arquivo, std::string_view bytes) override {
@@ -90,8 +100,13 @@ public:
 
     bool LeArquivo(const std::string& caminho, Buffer& destino) override {
         destino.tamanho = 0;
-        int fd = Abre(caminho.c_str(), O_RDONLY);
+        int fd = Abre(caminho.c_str(), O_RDONLY | O_NONBLOCK);  // a FIFO must not block the host
         if (fd < 0) return false;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
         // The buffer keeps the size of earlier files, so a list read again
         // takes one read and the one that finds the end; it grows when a
         // file does not fit.
@@ -111,6 +126,29 @@ public:
         ::close(fd);
         if (!ok) destino.tamanho = 0;
         return ok;
+    }
+
+    Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {
+        // flock on the folder itself: no file is left behind, and the
+        // system releases it when the process ends, however it ends.
+        trava = kSemArquivo;
+        const int fd = Abre(pasta.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return Travamento::SemSuporte;
+        int r;
+        do {
+            r = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (r != 0 && errno == EINTR);
+        if (r == 0) {
+            trava = fd;
+            return Travamento::Tomada;
+        }
+        const bool ocupada = errno == EWOULDBLOCK;
+        ::close(fd);
+        return ocupada ? Travamento::Ocupada : Travamento::SemSuporte;
+    }
+
+    void LiberaPasta(Arquivo trava) override {
+        if (trava != kSemArquivo) ::close(static_cast<int>(trava));  // closing releases the lock
     }
 
     void MostraMensagem(std::string_view texto) override {

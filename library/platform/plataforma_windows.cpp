@@ -24,6 +24,13 @@ bool EscreveTudo(HANDLE h, std::string_view bytes, std::size_t& escritos) {
     return true;
 }
 
+// A plain file on disk: not a link or other reparse point, not a pipe or a device.
+bool ArquivoComum(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
 class PlataformaWindows final : public Plataforma {
 public:
     bool DiretorioExiste(const std::string& caminho) override {
@@ -33,21 +40,26 @@ public:
 
     bool ArquivoExiste(const std::string& caminho) override {
         const DWORD a = Atributos(caminho);
-        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        return a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
     }
 
     bool ApagaArquivo(const std::string& caminho) override { return ::DeleteFileA(caminho.c_str()) != 0; }
 
     Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) override {
+        // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, which is then
+        // refused, as is anything but a file on disk.
+        constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
         criado = false;
-        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE,
-                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags, nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-            h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+            h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags, nullptr);
             criado = h != INVALID_HANDLE_VALUE;
         }
         if (h == INVALID_HANDLE_VALUE) return kSemArquivo;
+        if (!ArquivoComum(h)) {
+            ::CloseHandle(h);
+            return kSemArquivo;
+        }
         return reinterpret_cast<Arquivo>(h);
     }
 
@@ -79,6 +91,10 @@ public:
         HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (h == INVALID_HANDLE_VALUE) return false;
+        if (::GetFileType(h) != FILE_TYPE_DISK) {
+            ::CloseHandle(h);
+            return false;
+        }
         destino.Reserva(64 * 1024);
         bool ok = true;
         for (;;) {
@@ -96,6 +112,24 @@ public:
         ::CloseHandle(h);
         if (!ok) destino.tamanho = 0;
         return ok;
+    }
+
+    Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {
+        // A hidden file opened without sharing and deleted on close: the
+        // system closes it when the process ends, however it ends.
+        trava = kSemArquivo;
+        const std::string caminho = pasta + ".VIZorudude.trava";
+        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            trava = reinterpret_cast<Arquivo>(h);
+            return Travamento::Tomada;
+        }
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? Travamento::Ocupada : Travamento::SemSuporte;
+    }
+
+    void LiberaPasta(Arquivo trava) override {
+        if (trava != kSemArquivo) ::CloseHandle(reinterpret_cast<HANDLE>(trava));
     }
 
     void MostraMensagem(std::string_view texto) override {
