@@ -34,12 +34,32 @@
  *     reported in the error file with "-97   Registro não gravado: erro ao
  *     escrever no arquivo de saída", counts as an error in the log and
  *     changes no state (a record 20 then opens no invoice).
- *  6. Threads: one run at a time, called from one thread at a time.
+ *  6. Threads. Every function may be called from any thread. The run and
+ *     record functions and vItemNF (which reads the invoice state) take
+ *     turns under one lock, so records sent from several threads are each
+ *     written whole and once, in the order the turns come; the validators
+ *     and the filters run in parallel (vCOD_CFOP and vCOD_NCM read their list
+ *     into memory of the calling thread). One run at a time per process.
+ *     From inside the message handler (DefineTratadorMensagem) the run and record
+ *     functions return -1 at once and change nothing (Finaliza_NF_Paulista
+ *     does nothing); validators and filters work as usual there.
  *  7. Calling convention: __stdcall on 32-bit Windows (bind by plain name),
  *     the platform's C convention elsewhere.
  *  8. Output file encoding: each line is converted from Windows-1252 to UTF-8
  *     as it is written, after a UTF-8 byte-order mark; the error file and the
  *     log stay Windows-1252.
+ *  9. The output folder. Inicia_NF_Paulista locks the output folder for the
+ *     run: a second start on that folder from another process, while the
+ *     run goes on, shows "Erro. Outra execução está em andamento no
+ *     diretório de saída " and the folder, and returns -1. The lock ends
+ *     with Finaliza_NF_Paulista or with the process, however it ends
+ *     (POSIX: flock on the folder itself; Windows: a hidden
+ *     ".VIZorudude.trava" in the folder, gone when the lock ends). The
+ *     three files are written only when they are regular files, never
+ *     through a link at their name; anything else there is a failed write.
+ *     The code lists are read only when they are regular files (a FIFO or a
+ *     device counts as missing), and reading never blocks. After any call
+ *     the library keeps at most 1 MB of buffers for the calling thread.
  */
 #ifndef TAVROLIB_TAVROLIB_H
 #define TAVROLIB_TAVROLIB_H

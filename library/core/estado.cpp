@@ -1,5 +1,7 @@
 #include "estado.h"
 
+#include <utility>
+
 namespace tavro {
 namespace {
 EstadoBiblioteca estado;
@@ -34,7 +36,10 @@ std::size_t TamanhoDosRascunhos() {
 void AparaMemoria() {
     if (BufferDeListas().capacidade > kMaximoBufferDeListas) BufferDeListas() = plataforma::Buffer{};
     if (TamanhoDosRascunhos() > kMaximoRascunhos) {
-        estado.rascunhos = Rascunhos{};
+        // Swapped with empty ones: a moved-in empty string would keep the
+        // memory of the one it replaces.
+        Rascunhos vazios;
+        std::swap(estado.rascunhos, vazios);
         auto& ex = estado.execucao;  // the lists are empty between records
         ex.ListaErros.Libera();
         ex.ListaRelatorio.Libera();

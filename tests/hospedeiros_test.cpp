@@ -1,0 +1,263 @@
+// Hosts as they really are, through the shared library: many threads, a
+// message handler that calls back, a second process on the same folder,
+// links and FIFOs planted in the folders.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "le_arquivo.h"
+#include "tavrolib/tavrolib.h"
+
+using tavro::teste::LeArquivo;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> mensagens;
+void TAVRO_CALL Captura(const char* t) { mensagens.emplace_back(t); }
+
+// Lines of a file without its byte-order mark; every line must end in CR LF.
+std::vector<std::string> Linhas(const std::string& bytes) {
+    std::vector<std::string> r;
+    std::size_t i = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (i < bytes.size()) {
+        const std::size_t f = bytes.find("\r\n", i);
+        if (f == std::string::npos) {
+            ADD_FAILURE() << "a cut line: " << bytes.substr(i);
+            break;
+        }
+        r.push_back(bytes.substr(i, f - i));
+        i = f + 2;
+    }
+    return r;
+}
+
+class Hospedeiros : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        raiz = fs::temp_directory_path() / ("tavro_hosp_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(raiz);
+        fs::create_directories(raiz / "entrada");
+        fs::create_directories(raiz / "saida");
+        fs::copy_file(TAVRO_DADOS "/cfop.res", raiz / "entrada" / "cfop.res");
+        fs::copy_file(TAVRO_DADOS "/ncm.res", raiz / "entrada" / "ncm.res");
+        mensagens.clear();
+        DefineTratadorMensagem(Captura);
+        ::alarm(120);  // a host that hangs fails the test instead of the whole suite
+    }
+    void TearDown() override {
+        ::alarm(0);
+        Finaliza_NF_Paulista();
+        DefineTratadorMensagem(nullptr);
+        fs::remove_all(raiz);
+    }
+    std::string Saida() const { return (raiz / "saida").string(); }
+    std::string Entrada() const { return (raiz / "entrada").string(); }
+    std::string Arquivo(const char* nome) const { return (raiz / "saida" / nome).string(); }
+    void Inicia() { ASSERT_EQ(0, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str())); }
+
+    fs::path raiz;
+};
+
+std::int32_t Nota20_98(const char* total, const char* complemento = "") {
+    return Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", complemento, "", "", "", "", "", total,
+                              "0", "0", "0", "0", "", total, "", "", "1", "", "", "", "", "", "", "1", "", "", "");
+}
+
+}  // namespace
+
+// Threads of a point of sale sending records into one run: every record is
+// accepted, its line is whole and written once, and the trailer and the log
+// count exactly the lines.
+TEST_F(Hospedeiros, ManyThreadsSendRecordsIntoOneRun) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    constexpr int kThreads = 8, kPorThread = 2000;
+    std::atomic<int> recusados{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &recusados] {
+            for (int i = 0; i < kPorThread; ++i) {
+                const std::string valor = std::to_string(t * 100000 + i) + ",00";
+                if (Registro22_CAT9807(valor.c_str(), "12/02/2008") != 0) ++recusados;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(0, recusados.load());
+    ASSERT_EQ(0, Registro90_CAT9807());
+    Finaliza_NF_Paulista();
+
+    const auto linhas = Linhas(LeArquivo(Arquivo("VIZorudude.txt")));
+    ASSERT_EQ(static_cast<std::size_t>(kThreads * kPorThread + 2), linhas.size());
+    std::set<std::string> vistos;
+    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+        EXPECT_TRUE(linhas[i].starts_with("22|") && linhas[i].ends_with(",00|12/02/2008")) << linhas[i];
+        EXPECT_TRUE(vistos.insert(linhas[i]).second) << "twice: " << linhas[i];
+    }
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kPorThread; i += 397)
+            EXPECT_EQ(1u, vistos.count("22|" + std::to_string(t * 100000 + i) + ",00|12/02/2008"));
+    EXPECT_EQ("90|00000|00000|16000|0,00", linhas.back());
+    EXPECT_NE(std::string::npos, LeArquivo(Arquivo("log_VIZorudude.txt")).find("Registro 22\t16000\t0\t0\t0,00%\t16000"));
+}
+
+// The validators and filters from many threads, while other threads send
+// records: every answer is the one a single thread gets.
+TEST_F(Hospedeiros, ValidatorsAndFiltersAnswerRightFromManyThreads) {
+    Inicia();
+    std::atomic<int> erradas{0};
+    std::atomic<bool> fim{false};
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {  // a run going on meanwhile
+        for (int i = 0; !fim; ++i) Registro22_CAT9807(std::to_string(i).c_str(), "12/02/2008");
+    });
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                const auto confere = [&](bool certo) {
+                    if (!certo) ++erradas;
+                };
+                confere(vCOD_CFOP("5102") == 1);
+                confere(vCOD_CFOP("5999") == 0);
+                confere(vCOD_NCM("22060090") == 1);
+                confere(vCOD_NCM("99999999") == 0);
+                confere(vCPF("529.982.247-25") == 1 && vCPF("529.982.247-26") == 0);
+                confere(vCNPJ("11222333000181") == 1 && vCNPJ("11222333000182") == 0);
+                confere(IsVIZorududeDate("29/02/2008") == 1 && IsVIZorududeDate("29/02/2007") == 0);
+                confere(vCEP_UF("01310100", "SP") == 1 && vUF("XX") == 0 && vItemNF("30") == 1);
+                char* r = nullptr;
+                RemoveNumInvalid(&r, "R$ 1.234,56");
+                confere(r != nullptr && std::string(r) == "1234,56");
+                RemoveAlfaInvalid(&r, "a|b!c");
+                confere(r != nullptr && std::string(r) == "abc");
+                std::free(r);
+            }
+        });
+    }
+    for (std::size_t i = 1; i < threads.size(); ++i) threads[i].join();
+    fim = true;
+    threads[0].join();
+    EXPECT_EQ(0, erradas.load());
+}
+
+// A message handler that calls the library back (a window's nested event
+// loop does): records and runs are refused there at once and change nothing;
+// validators answer as usual.
+TEST_F(Hospedeiros, HandlerThatCallsBackIsRefusedRecordsAndRuns) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Nota20_98("9,00"));
+    static std::vector<std::int32_t> respostas;
+    respostas.clear();
+    DefineTratadorMensagem([](const char* t) {
+        mensagens.emplace_back(t);
+        respostas.push_back(Nota20_98("99,00"));
+        respostas.push_back(Registro90_CAT9807());
+        respostas.push_back(Inicia_NF_Paulista("/tmp", "/tmp"));
+        respostas.push_back(vCPF("529.982.247-25"));
+        respostas.push_back(vItemNF("30"));
+        Finaliza_NF_Paulista();  // refused too: the run goes on
+    });
+    // The error file cannot be written: the record is accepted, and the
+    // failure of its observation block is shown while it is still inside.
+    fs::create_directory(raiz / "saida" / "erro_VIZorudude.txt");
+    ASSERT_EQ(0, Nota20_98("100,00", std::string(61, 'x').c_str()));
+    EXPECT_EQ((std::vector<std::int32_t>{-1, -1, -1, 1, 1}), respostas);
+    ASSERT_EQ(1u, mensagens.size());
+    DefineTratadorMensagem(Captura);
+    ASSERT_EQ(0, Registro90_CAT9807());
+    const auto linhas = Linhas(LeArquivo(Arquivo("VIZorudude.txt")));
+    ASSERT_EQ(4u, linhas.size());
+    EXPECT_EQ("90|00002|00000|00000|109,00", linhas.back());
+}
+
+// Two terminals on one shared folder: the second start is refused while the
+// first run goes on, and works once it ended, or once its process died.
+TEST_F(Hospedeiros, OneRunPerFolderAcrossProcesses) {
+    for (const bool morre : {false, true}) {
+        int pronto[2], vai[2];
+        ASSERT_EQ(0, ::pipe(pronto));
+        ASSERT_EQ(0, ::pipe(vai));
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            char c = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()) == 0 ? 'i' : 'x';
+            if (::write(pronto[1], &c, 1) != 1 || ::read(vai[0], &c, 1) != 1) ::_exit(2);
+            if (!morre) Finaliza_NF_Paulista();
+            ::_exit(0);  // with `morre`, the run was never ended
+        }
+        char c = 0;
+        ASSERT_EQ(1, ::read(pronto[0], &c, 1));
+        ASSERT_EQ('i', c);
+        mensagens.clear();
+        EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
+        EXPECT_EQ(std::vector<std::string>{std::string("Erro. Outra execu\xE7\xE3o est\xE1 em andamento no diret\xF3rio de "
+                                                       "sa\xED" "da ") + Saida() + "/"},
+                  mensagens);
+        ASSERT_EQ(1, ::write(vai[1], "v", 1));
+        int status = 0;
+        ::waitpid(filho, &status, 0);
+        for (int fd : {pronto[0], pronto[1], vai[0], vai[1]}) ::close(fd);
+        Inicia();
+        Finaliza_NF_Paulista();
+    }
+    // A normal end leaves nothing but the run's own files.
+    std::set<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(raiz / "saida")) nomes.insert(e.path().filename().string());
+    EXPECT_EQ((std::set<std::string>{"erro_VIZorudude.txt", "log_VIZorudude.txt"}), nomes);
+}
+
+// A link planted at one of the run's names is never followed, and a FIFO
+// there never blocks: each is a failed write, reported.
+TEST_F(Hospedeiros, PlantedLinksAndFifosInTheOutputFolder) {
+    const fs::path alvo = raiz / "alvo.txt";
+    std::ofstream(alvo) << "intocado";
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt"}) {
+        for (const bool fifo : {false, true}) {
+            fs::remove(raiz / "saida" / nome);
+            if (fifo)
+                ASSERT_EQ(0, ::mkfifo(Arquivo(nome).c_str(), 0600));
+            else
+                fs::create_symlink(alvo, raiz / "saida" / nome);
+            mensagens.clear();
+            // Rejected (its line or its report goes through the name).
+            EXPECT_EQ(-1, Registro22_CAT9807(std::string(nome) == "VIZorudude.txt" ? "1" : "", "12/02/2008"));
+            EXPECT_FALSE(mensagens.empty()) << nome;
+            EXPECT_EQ("intocado", LeArquivo(alvo)) << nome;
+            fs::remove(raiz / "saida" / nome);
+        }
+    }
+    fs::create_symlink(alvo, raiz / "saida" / "log_VIZorudude.txt");
+    mensagens.clear();
+    Finaliza_NF_Paulista();
+    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Arquivo("log_VIZorudude.txt")},
+              mensagens);
+    EXPECT_EQ("intocado", LeArquivo(alvo));
+}
+
+TEST_F(Hospedeiros, FifosAsCodeListsNeverBlock) {
+    Inicia();
+    fs::remove(raiz / "entrada" / "cfop.res");
+    ASSERT_EQ(0, ::mkfifo((raiz / "entrada" / "cfop.res").c_str(), 0600));
+    EXPECT_EQ(0, vCOD_CFOP("5102"));  // not a list: nothing is valid
+    Finaliza_NF_Paulista();
+    mensagens.clear();
+    EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
+    EXPECT_EQ(std::vector<std::string>{std::string("Erro. O arquivo de entrada CFOP.RES n\xE3o foi encontrado em ") +
+                                       Entrada() + "/cfop.res"},
+              mensagens);
+}
