@@ -2,8 +2,8 @@
 
 namespace tavro {
 
-std::mutex& TravaDaBiblioteca() {
-    static std::mutex trava;
+plataforma::Trava& TravaDaBiblioteca() {
+    static plataforma::Trava trava;
     return trava;
 }
 

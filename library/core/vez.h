@@ -5,13 +5,22 @@
 // shown a message in the middle of a record, calls back) gets no second turn.
 #pragma once
 
-#include <mutex>
+#include "platform/plataforma.h"
 
 namespace tavro {
 
-std::mutex& TravaDaBiblioteca();
+plataforma::Trava& TravaDaBiblioteca();
 // True while this thread is inside a turn.
 bool& DentroDaBiblioteca();
+
+// Holds the library's lock for its lifetime.
+class Vez {
+public:
+    Vez() { TravaDaBiblioteca().Tranca(); }
+    ~Vez() { TravaDaBiblioteca().Destranca(); }
+    Vez(const Vez&) = delete;
+    Vez& operator=(const Vez&) = delete;
+};
 
 // Runs `corpo` in its turn and returns its result; when this thread is
 // already inside the library, returns `reentrada` at once instead.
@@ -19,7 +28,7 @@ template <class R, class F>
 R NaVez(R reentrada, F&& corpo) {
     bool& dentro = DentroDaBiblioteca();
     if (dentro) return reentrada;
-    std::lock_guard<std::mutex> vez(TravaDaBiblioteca());
+    Vez vez;
     dentro = true;
     struct Sai {
         bool& d;
@@ -33,7 +42,7 @@ R NaVez(R reentrada, F&& corpo) {
 template <class F>
 auto LendoOEstado(F&& corpo) -> decltype(corpo()) {
     if (DentroDaBiblioteca()) return corpo();
-    std::lock_guard<std::mutex> vez(TravaDaBiblioteca());
+    Vez vez;
     return corpo();
 }
 

@@ -109,6 +109,21 @@ private:
     Plataforma& alvo_;
 };
 
+// A lock between the threads of one process (std::mutex is not on every
+// Windows tool chain; SRWLOCK is on every Windows).
+class Trava {
+public:
+    Trava();
+    ~Trava();
+    Trava(const Trava&) = delete;
+    Trava& operator=(const Trava&) = delete;
+    void Tranca();
+    void Destranca();
+
+private:
+    alignas(std::max_align_t) unsigned char dados_[64];  // the system's lock
+};
+
 // The system's instance. (Which instance the library uses is part of its
 // state: tests put a double there.)
 Plataforma& DoSistema();

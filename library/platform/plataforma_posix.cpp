@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -164,6 +166,12 @@ public:
 };
 
 }  // namespace
+
+static_assert(sizeof(std::mutex) <= 64);
+Trava::Trava() { new (dados_) std::mutex; }
+Trava::~Trava() { std::launder(reinterpret_cast<std::mutex*>(dados_))->~mutex(); }
+void Trava::Tranca() { std::launder(reinterpret_cast<std::mutex*>(dados_))->lock(); }
+void Trava::Destranca() { std::launder(reinterpret_cast<std::mutex*>(dados_))->unlock(); }
 
 Plataforma& DoSistema() {
     static PlataformaPosix instancia;

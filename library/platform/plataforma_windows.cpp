@@ -151,6 +151,12 @@ public:
 
 }  // namespace
 
+static_assert(sizeof(SRWLOCK) <= 64);
+Trava::Trava() { ::InitializeSRWLock(reinterpret_cast<SRWLOCK*>(dados_)); }
+Trava::~Trava() = default;  // an SRWLOCK needs no cleaning up
+void Trava::Tranca() { ::AcquireSRWLockExclusive(reinterpret_cast<SRWLOCK*>(dados_)); }
+void Trava::Destranca() { ::ReleaseSRWLockExclusive(reinterpret_cast<SRWLOCK*>(dados_)); }
+
 Plataforma& DoSistema() {
     static PlataformaWindows instancia;
     return instancia;
