@@ -2,6 +2,7 @@
 // message handler that calls back, a second process on the same folder,
 // links and FIFOs planted in the folders.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,18 +227,27 @@ TEST_F(Hospedeiros, PlantedLinksAndFifosInTheOutputFolder) {
     std::ofstream(alvo) << "intocado";
     Inicia();
     ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    enum Plantado { Link, Fifo, FifoComLeitor };
     for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt"}) {
-        for (const bool fifo : {false, true}) {
+        for (const Plantado p : {Link, Fifo, FifoComLeitor}) {
             fs::remove(raiz / "saida" / nome);
-            if (fifo)
-                ASSERT_EQ(0, ::mkfifo(Arquivo(nome).c_str(), 0600));
-            else
+            int leitor = -1;
+            if (p == Link) {
                 fs::create_symlink(alvo, raiz / "saida" / nome);
+            } else {
+                ASSERT_EQ(0, ::mkfifo(Arquivo(nome).c_str(), 0600));
+                if (p == FifoComLeitor) leitor = ::open(Arquivo(nome).c_str(), O_RDONLY | O_NONBLOCK);
+            }
             mensagens.clear();
             // Rejected (its line or its report goes through the name).
             EXPECT_EQ(-1, Registro22_CAT9807(std::string(nome) == "VIZorudude.txt" ? "1" : "", "12/02/2008"));
-            EXPECT_FALSE(mensagens.empty()) << nome;
+            EXPECT_FALSE(mensagens.empty()) << nome << " " << p;
             EXPECT_EQ("intocado", LeArquivo(alvo)) << nome;
+            if (leitor >= 0) {
+                char c;
+                EXPECT_GE(0, ::read(leitor, &c, 1)) << "the FIFO's reader got data";
+                ::close(leitor);
+            }
             fs::remove(raiz / "saida" / nome);
         }
     }

@@ -16,12 +16,17 @@
 namespace tavro::plataforma {
 namespace {
 
-// Writes all of `bytes`, adding to `escritos` what reached the file.
-bool EscreveTudo(int fd, std::string_view bytes, std::size_t& escritos) {
+// Writes all of `bytes`, adding to `escritos` what reached the file. With
+// `soArquivoComum` it writes only to a regular file: on Linux pwrite to a
+// file opened with O_APPEND appends wherever the offset points (a
+// documented and stable behaviour of Linux), and a pipe or a socket refuses
+// pwrite, so a FIFO planted at the name, even one with a reader, gets
+// nothing, at no extra system call per line.
+bool EscreveTudo(int fd, std::string_view bytes, std::size_t& escritos, bool soArquivoComum = false) {
     const char* p = bytes.data();
     std::size_t n = bytes.size();
     while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
+        ssize_t w = soArquivoComum ? ::pwrite(fd, p, n, 0) : ::write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -75,17 +80,24 @@ public:
                 fd = Abre(caminho.c_str(), kModo);
         }
         if (fd < 0) return kSemArquivo;
+#if !defined(__linux__)
+        // Elsewhere pwrite may ignore O_APPEND: the file's type is asked.
         struct stat st;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             return kSemArquivo;
         }
+#endif
         return fd;
     }
 
     std::size_t Escreve(Arquivo arquivo, std::string_view bytes) override {
         std::size_t escritos = 0;
+#if defined(__linux__)
+        EscreveTudo(static_cast<int>(arquivo), bytes, escritos, true);
+#else
         EscreveTudo(static_cast<int>(arquivo), bytes, escritos);
+#endif
         return escritos;
     }
 
