@@ -121,21 +121,23 @@ public:
             ::close(fd);
             return false;
         }
-        // The buffer keeps the size of earlier files, so a list read again
-        // takes one read and the one that finds the end; it grows when a
-        // file does not fit.
-        destino.Reserva(64 * 1024);
+        // Room for the whole file and a byte more: a read that returns less
+        // than it was asked found the end of this regular file, so a list
+        // takes one read. A file that grew meanwhile is read on to its end.
+        const auto tamanho = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
+        destino.Reserva(tamanho + 1 > 64 * 1024 ? tamanho + 1 : 64 * 1024);
         bool ok = true;
         for (;;) {
             if (destino.tamanho == destino.capacidade) destino.Reserva(destino.capacidade * 2);
-            ssize_t r = ::read(fd, destino.dados.get() + destino.tamanho, destino.capacidade - destino.tamanho);
+            const std::size_t pedido = destino.capacidade - destino.tamanho;
+            ssize_t r = ::read(fd, destino.dados.get() + destino.tamanho, pedido);
             if (r < 0) {
                 if (errno == EINTR) continue;
-                ok = false;  // a folder, a device error...
+                ok = false;  // a device error...
                 break;
             }
-            if (r == 0) break;
             destino.tamanho += static_cast<std::size_t>(r);
+            if (static_cast<std::size_t>(r) < pedido) break;
         }
         ::close(fd);
         if (!ok) destino.tamanho = 0;
