@@ -3,6 +3,7 @@
 //   tavro validar TIPO VALOR [VALOR2] [--listas DIR]
 //   tavro exemplo [--saida DIR] [--listas DIR]
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -32,8 +33,17 @@ const char* kUso =
     "--listas: pasta com cfop.res e ncm.res (padrão: as listas que acompanham o tavro).\n"
     "Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso ou de arquivo.\n";
 
+// The lists that come with tavro: TAVRO_LISTAS, then share/tavrolib beside
+// the installed program (found from the program's own place, so that the
+// installation can move), then the source tree's data/ of a build.
 std::string ListasPadrao() {
     if (const char* e = std::getenv("TAVRO_LISTAS")) return e;
+    std::error_code ec;
+    const auto programa = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto instaladas = programa.parent_path().parent_path() / "share" / "tavrolib";
+        if (std::filesystem::is_regular_file(instaladas / "cfop.res", ec)) return instaladas.string();
+    }
     return TAVRO_LISTAS_PADRAO;
 }
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The library as its users get it, in the default build's tree:
+#  1. `cmake --install` into a temporary prefix; a C host built with
+#     pkg-config and a CMake host built with find_package(tavrolib), against
+#     that prefix only, run both samples and must write the fixtures' files;
+#     the installed tavro, moved elsewhere, runs `tavro exemplo` from an
+#     empty folder.
+#  2. The Debian packages: built, installed with dpkg (as root only: CI runs
+#     on a throw-away machine), `tavro exemplo` from an empty folder and
+#     `man -w tavro`, then removed (purged).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+raiz=$PWD
+falhas=0
+falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+confere() {  # confere COMANDO... : runs both samples, compares with the fixtures
+  for caso in "amostra-102 cat10207" "amostra-98 cat9807"; do
+    set -- $caso
+    local saida=$tmp/saida-$RANDOM
+    mkdir -p "$saida"
+    "${cmd[@]}" "$1" "$saida" "$raiz/data" || { falha "${cmd[*]} $1 failed"; continue; }
+    for f in VIZorudude.txt log_VIZorudude.txt; do
+      cmp -s "tests/fixtures/$2/$f" "$saida/$f" || falha "${cmd[*]} $1: $f differs from the fixture"
+    done
+    if [ -e "$saida/erro_VIZorudude.txt" ]; then falha "${cmd[*]} $1: an error file"; fi
+  done
+}
+
+# 1. Installed into a prefix.
+prefixo=$tmp/prefixo
+cmake --install build --prefix "$prefixo" >/dev/null
+pc=$(PKG_CONFIG_PATH=$prefixo/lib/pkgconfig pkg-config --cflags --libs tavrolib)
+cc -std=c11 tests/host_c.c $pc -Wl,-rpath,"$prefixo/lib" -o "$tmp/host_pkgconfig"
+cmd=("$tmp/host_pkgconfig"); confere
+cmake -S tests/instalacao -B "$tmp/host_cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefixo" \
+  -DHOST_C="$raiz/tests/host_c.c" -DCMAKE_BUILD_RPATH="$prefixo/lib" >/dev/null
+cmake --build "$tmp/host_cmake" >/dev/null
+cmd=("$tmp/host_cmake/host_cmake"); confere
+readelf -d "$prefixo/lib/libtavrolib.so.1.0.1" | grep -q 'SONAME.*\[libtavrolib.so.1\]' || falha "SONAME"
+readelf -d "$prefixo/bin/tavro" | grep -q 'RUNPATH.*\[\$ORIGIN/../lib\]' || falha "tavro's RUNPATH"
+mv "$prefixo" "$tmp/movido"
+mkdir -p "$tmp/vazia1"
+( cd "$tmp/vazia1" && env -u TAVRO_LISTAS "$tmp/movido/bin/tavro" exemplo >/dev/null ) || falha "tavro exemplo, moved"
+tail -n1 "$tmp/vazia1/saida-exemplo/cat9807/VIZorudude.txt" | grep -q '^90|00001|00001|00001|15,00' ||
+  falha "tavro exemplo, moved: trailer"
+
+# 2. The Debian packages.
+if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
+  mapfile -t debs < <(scripts/pacotes.sh)
+  [ ${#debs[@]} -eq 3 ] || falha "expected 3 packages, got ${#debs[@]}"
+  remove() { dpkg -P tavro libtavrolib-dev libtavrolib1 >/dev/null 2>&1 || true; }
+  trap 'remove; rm -rf "$tmp"' EXIT
+  dpkg -i "${debs[@]}" >/dev/null || falha "dpkg -i"
+  mkdir -p "$tmp/vazia2"
+  ( cd "$tmp/vazia2" && /usr/bin/tavro exemplo >/dev/null ) || falha "installed tavro exemplo"
+  [ -s "$tmp/vazia2/saida-exemplo/cat10207/VIZorudude.txt" ] || falha "installed tavro exemplo wrote nothing"
+  man -w tavro >/dev/null 2>&1 || falha "man -w tavro"
+  remove
+  if dpkg -s libtavrolib1 >/dev/null 2>&1; then falha "dpkg -P left libtavrolib1"; fi
+else
+  echo "packages: not root, dpkg -i skipped" >&2
+fi
+
+if [ "$falhas" -eq 0 ]; then echo "instalacao: 1 passed, 0 failed"; else echo "instalacao: 0 passed, 1 failed"; exit 1; fi
