@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the whole suite, the
-# Windows DLLs (their tables, and the 64-bit one under Wine), the same suite
+# Windows DLLs (their tables, the 64-bit one under Wine, the kits), the
+# installation (a prefix, the Debian packages), the same suite
 # under AddressSanitizer + UndefinedBehaviorSanitizer (with leak detection)
 # and under ThreadSanitizer, then the fuzz target for about a minute.
 set -euo pipefail
@@ -12,6 +13,7 @@ cmake --build --preset default
 ctest --preset default -j2
 
 scripts/windows.sh
+scripts/testa_instalacao.sh
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan

@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
 # Builds both Windows DLLs and writes dist/Tavrolib-win32.zip and
-# dist/Tavrolib-win64.zip: the DLL, the header and the Windows notes.
+# dist/Tavrolib-win64.zip, each one folder (Tavrolib-win32/, Tavrolib-win64/)
+# with everything a Windows host needs: the stripped DLL with its version
+# resource, the header, the .def the DLL was linked with, import libraries for
+# MinGW (libtavrolib.dll.a) and for Microsoft's linker (Tavrolib.lib), the
+# code lists that Inicia_NF_Paulista requires, and the Windows notes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh base windows
 mkdir -p dist
-for par in "x86 win32" "x64 win64"; do
-  set -- $par
+for trio in "x86 win32 i686" "x64 win64 x86_64"; do
+  set -- $trio
   cmake --preset "windows-$1" >/dev/null
   cmake --build --preset "windows-$1" --target tavrolib >/dev/null
+  b=build-windows-$1
   pasta=$(mktemp -d)/Tavrolib-$2
   mkdir -p "$pasta"
-  cp "build-windows-$1/bin/Tavrolib.dll" include/tavrolib/tavrolib.h "$pasta/"
+  cp "$b/bin/Tavrolib.dll" include/tavrolib/tavrolib.h data/cfop.res data/ncm.res "$pasta/"
   cp docs/windows.md "$pasta/LEIAME-Windows.md"
+  if [ "$1" = x86 ]; then
+    # Callers name stdcall functions Name@bytes; --kill-at binds them to
+    # the DLL's plain names.
+    cp "$b/gerados/Tavrolib.def" "$pasta/Tavrolib.def"
+    "$3-w64-mingw32-dlltool" --kill-at -d "$b/gerados/Tavrolib-importacao.def" -D Tavrolib.dll -l "$pasta/libtavrolib.dll.a"
+  else
+    cp "$b/gerados/Tavrolib64.def" "$pasta/Tavrolib.def"
+    "$3-w64-mingw32-dlltool" -d "$b/gerados/Tavrolib64.def" -D Tavrolib.dll -l "$pasta/libtavrolib.dll.a"
+  fi
+  cp "$pasta/libtavrolib.dll.a" "$pasta/Tavrolib.lib"  # the same COFF import library, under the name link.exe expects
+  rm -f "dist/Tavrolib-$2.zip"
   ( cd "$(dirname "$pasta")" && cmake -E tar cf "$OLDPWD/dist/Tavrolib-$2.zip" --format=zip "Tavrolib-$2" )
   rm -rf "$(dirname "$pasta")"
   echo "dist/Tavrolib-$2.zip"

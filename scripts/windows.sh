@@ -58,4 +58,31 @@ for caso in "amostra-102 cat10207" "amostra-98 cat9807" "vazia vazia"; do
   done
 done
 rm -rf "$tmp"
+
+# The kits as hosts get them: their files and version, and a host linked
+# against each kit's import library (the 64-bit one run under Wine, with the
+# kit's DLL and lists, writing the fixtures' files).
+versao=$(sed -n 's/^project(tavrolib VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+scripts/empacota.sh >/dev/null
+kits=$(mktemp -d)
+for trio in "win32 i686" "win64 x86_64"; do
+  set -- $trio
+  python3 scripts/confere_kit.py "dist/Tavrolib-$1.zip" "$1" "$versao" >/dev/null || falha "kit $1"
+  ( cd "$kits" && cmake -E tar xf "$raiz/dist/Tavrolib-$1.zip" )
+  k=$kits/Tavrolib-$1
+  mkdir -p "$k/inc/tavrolib" && cp "$k/tavrolib.h" "$k/inc/tavrolib/"  # as the host includes it
+  "$2-w64-mingw32-gcc" -std=c11 -I"$k/inc" tests/host_c.c "$k/libtavrolib.dll.a" -o "$k/host_c.exe" ||
+    falha "host linked against the $1 import library"
+done
+k=$kits/Tavrolib-win64
+for caso in "amostra-102 cat10207" "amostra-98 cat9807"; do
+  set -- $caso
+  mkdir -p "$kits/$2"
+  ( cd "$k" && "$wine" host_c.exe "$1" "$(win "$kits/$2")" "$(win "$k")" ) || falha "kit host $1 under Wine"
+  for f in VIZorudude.txt log_VIZorudude.txt; do
+    cmp -s "tests/fixtures/$2/$f" "$kits/$2/$f" || falha "kit: $2/$f differs from the fixture"
+  done
+done
+rm -rf "$kits"
+echo "kits: $(ls dist/Tavrolib-win*.zip | tr '\n' ' ')checked"
 if [ "$falhas" -eq 0 ]; then echo "windows: 1 passed, 0 failed"; else echo "windows: 0 passed, 1 failed"; exit 1; fi
