@@ -36,9 +36,42 @@ bool ContemLinhaPorLinha(std::string_view dados, std::string_view valor, std::si
     return false;
 }
 
+// The real lists are sorted: a code is looked up by bisection over the
+// lines first. Only a hit is trusted, once checked exactly (a line start
+// after the header, the whole key, no byte 26 before it); a miss, which an
+// unsorted list may also give, goes to the full scan, so every answer is the
+// full scan's.
+bool AchaPorBisseccao(std::string_view dados, std::string_view valor, std::size_t largura, bool pula) {
+    const char* base = dados.data();
+    std::size_t lo = 0, hi = dados.size();
+    if (pula) {
+        const void* nl = std::memchr(base, '\n', dados.size());
+        if (nl == nullptr) return false;
+        lo = static_cast<std::size_t>(static_cast<const char*>(nl) - base) + 1;
+    }
+    const std::size_t primeira = lo;
+    while (lo < hi) {
+        // The line that holds the middle byte, from its start.
+        std::size_t inicio = lo + (hi - lo) / 2;
+        while (inicio > lo && base[inicio - 1] != '\n') --inicio;
+        const void* nl = std::memchr(base + inicio, '\n', dados.size() - inicio);
+        const std::size_t fim = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : dados.size();
+        std::string_view texto(base + inicio, fim - inicio);
+        if (const auto cr = texto.find('\r'); cr != std::string_view::npos) texto = texto.substr(0, cr);
+        const int c = texto.substr(0, largura).compare(valor);
+        if (c == 0) return inicio >= primeira && std::memchr(base, kFimDeDados, inicio) == nullptr;
+        if (c < 0)
+            lo = fim + 1;
+        else
+            hi = inicio;
+    }
+    return false;
+}
+
 using Busca = bool (*)(const char*, const char*, std::string_view, std::size_t, bool);
 Busca buscaForcada = nullptr;
 bool forcadaPortavel = false;
+bool semBisseccao = false;
 
 #if TAVRO_BUSCA_X86
 Busca MelhorBusca() {
@@ -51,7 +84,9 @@ Busca MelhorBusca() {
 
 bool ForcaBuscaParaTeste(const char* nome) {
     buscaForcada = nullptr;
-    forcadaPortavel = nome != nullptr && std::string_view(nome) == "linha";
+    const std::string_view n = nome != nullptr ? nome : "";
+    semBisseccao = nome != nullptr && n != "bisseccao";
+    forcadaPortavel = n == "linha" || n == "bisseccao";
     if (nome == nullptr || forcadaPortavel) return true;
 #if TAVRO_BUSCA_X86
     if (std::string_view(nome) == "sse2") buscaForcada = BuscaSse2;
@@ -63,6 +98,8 @@ bool ForcaBuscaParaTeste(const char* nome) {
 
 bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pula) {
     if (valor.size() > largura) return false;
+    const bool simples = valor.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos;
+    if (!semBisseccao && simples && AchaPorBisseccao(dados, valor, largura, pula)) return true;
 #if TAVRO_BUSCA_X86
     if (!forcadaPortavel && valor.size() >= 2 &&
         valor.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos) {

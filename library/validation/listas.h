@@ -16,9 +16,11 @@ namespace tavro {
 // `pulaPrimeiraLinha`) has a key equal to `valor`, byte for byte.
 bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pulaPrimeiraLinha);
 
-// Test seam: force one implementation of the scan ("linha" for the portable
-// one, "sse2", "avx2"); nullptr goes back to the best one. False when that
-// implementation is not available here.
+// Test seam: force one implementation of the scan, without the bisection
+// that comes first ("linha" for the portable one, "sse2", "avx2"), or the
+// bisection before the portable scan ("bisseccao"); nullptr goes back to the
+// bisection and the best scan. False when that implementation is not
+// available here.
 bool ForcaBuscaParaTeste(const char* nome);
 
 // Reads the list anew and looks the value up; false when the path is empty

@@ -367,7 +367,7 @@ TEST(ListasDeCodigos, FastScanAgreesWithLineByLineOnTheRealList) {
         return s;
     }();
     ASSERT_GT(dados.size(), 400000u);
-    for (const char* busca : {"linha", "sse2", "avx2"}) {
+    for (const char* busca : {"linha", "sse2", "avx2", "bisseccao"}) {
         if (!ForcaBuscaParaTeste(busca)) continue;
         std::size_t linhas = 0;
         for (std::size_t i = 0; i < dados.size();) {
@@ -409,7 +409,7 @@ TEST(ListasDeCodigos, VectorScanAgreesWithThePlainRuleOnRandomFiles) {
     const std::vector<std::string> pedacos = {"22060090", "2206009", "22060091", "220600", "0101", "\r\n",
                                               "\n",       " desc",   "\x1a",     "\r",     "22",   "x"};
     const std::vector<std::string> valores = {"22060090", "2206009", "0101", "22", "220600", "2206009 "};
-    for (const char* busca : {"linha", "sse2", "avx2"}) {
+    for (const char* busca : {"linha", "sse2", "avx2", "bisseccao"}) {
         if (!ForcaBuscaParaTeste(busca)) continue;  // not on this processor
         for (int caso = 0; caso < 3000; ++caso) {
             std::string dados;
