@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,26 @@ Listas& ListasReais() {
 
 void BM_vCOD_NCM(benchmark::State& st) {
     ListasReais();
-    // A code from the end of the list: the whole file is scanned anyway.
+    // The list's last code: a hit must be checked for a byte 26 before it,
+    // which reads the whole file's bytes.
     for (auto _ : st) benchmark::DoNotOptimize(vCOD_NCM("97069000"));
 }
 BENCHMARK(BM_vCOD_NCM);
+
+void BM_vCOD_NCM_Aleatorio(benchmark::State& st) {
+    ListasReais();
+    // Codes drawn at random from the real list, the same sequence every run.
+    std::vector<std::string> codigos;
+    std::ifstream lista(TAVRO_DADOS "/ncm.res", std::ios::binary);
+    for (std::string linha; std::getline(lista, linha);)
+        if (linha.size() >= 8) codigos.push_back(linha.substr(0, 8));
+    std::mt19937 g(2026);
+    std::vector<std::string> sorteio(1024);
+    for (auto& c : sorteio) c = codigos[std::uniform_int_distribution<std::size_t>(0, codigos.size() - 1)(g)];
+    std::size_t i = 0;
+    for (auto _ : st) benchmark::DoNotOptimize(vCOD_NCM(sorteio[i++ % sorteio.size()].c_str()));
+}
+BENCHMARK(BM_vCOD_NCM_Aleatorio);
 
 void BM_PisoLeituraNCM(benchmark::State& st) {
     const std::string caminho = (ListasReais().pasta / "ncm.res").string();
