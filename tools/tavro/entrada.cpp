@@ -1,5 +1,9 @@
 #include "entrada.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,38 +15,55 @@
 
 namespace tavro::cli {
 
+std::string ErroDoSistema(int codigo) {
+    switch (codigo) {
+        case ENOENT: return "não existe";
+        case EACCES:
+        case EPERM: return "sem permissão";
+        case EISDIR: return "é uma pasta, não um arquivo";
+        case ENOTDIR: return "um nome do caminho não é uma pasta";
+        case ENOSPC: return "disco cheio";
+        case EROFS: return "o disco é somente leitura";
+        case ENAMETOOLONG: return "nome longo demais";
+        default: return "erro do sistema " + std::to_string(codigo);
+    }
+}
+
 bool LeEntrada(const std::string& caminho, std::string& bytes, std::string& erro) {
     if (caminho == "-") {
         bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return true;
     }
-    std::ifstream f(caminho, std::ios::binary);
-    if (!f) {
-        erro = "não foi possível abrir " + caminho + ": " + std::strerror(errno);
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        erro = "não foi possível abrir " + caminho + ": " + ErroDoSistema(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (f.bad()) {
-        erro = "erro ao ler " + caminho;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        erro = "não foi possível ler " + caminho + ": " + ErroDoSistema(EISDIR);
         return false;
     }
+    bytes.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            erro = "erro ao ler " + caminho + ": " + ErroDoSistema(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     return true;
 }
 
-std::vector<Linha> DivideLinhas(std::string_view bytes, Codificacao codificacao, bool* eraUtf8) {
+std::vector<Linha> DivideLinhas(std::string_view bytes, Codificacao codificacao, Codificacoes* vistas) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    bool utf8 = codificacao == Codificacao::Utf8;
-    if (codificacao == Codificacao::Auto) {
-        bool naoAscii = false;
-        for (char c : bytes)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                naoAscii = true;
-                break;
-            }
-        utf8 = naoAscii && EhUtf8Valido(bytes);
-    }
-    if (eraUtf8 != nullptr) *eraUtf8 = utf8;
-
     std::vector<Linha> linhas;
     int numero = 0;
     std::size_t i = 0;
@@ -55,6 +76,13 @@ std::vector<Linha> DivideLinhas(std::string_view bytes, Codificacao codificacao,
         i = fim + 1;
         if (t.empty()) continue;
         Linha l{numero, {}, {}};
+        bool utf8 = codificacao == Codificacao::Utf8;
+        if (codificacao == Codificacao::Auto) {
+            bool ascii = true;
+            for (char c : t) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+            utf8 = !ascii && EhUtf8Valido(t);
+            if (!ascii && vistas != nullptr) (utf8 ? vistas->utf8 : vistas->cp1252).push_back(numero);
+        }
         if (utf8) {
             std::size_t pos = 0;
             if (!ConverteDeUtf8(t, l.texto, &pos))

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
+#include <tuple>
+#include <algorithm>
 
 #include "tavrolib/tavrolib.h"
 #include "utf8.h"
@@ -21,13 +24,19 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLimiteCat9807 = 500000;  // bytes per file, by the tax authority's layout
 constexpr std::size_t kLinhasParaProgresso = 5000;
 
+// The library's messages: shown, and the write failures among them counted,
+// since a file the library could not write makes the run fail.
+int falhasDeEscrita = 0;
 void TAVRO_CALL MostraNoTerminal(const char* texto) {
+    const std::string_view t(texto);
+    if (t.starts_with("Erro ao tentar escrever no arquivo ")) ++falhasDeEscrita;
     std::cerr << "tavro: " << ConverteParaUtf8(texto) << '\n';
 }
 
 class Progresso {
 public:
-    Progresso(std::size_t total) : total_(total), ativo_(total > kLinhasParaProgresso && ::isatty(2)) {}
+    Progresso(std::size_t total, bool permitido)
+        : total_(total), ativo_(permitido && total > kLinhasParaProgresso && ::isatty(2)) {}
     void Avanca(std::size_t feitos) {
         if (!ativo_) return;
         const int pct = static_cast<int>(feitos * 100 / total_);
@@ -36,7 +45,8 @@ public:
         const int cheios = pct / 4;
         std::cerr << "\r[" << std::string(static_cast<std::size_t>(cheios), '#')
                   << std::string(static_cast<std::size_t>(25 - cheios), ' ') << "] " << std::setw(3) << pct << "% "
-                  << feitos << "/" << total_ << std::flush;
+                  << Inteiro(static_cast<long long>(feitos)) << "/" << Inteiro(static_cast<long long>(total_))
+                  << std::flush;
     }
     ~Progresso() {
         if (ativo_) std::cerr << '\n';
@@ -73,28 +83,63 @@ struct Rejeitado {
     std::vector<std::string> erros;
 };
 
-// The blocks of the error file that carry errors, in file order.
-std::vector<Rejeitado> LeRejeitados(const fs::path& arquivo, std::size_t maximo) {
-    std::vector<Rejeitado> r;
+// A message of the error file, without the value it names: "-6   CNPJ
+// Inválido :: 123" counts as "-6   CNPJ Inválido".
+struct Agrupada {
+    std::string registro, tipo, texto;  // tipo: "erro" or "obs"; texto in UTF-8
+    long quantidade = 0;
+};
+
+struct ArquivoDeErros {
+    std::vector<Rejeitado> primeiros;  // the first blocks with errors
+    std::vector<Agrupada> mensagens;   // every message, grouped, most frequent first
+};
+
+ArquivoDeErros LeArquivoDeErros(const fs::path& arquivo, std::size_t maximo) {
+    ArquivoDeErros r;
     std::ifstream f(arquivo, std::ios::binary);
-    std::string linha, titulo;
-    bool emErros = false;
+    std::string linha, titulo, registro;
+    enum { Fora, Erros, Obs } secao = Fora;
+    std::map<std::tuple<std::string, std::string, std::string>, long> contagem;
+    std::vector<std::tuple<std::string, std::string, std::string>> ordem;
+    bool guardando = false;
+    int vazias = 0;
     while (std::getline(f, linha)) {
         if (!linha.empty() && linha.back() == '\r') linha.pop_back();
         if (linha.empty()) {
-            emErros = false;
+            secao = Fora;
+            if (++vazias == 2) registro.clear();  // a block with no report: the run's own
             continue;
         }
-        if (linha.starts_with("REGISTRO ")) titulo = linha;
+        vazias = 0;
+        if (linha.starts_with("REGISTRO ")) {
+            titulo = linha;
+            registro = linha.substr(9);
+            guardando = false;
+            continue;
+        }
         if (linha == "\tErro(s) do Registro:") {
-            emErros = true;
-            if (r.size() == maximo) break;
-            r.push_back({titulo, {}});
+            secao = Erros;
+            guardando = r.primeiros.size() < maximo;
+            if (guardando) r.primeiros.push_back({titulo, {}});
             titulo.clear();
             continue;
         }
-        if (emErros && linha.starts_with("\t  ")) r.back().erros.push_back(ConverteParaUtf8(linha.substr(3)));
+        if (linha == "\tObserva\xE7\xE3o do Registro:") {
+            secao = Obs;
+            continue;
+        }
+        if (secao == Fora || !linha.starts_with("\t  ")) continue;
+        std::string texto = linha.substr(3);
+        if (secao == Erros && guardando) r.primeiros.back().erros.push_back(ConverteParaUtf8(texto));
+        if (const auto v = texto.find(" :: "); v != std::string::npos) texto.resize(v);
+        if (!texto.empty() && texto[0] == '\t') texto.erase(0, 1);
+        auto chave = std::make_tuple(registro, std::string(secao == Erros ? "erro" : "obs"), ConverteParaUtf8(texto));
+        if (contagem[chave]++ == 0) ordem.push_back(chave);
     }
+    for (const auto& k : ordem) r.mensagens.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k), contagem[k]});
+    std::stable_sort(r.mensagens.begin(), r.mensagens.end(),
+                     [](const Agrupada& a, const Agrupada& b) { return a.quantidade > b.quantidade; });
     return r;
 }
 
@@ -106,8 +151,46 @@ std::uintmax_t Tamanho(const fs::path& p) {
 
 }  // namespace
 
+std::string Inteiro(long long n) {
+    std::string d = std::to_string(n < 0 ? -n : n), r;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        if (i > 0 && (d.size() - i) % 3 == 0) r.push_back('.');
+        r.push_back(d[i]);
+    }
+    return n < 0 ? "-" + r : r;
+}
+
+std::string Decimal(double valor, int casas) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(casas) << valor;
+    std::string t = s.str();
+    const auto ponto = t.find('.');
+    const std::string inteiros = t.substr(0, ponto);
+    return Inteiro(std::stoll(inteiros)) + (ponto == std::string::npos ? "" : "," + t.substr(ponto + 1));
+}
+
+std::string Json(std::string_view utf8) {
+    std::string r = "\"";
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            r.push_back('\\');
+            r.push_back(c);
+        } else if (u < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04x", u);
+            r += b;
+        } else {
+            r.push_back(c);
+        }
+    }
+    return r + "\"";
+}
+
 int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
-    const auto linhas = DivideLinhas(bytes, op.codificacao);
+    Codificacoes vistas;
+    const auto linhas = DivideLinhas(bytes, op.codificacao, &vistas);
+    std::vector<std::string> avisos;
 
     // The layout, from the option or from the file, before anything is written.
     Leiaute leiaute = op.leiaute;
@@ -135,11 +218,28 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
         leiaute = linhaA != 0 ? Leiaute::Cat10207 : Leiaute::Cat9807;
     }
 
+    // The output folder: created when missing, refused when it is a file.
     std::error_code ec;
-    if (!fs::is_directory(op.saida, ec)) {
-        std::cerr << "tavro: a pasta de saída não existe: " << op.saida << ". Nada foi gravado.\n";
+    if (fs::exists(op.saida, ec) && !fs::is_directory(op.saida, ec)) {
+        std::cerr << "tavro: --saida " << op.saida << " é um arquivo, não uma pasta. Nada foi gravado.\n";
         return 2;
     }
+    if (!fs::exists(op.saida, ec) && !fs::create_directories(op.saida, ec)) {
+        std::cerr << "tavro: não foi possível criar a pasta de saída " << op.saida << ": "
+                  << ErroDoSistema(ec.value()) << ". Nada foi gravado.\n";
+        return 2;
+    }
+    if (!vistas.utf8.empty() && !vistas.cp1252.empty()) {
+        auto primeiras = [](const std::vector<int>& v) {
+            std::string r;
+            for (std::size_t i = 0; i < v.size() && i < 3; ++i) r += (i ? ", " : "") + std::to_string(v[i]);
+            return r + (v.size() > 3 ? ", ..." : "");
+        };
+        avisos.push_back(op.nomeEntrada + " mistura codificações: linhas lidas como UTF-8 (" + primeiras(vistas.utf8) +
+                         ") e como Windows-1252 (" + primeiras(vistas.cp1252) + ")");
+    }
+
+    falhasDeEscrita = 0;
     DefineTratadorMensagem(MostraNoTerminal);
     if (Inicia_NF_Paulista(op.saida.c_str(), op.listas.c_str()) != 0) {
         std::cerr << "tavro: a execução não pôde começar (veja a mensagem acima).\n";
@@ -151,7 +251,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     std::vector<std::string> naoEnviadas;
     std::size_t enviados = 0, rejeitados = 0;
     {
-        Progresso progresso(linhas.size());
+        Progresso progresso(linhas.size(), op.formato == Formato::Texto);
         std::string tipo;
         std::vector<std::string> campos;
         std::vector<const char*> ponteiros;
@@ -166,10 +266,14 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
             const int n = static_cast<int>(campos.size());
             const TipoRegistro* t = Procura(tipo, leiaute, n);
             if (t == nullptr) {
-                std::string motivo = TipoExiste(tipo, leiaute)
-                                         ? "o registro " + tipo + " tem " + std::to_string(n) + " campo(s), fora do leiaute"
-                                         : "tipo de registro desconhecido no leiaute " + std::string(Nome(leiaute)) +
-                                               ": \"" + ConverteParaUtf8(tipo.substr(0, 20)) + "\"";
+                std::string motivo;
+                if (TipoExiste(tipo, leiaute)) {
+                    motivo = "o registro " + tipo + " tem " + std::to_string(n) + " campo(s); o leiaute " +
+                             std::string(Nome(leiaute)) + " pede " + CamposEsperados(tipo, leiaute);
+                } else {
+                    motivo = "tipo de registro desconhecido no leiaute " + std::string(Nome(leiaute)) + ": \"" +
+                             ConverteParaUtf8(tipo.substr(0, 20)) + "\"";
+                }
                 naoEnviadas.push_back("linha " + std::to_string(l.numero) + ": " + motivo);
                 continue;
             }
@@ -182,30 +286,81 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     Finaliza_NF_Paulista();
     DefineTratadorMensagem(nullptr);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    const int status = falhasDeEscrita > 0 ? 2 : rejeitados == 0 && naoEnviadas.empty() ? 0 : 1;
+    if (falhasDeEscrita > 0)
+        std::cerr << "tavro: a biblioteca não conseguiu gravar " << falhasDeEscrita
+                  << " vez(es) nos arquivos da execução (veja as mensagens acima).\n";
 
     const fs::path dir(op.saida);
     const fs::path arqSaida = dir / "VIZorudude.txt", arqErro = dir / "erro_VIZorudude.txt",
                    arqLog = dir / "log_VIZorudude.txt";
-    out << "Leiaute " << Nome(leiaute) << ": " << enviados << " registro(s) enviados de " << linhas.size()
-        << " linha(s) de " << op.nomeEntrada;
+    if (leiaute == Leiaute::Cat9807 && Tamanho(arqSaida) > kLimiteCat9807)
+        avisos.push_back("o arquivo de saída tem " + Inteiro(static_cast<long long>(Tamanho(arqSaida))) +
+                         " bytes, acima do limite de 500 KB por arquivo do leiaute CAT 98/07. Divida os registros em "
+                         "mais de um arquivo antes de entregá-lo");
+    if (op.formato == Formato::Silencioso) {
+        for (const auto& a : avisos) std::cerr << "tavro: ATENÇÃO: " << a << ".\n";
+        for (const auto& n : naoEnviadas) std::cerr << "tavro: " << n << '\n';
+        return status;
+    }
+    const auto contagens = LeLog(arqLog);
+    const auto erros = LeArquivoDeErros(arqErro, 3);
+
+    if (op.formato == Formato::Json) {
+        out << "{\"leiaute\":" << Json(Nome(leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)
+            << ",\"linhas\":" << linhas.size() << ",\"enviados\":" << enviados << ",\"segundos\":" << segundos
+            << ",\"registros\":{";
+        for (std::size_t i = 0; i < contagens.size(); ++i) {
+            const auto& c = contagens[i];
+            out << (i ? "," : "") << Json(c.tipo) << ":{\"aceitos\":" << c.ok << ",\"com_obs\":" << c.obs
+                << ",\"rejeitados\":" << c.erros << "}";
+        }
+        out << "},\"mensagens\":[";
+        for (std::size_t i = 0; i < erros.mensagens.size(); ++i) {
+            const auto& m = erros.mensagens[i];
+            out << (i ? "," : "") << "{\"registro\":" << Json(m.registro) << ",\"tipo\":" << Json(m.tipo)
+                << ",\"mensagem\":" << Json(m.texto) << ",\"quantidade\":" << m.quantidade << "}";
+        }
+        out << "],\"nao_enviadas\":[";
+        for (std::size_t i = 0; i < naoEnviadas.size(); ++i) out << (i ? "," : "") << Json(naoEnviadas[i]);
+        out << "],\"avisos\":[";
+        for (std::size_t i = 0; i < avisos.size(); ++i) out << (i ? "," : "") << Json(avisos[i]);
+        out << "],\"arquivos\":{";
+        const std::pair<const char*, fs::path> arquivos[] = {{"saida", arqSaida}, {"erros", arqErro}, {"log", arqLog}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            out << (i ? "," : "") << Json(arquivos[i].first) << ":{\"caminho\":" << Json(arquivos[i].second.string())
+                << ",\"bytes\":";
+            if (fs::exists(arquivos[i].second))
+                out << Tamanho(arquivos[i].second);
+            else
+                out << "null";
+            out << "}";
+        }
+        out << "},\"status\":" << status << "}\n";
+        return status;
+    }
+
+    out << "Leiaute " << Nome(leiaute) << ": " << Inteiro(static_cast<long long>(enviados))
+        << " registro(s) enviados de " << Inteiro(static_cast<long long>(linhas.size())) << " linha(s) de "
+        << op.nomeEntrada;
     if (segundos > 0 && enviados >= 1000)
-        out << " em " << std::fixed << std::setprecision(2) << segundos << " s ("
-            << static_cast<long long>(static_cast<double>(enviados) / segundos) << " registros/s)";
+        out << " em " << Decimal(segundos, 2) << " s ("
+            << Inteiro(static_cast<long long>(static_cast<double>(enviados) / segundos)) << " registros/s)";
     out << "\n\n";
     out << "Registro  Aceitos  Com obs.  Rejeitados\n";
     long tOk = 0, tObs = 0, tErr = 0;
-    for (const auto& c : LeLog(arqLog)) {
-        out << std::left << std::setw(8) << c.tipo << std::right << std::setw(9) << c.ok << std::setw(10) << c.obs
-            << std::setw(12) << c.erros << '\n';
+    for (const auto& c : contagens) {
+        out << std::left << std::setw(8) << c.tipo << std::right << std::setw(9) << Inteiro(c.ok) << std::setw(10)
+            << Inteiro(c.obs) << std::setw(12) << Inteiro(c.erros) << '\n';
         tOk += c.ok, tObs += c.obs, tErr += c.erros;
     }
-    out << std::left << std::setw(8) << "Total" << std::right << std::setw(9) << tOk << std::setw(10) << tObs
-        << std::setw(12) << tErr << "\n\n";
+    out << std::left << std::setw(8) << "Total" << std::right << std::setw(9) << Inteiro(tOk) << std::setw(10)
+        << Inteiro(tObs) << std::setw(12) << Inteiro(tErr) << "\n\n";
 
     auto descreve = [&](const char* rotulo, const fs::path& p) {
         out << rotulo << p.string();
         if (fs::exists(p))
-            out << " (" << Tamanho(p) << " bytes)\n";
+            out << " (" << Inteiro(static_cast<long long>(Tamanho(p))) << " bytes)\n";
         else
             out << " (não criado)\n";
     };
@@ -213,25 +368,32 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     descreve("Arquivo de erros:  ", arqErro);
     descreve("Estatísticas:      ", arqLog);
 
-    if (leiaute == Leiaute::Cat9807 && Tamanho(arqSaida) > kLimiteCat9807)
-        out << "\nATENÇÃO: o arquivo de saída tem " << Tamanho(arqSaida)
-            << " bytes, acima do limite de 500 KB por arquivo do leiaute CAT 98/07. Divida os registros em "
-               "mais de um arquivo antes de entregá-lo.\n";
-
+    for (const auto& a : avisos) out << "\nATENÇÃO: " << a << ".\n";
     if (!naoEnviadas.empty()) {
-        out << "\nLinhas não enviadas (" << naoEnviadas.size() << "):\n";
+        out << "\nLinhas não enviadas (" << Inteiro(static_cast<long long>(naoEnviadas.size())) << "):\n";
         for (std::size_t i = 0; i < naoEnviadas.size() && i < 10; ++i) out << "  " << naoEnviadas[i] << '\n';
         if (naoEnviadas.size() > 10) out << "  ...\n";
     }
-    const auto primeiros = LeRejeitados(arqErro, 3);
-    if (!primeiros.empty()) {
+    if (!erros.mensagens.empty()) {
+        // What the error file says, message by message: the order observation
+        // of the second and later invoices is an observation, not an error.
+        out << "\nMensagens do arquivo de erros (erro: o registro não foi gravado; obs.: gravado, com observação):\n";
+        for (std::size_t i = 0; i < erros.mensagens.size() && i < 15; ++i) {
+            const auto& m = erros.mensagens[i];
+            out << "  " << (m.tipo == "erro" ? "erro" : "obs.") << "  "
+                << (m.registro.empty() ? std::string("execução") : "registro " + m.registro) << "  " << m.texto << ": "
+                << Inteiro(m.quantidade) << '\n';
+        }
+        if (erros.mensagens.size() > 15) out << "  ...\n";
+    }
+    if (!erros.primeiros.empty()) {
         out << "\nPrimeiros problemas do arquivo de erros:\n";
-        for (const auto& r : primeiros) {
+        for (const auto& r : erros.primeiros) {
             out << "  " << (r.titulo.empty() ? std::string("Verificação do arquivo") : r.titulo) << '\n';
             for (const auto& e : r.erros) out << "    " << e << '\n';
         }
     }
-    return rejeitados == 0 && naoEnviadas.empty() ? 0 : 1;
+    return status;
 }
 
 }  // namespace tavro::cli

@@ -3,6 +3,7 @@
 //   tavro validar TIPO VALOR [VALOR2] [--listas DIR]
 //   tavro exemplo [--saida DIR] [--listas DIR]
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,27 +12,37 @@
 #include "entrada.h"
 #include "exemplo.h"
 #include "gerar.h"
+#include "tavrolib/tavrolib.h"
 #include "validar.h"
 
 using namespace tavro::cli;
 
 namespace {
 
-const char* kUso =
-    "Uso:\n"
+const char* kUsoGerar =
     "  tavro gerar ENTRADA [--saida DIR] [--listas DIR] [--leiaute 102|98] [--codificacao auto|utf8|cp1252]\n"
+    "                      [--quiet | --json]\n"
     "      Envia cada linha de ENTRADA (\"-\": entrada padrão) à biblioteca e gera VIZorudude.txt,\n"
-    "      erro_VIZorudude.txt e log_VIZorudude.txt em --saida (padrão: a pasta atual).\n"
+    "      erro_VIZorudude.txt e log_VIZorudude.txt em --saida (padrão: a pasta atual; criada se faltar).\n"
     "      Cada linha: o tipo com dois dígitos e cada campo após \"|\" (o registro 90 só \"90\").\n"
+    "      Cada linha é lida como UTF-8 quando o é, senão como Windows-1252.\n"
+    "      --quiet: nada além dos erros; --json: o resumo como um objeto JSON.\n";
+const char* kUsoValidar =
     "  tavro validar TIPO VALOR [VALOR2] [--listas DIR]\n"
-    "      Diz se o valor é válido (saída 0) ou inválido (saída 1).\n"
+    "      Diz se o valor é válido (saída 0) ou inválido, e por quê (saída 1).\n";
+const char* kUsoExemplo =
     "  tavro exemplo [--saida DIR] [--listas DIR]\n"
     "      Gera os dois arquivos de exemplo em DIR/cat10207 e DIR/cat9807 (padrão: ./saida-exemplo).\n"
     "  tavro exemplo --registros 102|98\n"
-    "      Mostra o arquivo de registros do exemplo (UTF-8), um modelo para começar.\n"
+    "      Mostra o arquivo de registros do exemplo (UTF-8), um modelo para começar.\n";
+const char* kUsoFim =
     "\n"
     "--listas: pasta com cfop.res e ncm.res (padrão: as listas que acompanham o tavro).\n"
-    "Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso ou de arquivo.\n";
+    "--version: a versão do tavro e da biblioteca. COMANDO --help: a ajuda do comando.\n"
+    "Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso, de leitura ou de\n"
+    "gravação.\n";
+
+std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoFim; }
 
 // The lists that come with tavro: TAVRO_LISTAS, then share/tavrolib beside
 // the installed program (found from the program's own place, so that the
@@ -49,14 +60,31 @@ std::string ListasPadrao() {
 
 int Uso(const std::string& erro) {
     if (!erro.empty()) std::cerr << "tavro: " << erro << "\n\n";
-    std::cerr << kUso;
+    std::cerr << Uso();
     return 2;
 }
 
+int Principal(int argc, char** argv);
+
 }  // namespace
 
+// Never an abort: whatever escapes ends as a message and status 2.
 int main(int argc, char** argv) {
+    try {
+        return Principal(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tavro: erro inesperado: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tavro: erro inesperado\n";
+    }
+    return 2;
+}
+
+namespace {
+
+int Principal(int argc, char** argv) {
     std::vector<std::string> posicionais;
+    bool ajuda = false;
     OpcoesGerar op;
     op.listas = ListasPadrao();
     bool saidaDada = false;
@@ -70,9 +98,14 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (a == "--help" || a == "-h") {
-            std::cout << kUso << '\n';
-            AjudaValidar(std::cout);
+            ajuda = true;
+        } else if (a == "--version") {
+            std::cout << "tavro " TAVRO_VERSAO " (biblioteca Tavrolib, Info_Versao " << Info_Versao() << ")\n";
             return 0;
+        } else if (a == "--quiet") {
+            op.formato = Formato::Silencioso;
+        } else if (a == "--json") {
+            op.formato = Formato::Json;
         } else if (a == "--saida") {
             if (!valor(op.saida)) return Uso("--saida pede uma pasta");
             saidaDada = true;
@@ -97,12 +130,26 @@ int main(int argc, char** argv) {
             posicionais.push_back(a);
         }
     }
+    if (ajuda) {
+        const std::string c = posicionais.empty() ? "" : posicionais[0];
+        if (c == "gerar") std::cout << "Uso:\n" << kUsoGerar << kUsoFim;
+        else if (c == "validar") {
+            std::cout << "Uso:\n" << kUsoValidar << '\n';
+            AjudaValidar(std::cout);
+        } else if (c == "exemplo") std::cout << "Uso:\n" << kUsoExemplo << kUsoFim;
+        else {
+            std::cout << Uso() << '\n';
+            AjudaValidar(std::cout);
+        }
+        return 0;
+    }
     if (posicionais.empty()) return Uso("");
     const std::string comando = posicionais[0];
     posicionais.erase(posicionais.begin());
 
     if (comando == "gerar") {
-        if (posicionais.size() != 1) return Uso("gerar pede um arquivo de entrada");
+        if (posicionais.empty()) return Uso("gerar pede um arquivo de entrada");
+        if (posicionais.size() > 1) return Uso("gerar recebe um só arquivo de entrada, não " + std::to_string(posicionais.size()));
         std::string bytes, erro;
         if (!LeEntrada(posicionais[0], bytes, erro)) {
             std::cerr << "tavro: " << erro << ". Nada foi gravado.\n";
@@ -123,3 +170,5 @@ int main(int argc, char** argv) {
     }
     return Uso("comando desconhecido: " + comando);
 }
+
+}  // namespace

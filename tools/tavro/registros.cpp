@@ -60,6 +60,16 @@ bool TipoExiste(std::string_view tipo, Leiaute leiaute) {
            }) != nullptr;
 }
 
+std::string CamposEsperados(std::string_view tipo, Leiaute leiaute) {
+    std::string r;
+    PrimeiroQue([&](const TipoRegistro& t) {
+        if (t.tipo == tipo && (t.leiaute == D || t.leiaute == leiaute))
+            r += (r.empty() ? "" : " ou ") + std::to_string(t.campos);
+        return false;
+    });
+    return r;
+}
+
 Leiaute LeiauteImplicito(std::string_view tipo, int campos) {
     // The layout of the only export that takes such a line, if one layout has it.
     Leiaute achado = D;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TipoRegistro {
 const TipoRegistro* Procura(std::string_view tipo, Leiaute leiaute, int campos);
 // Whether the type exists at all in the layout (any field count).
 bool TipoExiste(std::string_view tipo, Leiaute leiaute);
+// The field counts a line of the type may have in the layout: "8", "0 ou 4".
+std::string CamposEsperados(std::string_view tipo, Leiaute leiaute);
 // The layout a record line implies by itself, if any.
 Leiaute LeiauteImplicito(std::string_view tipo, int campos);
 

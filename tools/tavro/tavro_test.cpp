@@ -108,7 +108,8 @@ TEST_F(Tavro, MalformedLinesAreReportedAndTheRestIsSent) {
     Grava(raiz / "e.txt", entrada);
     const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + Saida());
     EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("linha 3: o registro 21 tem 2 campo(s)")) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("linha 3: o registro 21 tem 2 campo(s); o leiaute CAT 98/07 pede 8"))
+        << r.saida;
     EXPECT_NE(std::string::npos, r.saida.find("linha 4: tipo de registro desconhecido")) << r.saida;
     EXPECT_NE(std::string::npos, r.saida.find("linha 5: caractere fora do Windows-1252")) << r.saida;
     EsperaFixtures("cat9807");
@@ -137,7 +138,7 @@ TEST_F(Tavro, FileAndUsageErrors) {
     struct {
         std::string argumentos, trecho;
     } casos[] = {
-        {"gerar " + (raiz / "nao-existe.txt").string(), "não foi possível abrir"},
+        {"gerar " + (raiz / "nao-existe.txt").string(), "não foi possível abrir " + (raiz / "nao-existe.txt").string() + ": não existe"},
         {"gerar x --leiaute 99", "--leiaute pede 102 ou 98"},
         {"voar", "comando desconhecido"},
         {"validar cep 01310100", "espera 2 valor(es)"},
@@ -147,42 +148,126 @@ TEST_F(Tavro, FileAndUsageErrors) {
         EXPECT_EQ(2, r.status) << c.argumentos;
         EXPECT_NE(std::string::npos, r.saida.find(c.trecho)) << r.saida;
     }
-    Grava(raiz / "e.txt", "10|1,00|11222333000181|10/10/2007|17/10/2007\n20|" + std::string(22, '|') + "\n");
-    const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + (raiz / "nao-existe").string());
-    EXPECT_EQ(2, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("a pasta de saída não existe"));
+}
+
+// What scripts rely on: 2 for a file the library could not write or input
+// that cannot be read, never an abort; the output folder made when missing.
+TEST_F(Tavro, ExitCodesAndFoldersScriptsCanTrust) {
+    const auto amostra = Roda("exemplo --registros 98").saida;
+    Grava(raiz / "e.txt", amostra);
+    const std::string e = (raiz / "e.txt").string();
+    struct {
+        std::string argumentos, trecho;
+        int status;
+    } casos[] = {
+        {"gerar " + raiz.string(), "é uma pasta, não um arquivo. Nada foi gravado", 2},
+        {"gerar " + e + " " + e, "gerar recebe um só arquivo de entrada", 2},
+        {"gerar " + e + " --saida " + e, "é um arquivo, não uma pasta. Nada foi gravado", 2},
+        {"gerar " + e + " --saida " + (raiz / "nova" / "pasta").string(), "Total", 0},
+    };
+    for (const auto& c : casos) {
+        const auto r = Roda(c.argumentos);
+        EXPECT_EQ(c.status, r.status) << c.argumentos << ": " << r.saida;
+        EXPECT_NE(std::string::npos, r.saida.find(c.trecho)) << r.saida;
+    }
+    EXPECT_TRUE(fs::exists(raiz / "nova" / "pasta" / "VIZorudude.txt"));
+    // The output file cannot be written (a folder holds its name): status 2.
+    fs::create_directories(raiz / "saida" / "VIZorudude.txt");
+    const auto r = Roda("gerar " + e + " --saida " + Saida());
+    EXPECT_EQ(2, r.status) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("a biblioteca não conseguiu gravar")) << r.saida;
+}
+
+TEST_F(Tavro, VersionQuietJsonAndHelpPerCommand) {
+    auto r = Roda("--version");
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("tavro 1.0.1 (biblioteca Tavrolib, Info_Versao 101)\n", r.saida);
+    for (const char* c : {"gerar", "validar", "exemplo"}) {
+        r = Roda(std::string(c) + " --help");
+        EXPECT_EQ(0, r.status);
+        EXPECT_NE(std::string::npos, r.saida.find(std::string("tavro ") + c)) << r.saida;
+    }
+    EXPECT_EQ(std::string::npos, Roda("validar --help").saida.find("tavro gerar"));
+    Grava(raiz / "e.txt", Roda("exemplo --registros 102").saida);
+    r = Roda("gerar " + (raiz / "e.txt").string() + " --quiet --saida " + Saida());
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("", r.saida);
+    EsperaFixtures("cat10207");
+    // The JSON summary, read by a JSON parser.
+    r = Roda("gerar " + (raiz / "e.txt").string() + " --json --saida " + (raiz / "json").string() +
+             " | python3 -c 'import json,sys; d=json.load(sys.stdin); "
+             "print(d[\"status\"], d[\"registros\"][\"30\"][\"aceitos\"], d[\"arquivos\"][\"erros\"][\"bytes\"])'");
+    EXPECT_EQ("0 1 None\n", r.saida);
+}
+
+// A file that mixes UTF-8 and Windows-1252 lines: each line read as what it
+// is, and a warning.
+TEST_F(Tavro, MixedEncodingsLineByLine) {
+    Grava(raiz / "e.txt",
+          "10|1,00|11222333000181|10/10/2007|17/10/2007\n21|1|2|1|S\xC3\xA3o|Kg|1|1|1\n21|1|2|1|S\xE3o|Kg|1|1|1\n");
+    const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + Saida());
+    EXPECT_EQ(0, r.status) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("mistura codificações: linhas lidas como UTF-8 (2) e como Windows-1252 (3)"))
+        << r.saida;
+    const std::string saida = LeArquivo(raiz / "saida" / "VIZorudude.txt");
+    EXPECT_EQ(2u, [&] {
+        std::size_t n = 0;
+        for (std::size_t p = 0; (p = saida.find("|S\xC3\xA3o|", p)) != std::string::npos; ++p) ++n;
+        return n;
+    }());
+}
+
+// The summary groups the error file's messages and writes numbers the
+// Brazilian way.
+TEST_F(Tavro, SummaryGroupsMessages) {
+    std::string entrada = "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
+    for (int i = 0; i < 1200; ++i) entrada += "20|1||1|10/10/2008||||||||||||1,00|0|0|0|0||1,00|||1|||||||1|||\n22|1|12/02/2008\n";
+    Grava(raiz / "e.txt", entrada);
+    const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + Saida());
+    EXPECT_EQ(0, r.status);
+    EXPECT_NE(std::string::npos,
+              r.saida.find("obs.  registro 20  Quebra de sequência conforme Lógica de Ordenação Inter-Registros.: 1.199"))
+        << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("2.401 registro(s) enviados de 2.401 linha(s)")) << r.saida;
 }
 
 TEST_F(Tavro, Validar) {
+    const std::string listas = TAVRO_LISTAS;
     struct {
         std::string argumentos;
         int status;
+        std::string motivo;
     } casos[] = {
-        {"cpf 529.982.247-25", 0},
-        {"cpf 529.982.247-26", 1},
-        {"cnpj 11222333000181", 0},
-        {"cnpj 11222333000180", 1},
-        {"uf sp", 0},
-        {"uf XX", 1},
-        {"cep 01310100 SP", 0},
-        {"cep 01310100 RJ", 1},
-        {"data 29/02/2000", 0},
-        {"data 29/02/1900", 1},
-        {"cst 010", 0},
-        {"cst 300", 1},
-        {"cfop 5102", 0},
-        {"cfop 9999", 1},
-        {"ncm 22060090", 0},
-        {"ncm 2206009", 1},
-        {"funcao C", 0},
-        {"frete 2", 1},
-        {"justificativa '' C", 1},
-        {"receita 3", 0},
+        {"cpf 529.982.247-25", 0, ""},
+        {"cpf 529.982.247-26", 1, "dígito verificador errado"},
+        {"cpf 5299822", 1, "o CPF tem 7 dígito(s); são 11"},
+        {"cnpj 11222333000181", 0, ""},
+        {"cnpj 11.222.333/0001-81", 0, ""},
+        {"cnpj 11222333000180", 1, "dígito verificador errado"},
+        {"cnpj 1122233300018", 1, "o CNPJ tem 13 dígito(s); são 14"},
+        {"uf sp", 0, ""},
+        {"uf XX", 1, "UF desconhecida"},
+        {"cep 01310100 SP", 0, ""},
+        {"cep 01310100 RJ", 1, "o CEP 01310100 não é da UF RJ"},
+        {"cep 01310-100 SP", 0, ""},
+        {"data 29/02/2000", 0, ""},
+        {"data 29/02/1900", 1, "essa data não existe"},
+        {"data 2000-02-29", 1, "a data deve ser DD/MM/AAAA"},
+        {"cst 010", 0, ""},
+        {"cst 300", 1, "esperado: código de situação tributária"},
+        {"cfop 5102", 0, ""},
+        {"cfop 9999", 1, "não está em " + listas + "/cfop.res"},
+        {"ncm 22060090", 0, ""},
+        {"ncm 2206009", 1, "não está em " + listas + "/ncm.res"},
+        {"funcao C", 0, ""},
+        {"frete 2", 1, "esperado: modalidade do frete: 0 ou 1"},
+        {"justificativa '' C", 1, "esperado: justificativa e função: obrigatória quando a função é C"},
+        {"receita 3", 0, ""},
     };
     for (const auto& c : casos) {
         const auto r = Roda("validar " + c.argumentos);
         EXPECT_EQ(c.status, r.status) << c.argumentos << ": " << r.saida;
-        EXPECT_EQ(c.status == 0 ? "válido\n" : "inválido\n", r.saida) << c.argumentos;
+        EXPECT_EQ(c.status == 0 ? "válido\n" : "inválido: " + c.motivo + "\n", r.saida) << c.argumentos;
     }
 }
 

@@ -21,8 +21,8 @@ struct Validador {
 };
 
 const Validador kValidadores[] = {
-    {"cpf", 1, vCPF, nullptr, "CPF, com ou sem pontuação"},
-    {"cnpj", 1, vCNPJ, nullptr, "CNPJ de 14 dígitos"},
+    {"cpf", 1, vCPF, nullptr, "CPF de 11 dígitos (a pontuação é retirada antes)"},
+    {"cnpj", 1, vCNPJ, nullptr, "CNPJ de 14 dígitos (a pontuação é retirada antes)"},
     {"uf", 1, vUF, nullptr, "sigla da UF (ou EX)"},
     {"cep", 2, nullptr, vCEP_UF, "CEP de 8 dígitos e a UF: cep 01310100 SP"},
     {"data", 1, IsVIZorududeDate, nullptr, "data DD/MM/AAAA"},
@@ -57,6 +57,47 @@ std::string ParaCp1252(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+std::string SoDigitos(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c >= '0' && c <= '9') r.push_back(c);
+        else if (c != '.' && c != '/' && c != '-' && c != ' ') return std::string(s);  // not just punctuation
+    return r;
+}
+
+std::string Digitos(std::string_view quais, std::size_t tem, std::size_t sao) {
+    return "o " + std::string(quais) + " tem " + std::to_string(tem) + " dígito(s); são " + std::to_string(sao);
+}
+
+// Why a value that failed is invalid, as far as the rule can tell.
+std::string Motivo(const Validador& v, const std::string& a, const std::string& b, const std::string& listas) {
+    const bool soDigitos = !a.empty() && a.find_first_not_of("0123456789") == std::string::npos;
+    if (v.nome == "cpf" || v.nome == "cnpj") {
+        const std::size_t sao = v.nome == "cpf" ? 11 : 14;
+        const std::string quais = v.nome == "cpf" ? "CPF" : "CNPJ";
+        if (!soDigitos) return "o " + quais + " deve ter só dígitos (e pontuação)";
+        if (a.size() != sao) return Digitos(quais, a.size(), sao);
+        return "dígito verificador errado";
+    }
+    if (v.nome == "cep") {
+        if (!soDigitos || a.size() != 8) return soDigitos ? Digitos("CEP", a.size(), 8) : "o CEP deve ter só dígitos";
+        if (vUF(b.c_str()) != 1) return "UF desconhecida: " + ConverteParaUtf8(b);
+        return "o CEP " + a + " não é da UF " + ConverteParaUtf8(b);
+    }
+    if (v.nome == "uf") return "UF desconhecida";
+    if (v.nome == "data") {
+        const bool forma = a.size() == 10 && a[2] == '/' && a[5] == '/';
+        return forma ? "essa data não existe" : "a data deve ser DD/MM/AAAA";
+    }
+    if (v.nome == "cfop" || v.nome == "ncm")
+        return "não está em " + (std::filesystem::path(listas) / (std::string(v.nome) + ".res")).string();
+    return "esperado: " + std::string(v.ajuda);
+}
+
+}  // namespace
+
 void AjudaValidar(std::ostream& out) {
     out << "Tipos de `tavro validar TIPO VALOR [VALOR2]`:\n";
     for (const auto& v : kValidadores) out << "  " << v.nome << std::string(15 - v.nome.size(), ' ') << v.ajuda << '\n';
@@ -73,15 +114,20 @@ int Valida(const std::vector<std::string>& args, const std::string& listas, std:
             std::cerr << "tavro: validar " << v.nome << " espera " << v.valores << " valor(es): " << v.ajuda << '\n';
             return 2;
         }
-        const std::string a = ParaCp1252(args[1]);
+        std::string a = ParaCp1252(args[1]);
+        const std::string b = v.valores == 2 ? ParaCp1252(args[2]) : std::string();
+        if (v.nome == "cpf" || v.nome == "cnpj" || v.nome == "cep") a = SoDigitos(a);
         bool ok;
         if (v.nome == "cfop")
             ok = NaLista(CFOPValido, listas, "cfop.res", a);
         else if (v.nome == "ncm")
             ok = NaLista(NCMValido, listas, "ncm.res", a);
         else
-            ok = v.um != nullptr ? v.um(a.c_str()) == 1 : v.dois(a.c_str(), ParaCp1252(args[2]).c_str()) == 1;
-        out << (ok ? "válido" : "inválido") << '\n';
+            ok = v.um != nullptr ? v.um(a.c_str()) == 1 : v.dois(a.c_str(), b.c_str()) == 1;
+        if (ok)
+            out << "válido\n";
+        else
+            out << "inválido: " << Motivo(v, a, b, listas) << '\n';
         return ok ? 0 : 1;
     }
     std::cerr << "tavro: tipo desconhecido: " << args[0] << "\n";
