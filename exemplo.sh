@@ -4,6 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/dependencias.sh base
-cmake --preset default >/dev/null
-cmake --build --preset default --target tavro >/dev/null
+# Quiet when the build works; its whole output when it does not.
+registro=$(mktemp)
+trap 'rm -f "$registro"' EXIT
+if ! { cmake --preset default && cmake --build --preset default --target tavro tavrolib; } >"$registro" 2>&1; then
+  cat "$registro" >&2
+  echo "exemplo.sh: the build failed (above)" >&2
+  exit 1
+fi
 build/bin/tavro exemplo --saida saida-exemplo
