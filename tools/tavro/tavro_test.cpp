@@ -1,8 +1,10 @@
 // The command-line tool, through the built program in a temporary folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,8 +37,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(raiz); }
 
-    Resultado Roda(const std::string& argumentos) {
-        const std::string comando = std::string(TAVRO_PROGRAMA) + " " + argumentos + " 2>&1";
+    Resultado Roda(const std::string& argumentos, const std::string& antes = "") {
+        const std::string comando = antes + std::string(TAVRO_PROGRAMA) + " " + argumentos + " 2>&1";
         FILE* p = ::popen(comando.c_str(), "r");
         Resultado r{-1, {}};
         char buf[4096];
@@ -171,6 +173,18 @@ TEST_F(Tavro, ExitCodesAndFoldersScriptsCanTrust) {
         EXPECT_NE(std::string::npos, r.saida.find(c.trecho)) << r.saida;
     }
     EXPECT_TRUE(fs::exists(raiz / "nova" / "pasta" / "VIZorudude.txt"));
+    // A folder the user may not write to (as an unprivileged user when the
+    // tests run as root): status 2.
+    if (::geteuid() == 0 && std::system("command -v setpriv >/dev/null") == 0) {
+        fs::create_directories(raiz / "protegida");
+        fs::permissions(raiz / "protegida", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(raiz, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        const auto p = Roda("gerar " + e + " --saida " + (raiz / "protegida").string(),
+                            "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+        EXPECT_EQ(2, p.status) << p.saida;
+        EXPECT_NE(std::string::npos, p.saida.find("Erro ao tentar escrever no arquivo")) << p.saida;
+    }
     // The output file cannot be written (a folder holds its name): status 2.
     fs::create_directories(raiz / "saida" / "VIZorudude.txt");
     const auto r = Roda("gerar " + e + " --saida " + Saida());
