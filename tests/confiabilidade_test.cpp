@@ -13,32 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "hospedeiro.h"
 #include "le_arquivo.h"
 #include "tavrolib/tavrolib.h"
 
+using tavro::teste::Hospedeiro;
 using tavro::teste::LeArquivo;
+using tavro::teste::LinhasInteiras;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> mensagens;
-void TAVRO_CALL Captura(const char* t) { mensagens.emplace_back(t); }
-
-// Every line ends in CR LF and none is cut: the file is whole.
-std::vector<std::string> LinhasInteiras(const std::string& bytes) {
-    std::vector<std::string> r;
-    std::size_t i = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    while (i < bytes.size()) {
-        const std::size_t f = bytes.find("\r\n", i);
-        if (f == std::string::npos) {
-            ADD_FAILURE() << "a cut line at the end: " << bytes.substr(i);
-            break;
-        }
-        r.push_back(bytes.substr(i, f - i));
-        i = f + 2;
-    }
-    return r;
-}
 
 const char* const kCNPJ = "11222333000181";
 
@@ -47,29 +31,14 @@ std::int32_t Nota22(int i) {
     return Registro22_CAT9807(v.c_str(), "12/02/2008");
 }
 
-class Confiabilidade : public ::testing::Test {
+class Confiabilidade : public Hospedeiro {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        raiz = fs::temp_directory_path() / ("tavro_conf_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(raiz);
-        fs::create_directories(raiz / "entrada");
-        fs::create_directories(raiz / "saida");
-        fs::copy_file(TAVRO_DADOS "/cfop.res", raiz / "entrada" / "cfop.res");
-        fs::copy_file(TAVRO_DADOS "/ncm.res", raiz / "entrada" / "ncm.res");
-        mensagens.clear();
-        DefineTratadorMensagem(Captura);
-    }
     void TearDown() override {
         Finaliza_NF_Paulista();
-        DefineTratadorMensagem(nullptr);
         if (montado) ::umount2(Saida().c_str(), MNT_DETACH);
-        fs::remove_all(raiz);
+        Hospedeiro::TearDown();
     }
-    std::string Saida() const { return (raiz / "saida").string(); }
-    std::string Entrada() const { return (raiz / "entrada").string(); }
-    std::string ArqSaida() const { return Saida() + "/VIZorudude.txt"; }
-    void Inicia() { ASSERT_EQ(0, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str())); }
+    std::string ArqSaida() const { return Arquivo("VIZorudude.txt"); }
 
     // A small tmpfs over the output folder, when this process may mount one.
     bool Monta(const char* opcoes) {
@@ -78,7 +47,6 @@ protected:
         return true;
     }
 
-    fs::path raiz;
     bool montado = false;
 };
 

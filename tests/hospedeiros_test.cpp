@@ -16,59 +16,27 @@
 #include <thread>
 #include <vector>
 
+#include "hospedeiro.h"
 #include "le_arquivo.h"
 #include "tavrolib/tavrolib.h"
 
+using tavro::teste::Hospedeiro;
 using tavro::teste::LeArquivo;
+using tavro::teste::LinhasInteiras;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> mensagens;
-void TAVRO_CALL Captura(const char* t) { mensagens.emplace_back(t); }
-
-// Lines of a file without its byte-order mark; every line must end in CR LF.
-std::vector<std::string> Linhas(const std::string& bytes) {
-    std::vector<std::string> r;
-    std::size_t i = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    while (i < bytes.size()) {
-        const std::size_t f = bytes.find("\r\n", i);
-        if (f == std::string::npos) {
-            ADD_FAILURE() << "a cut line: " << bytes.substr(i);
-            break;
-        }
-        r.push_back(bytes.substr(i, f - i));
-        i = f + 2;
-    }
-    return r;
-}
-
-class Hospedeiros : public ::testing::Test {
+class Hospedeiros : public Hospedeiro {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        raiz = fs::temp_directory_path() / ("tavro_hosp_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(raiz);
-        fs::create_directories(raiz / "entrada");
-        fs::create_directories(raiz / "saida");
-        fs::copy_file(TAVRO_DADOS "/cfop.res", raiz / "entrada" / "cfop.res");
-        fs::copy_file(TAVRO_DADOS "/ncm.res", raiz / "entrada" / "ncm.res");
-        mensagens.clear();
-        DefineTratadorMensagem(Captura);
+        Hospedeiro::SetUp();
         ::alarm(120);  // a host that hangs fails the test instead of the whole suite
     }
     void TearDown() override {
         ::alarm(0);
-        Finaliza_NF_Paulista();
-        DefineTratadorMensagem(nullptr);
-        fs::remove_all(raiz);
+        Hospedeiro::TearDown();
     }
-    std::string Saida() const { return (raiz / "saida").string(); }
-    std::string Entrada() const { return (raiz / "entrada").string(); }
-    std::string Arquivo(const char* nome) const { return (raiz / "saida" / nome).string(); }
-    void Inicia() { ASSERT_EQ(0, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str())); }
-
-    fs::path raiz;
 };
 
 std::int32_t Nota20_98(const char* total, const char* complemento = "") {
@@ -100,7 +68,7 @@ TEST_F(Hospedeiros, ManyThreadsSendRecordsIntoOneRun) {
     ASSERT_EQ(0, Registro90_CAT9807());
     Finaliza_NF_Paulista();
 
-    const auto linhas = Linhas(LeArquivo(Arquivo("VIZorudude.txt")));
+    const auto linhas = LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt")));
     ASSERT_EQ(static_cast<std::size_t>(kThreads * kPorThread + 2), linhas.size());
     std::set<std::string> vistos;
     for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
@@ -177,9 +145,9 @@ TEST_F(Hospedeiros, HandlerThatCallsBackIsRefusedRecordsAndRuns) {
     ASSERT_EQ(0, Nota20_98("100,00", std::string(61, 'x').c_str()));
     EXPECT_EQ((std::vector<std::int32_t>{-1, -1, -1, 1, 1}), respostas);
     ASSERT_EQ(1u, mensagens.size());
-    DefineTratadorMensagem(Captura);
+    DefineTratadorMensagem(Hospedeiro::Captura);
     ASSERT_EQ(0, Registro90_CAT9807());
-    const auto linhas = Linhas(LeArquivo(Arquivo("VIZorudude.txt")));
+    const auto linhas = LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt")));
     ASSERT_EQ(4u, linhas.size());
     EXPECT_EQ("90|00002|00000|00000|109,00", linhas.back());
 }
