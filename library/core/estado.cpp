@@ -47,6 +47,16 @@ void AparaMemoria() {
     }
 }
 
+void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {
+    // Every buffer of a record holds at most a few times what it received
+    // (value, report, line, UTF-8, block); 16 KB received stays far below
+    // the bound, and what is already held was checked by the record before.
+    if (bytes > 16 * 1024)
+        AparaMemoria();
+    else if (BufferDeListas().capacidade > kMaximoBufferDeListas)
+        BufferDeListas() = plataforma::Buffer{};
+}
+
 std::size_t MemoriaRetida() { return BufferDeListas().capacidade + TamanhoDosRascunhos(); }
 
 int IndiceRegistro(std::string_view tipo) {

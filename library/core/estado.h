@@ -113,6 +113,10 @@ inline FonteLista ListaNCM() { return {Execucao().ArqNCM, So(), BufferDeListas()
 inline constexpr std::size_t kMaximoBufferDeListas = 768 * 1024;
 inline constexpr std::size_t kMaximoRascunhos = 256 * 1024;
 void AparaMemoria();
+// The same after a record that received `bytes` in all: a record of small
+// values cannot have grown the record buffers past the bound, so only the
+// list buffer is looked at.
+void AparaMemoriaDepoisDoRegistro(std::size_t bytes);
 // The bytes of buffers the library keeps now for this thread (for the test
 // of that bound).
 std::size_t MemoriaRetida();

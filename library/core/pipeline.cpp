@@ -1,5 +1,8 @@
 #include "pipeline.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "estado.h"
 #include "execucao.h"
 #include "gravacao.h"
@@ -11,10 +14,13 @@
 namespace tavro {
 namespace {
 
+// The label padded with spaces to its width.
 void AcrescentaRotulo(std::string& s, const Campo& c) {
+    static constexpr std::string_view kEspacos = "                                                                ";
     s.append(c.rotulo);
-    if (static_cast<int>(c.rotulo.size()) < c.largura)
-        s.append(static_cast<std::size_t>(c.largura) - c.rotulo.size(), ' ');
+    std::size_t falta = c.largura > static_cast<int>(c.rotulo.size()) ? static_cast<std::size_t>(c.largura) - c.rotulo.size() : 0;
+    for (; falta > kEspacos.size(); falta -= kEspacos.size()) s.append(kEspacos);
+    s.append(kEspacos.substr(0, falta));
 }
 
 // Cuts to the maximum (with its observation) and adds the report line.
@@ -39,14 +45,16 @@ void Finaliza(std::string_view recebido, std::string& ajustado, const Campo& c) 
     // file's blocks apart: CR and LF are shown as spaces.
     const std::size_t inicio = linha.size();
     linha.append(recebido);
-    for (std::size_t i = inicio; i < linha.size(); ++i)
-        if (linha[i] == '\r' || linha[i] == '\n') linha[i] = ' ';
+    if (std::memchr(recebido.data(), '\r', recebido.size()) != nullptr ||
+        std::memchr(recebido.data(), '\n', recebido.size()) != nullptr)
+        for (std::size_t i = inicio; i < linha.size(); ++i)
+            if (linha[i] == '\r' || linha[i] == '\n') linha[i] = ' ';
     linha.append(" -> ");
     linha.append(ajustado);
     ex.ListaRelatorio.Fecha();
 }
 
-std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos) {
+std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
     if (!VerificaInicio()) return -1;
     auto& ex = Execucao();
     ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
@@ -63,10 +71,12 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     if (ajustados.size() < def.campos.size()) ajustados.resize(def.campos.size());
     for (std::size_t i = 0; i < def.campos.size(); ++i) {
         const Campo& c = def.campos[i];
+        const std::string_view valor = recebido(i);
+        recebidos += valor.size();
         if (c.especie == Especie::Texto)
-            AjustaTexto(recebido(i), c, ajustados[i]);
+            AjustaTexto(valor, c, ajustados[i]);
         else
-            AjustaNumero(recebido(i), c, ajustados[i]);
+            AjustaNumero(valor, c, ajustados[i]);
     }
     const Valores valores(ajustados, def.campos.size());
 
@@ -164,13 +174,15 @@ bool HaRegistroPosterior(int primeiro) {
 
 std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos) {
     std::int32_t resultado = -1;
+    std::size_t recebidos = 0;
     try {
-        resultado = Executa(def, argumentos);
+        resultado = Executa(def, argumentos, recebidos);
     } catch (...) {
         // Out of memory half way: the next record must start with empty lists.
         EsvaziaListas();
+        recebidos = SIZE_MAX;
     }
-    AparaMemoria();
+    AparaMemoriaDepoisDoRegistro(recebidos);
     return resultado;
 }
 

@@ -1,10 +1,31 @@
 // The two text filters. Every byte of the input is examined, whatever its length.
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "filtros.h"
 
 namespace tavro {
 namespace {
+
+// Eight bytes at a time: whether any of them is below 32, "!" or "|", the
+// bytes the text filter drops (the usual text has none, and is copied whole).
+bool TemQueFiltrarTexto(std::string_view texto) {
+    constexpr std::uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+    const auto zero = [](std::uint64_t w) { return (w - kUns) & ~w & kAltos; };
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, texto.data() + i, 8);
+        const std::uint64_t abaixoDe32 = (w - kUns * 0x20) & ~w & kAltos;
+        if ((abaixoDe32 | zero(w ^ (kUns * '!')) | zero(w ^ (kUns * '|'))) != 0) return true;
+    }
+    for (; i < texto.size(); ++i) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        if (c < 32 || c == '!' || c == '|') return true;
+    }
+    return false;
+}
 
 // Writes every byte and advances only past the kept ones: no branch per byte.
 void Filtra(std::string_view texto, const std::array<bool, 256>& mantem, std::string& r) {
@@ -35,7 +56,12 @@ constexpr auto kAlfa = TabelaAlfa();
 
 }  // namespace
 
-void RemoveAlfa(std::string_view texto, std::string& destino) { Filtra(texto, kAlfa, destino); }
+void RemoveAlfa(std::string_view texto, std::string& destino) {
+    if (TemQueFiltrarTexto(texto))
+        Filtra(texto, kAlfa, destino);
+    else
+        destino.assign(texto);
+}
 void RemoveNum(std::string_view texto, std::string& destino) { Filtra(texto, kNumerico, destino); }
 
 void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino) {

@@ -1,6 +1,7 @@
 #include "utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "cp1252.h"
 
@@ -73,6 +74,11 @@ void AcrescentaUtf8(std::string_view texto, std::string& destino) {
     while (i < texto.size()) {
         // A run of ASCII goes across whole.
         std::size_t j = i;
+        for (; j + 8 <= texto.size(); j += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, texto.data() + j, 8);
+            if ((w & 0x8080808080808080ULL) != 0) break;
+        }
         while (j < texto.size() && static_cast<unsigned char>(texto[j]) < 0x80) ++j;
         destino.append(texto.data() + i, j - i);
         if (j == texto.size()) break;
