@@ -10,7 +10,7 @@ import zipfile
 
 caminho, nome, versao = sys.argv[1:4]
 esperados = {'Tavrolib.dll', 'tavrolib.h', 'Tavrolib.def', 'libtavrolib.dll.a', 'Tavrolib.lib', 'cfop.res',
-             'ncm.res', 'LEIAME-Windows.md'}
+             'ncm.res', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs'}
 erros = []
 with zipfile.ZipFile(caminho) as z:
     nomes = {n for n in z.namelist() if not n.endswith('/')}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, on a Debian machine, the packages the given groups need, and only
-# those that are missing. Groups: base (build and tests), qt, windows, fuzz.
+# those that are missing. Groups: base (build and tests), qt, windows, fuzz,
+# bindings (the compilers and runtimes the bindings are tested with).
 set -euo pipefail
 
 pacotes=()
@@ -10,6 +11,7 @@ for grupo in "$@"; do
     qt) pacotes+=(qt6-base-dev libgl-dev fonts-dejavu-core) ;;
     windows) pacotes+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64) ;;
     fuzz) pacotes+=(clang libclang-rt-14-dev) ;;
+    bindings) pacotes+=(python3-pytest fpc mono-mcs mono-runtime) ;;
     *) echo "unknown group: $grupo" >&2; exit 2 ;;
   esac
 done

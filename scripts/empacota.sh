@@ -4,7 +4,8 @@
 # with everything a Windows host needs: the stripped DLL with its version
 # resource, the header, the .def the DLL was linked with, import libraries for
 # MinGW (libtavrolib.dll.a) and for Microsoft's linker (Tavrolib.lib), the
-# code lists that Inicia_NF_Paulista requires, and the Windows notes.
+# code lists that Inicia_NF_Paulista requires, the Delphi and C# bindings,
+# and the Windows notes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh base windows
@@ -18,6 +19,7 @@ for trio in "x86 win32 i686" "x64 win64 x86_64"; do
   mkdir -p "$pasta"
   cp "$b/bin/Tavrolib.dll" include/tavrolib/tavrolib.h data/cfop.res data/ncm.res "$pasta/"
   cp docs/windows.md "$pasta/LEIAME-Windows.md"
+  cp bindings/pascal/Tavrolib.pas bindings/csharp/Tavrolib.cs "$pasta/"
   if [ "$1" = x86 ]; then
     # Callers name stdcall functions Name@bytes; --kill-at binds them to
     # the DLL's plain names.

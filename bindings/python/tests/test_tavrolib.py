@@ -1,0 +1,89 @@
+"""The Python binding against the built library: both samples give the
+fixtures' files byte for byte; texts, validators, filters, the error file,
+the handler; and the generated table is the export list's."""
+import os
+import subprocess
+import sys
+
+import pytest
+
+RAIZ = os.environ.get('TAVRO_RAIZ', os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..')))
+PROGRAMA = os.environ.get('TAVRO_PROGRAMA', os.path.join(RAIZ, 'build', 'bin', 'tavro'))
+os.environ.setdefault('TAVROLIB_LIB', os.path.join(RAIZ, 'build', 'lib', 'libtavrolib.so'))
+sys.path.insert(0, os.path.join(RAIZ, 'bindings', 'python'))
+
+import tavrolib  # noqa: E402
+
+LISTAS = os.path.join(RAIZ, 'data')
+FIXTURES = os.path.join(RAIZ, 'tests', 'fixtures')
+
+
+def registros(leiaute):
+    """The sample's record lines (str), from the one copy of the sample data."""
+    r = subprocess.run([PROGRAMA, 'exemplo', '--registros', leiaute], capture_output=True, check=True)
+    return r.stdout.decode('utf-8').splitlines()
+
+
+def envia(nf, linha, leiaute):
+    tipo, *campos = linha.split('|')
+    metodo = f'registro{tipo}_cat{"10207" if tipo == "10" or leiaute == "102" else "9807"}'
+    campos = [c or None for c in campos] if tipo != '90' else []
+    return getattr(nf, metodo)(*campos)
+
+
+@pytest.mark.parametrize('leiaute,pasta', [('102', 'cat10207'), ('98', 'cat9807')])
+def test_samples_give_the_fixtures(tmp_path, leiaute, pasta):
+    with tavrolib.Execucao(tmp_path, LISTAS) as nf:
+        for linha in registros(leiaute):
+            assert envia(nf, linha, leiaute) is True, linha
+    for nome in ('VIZorudude.txt', 'log_VIZorudude.txt'):
+        with open(os.path.join(FIXTURES, pasta, nome), 'rb') as esperado, open(tmp_path / nome, 'rb') as obtido:
+            assert obtido.read() == esperado.read(), nome
+    assert not (tmp_path / 'erro_VIZorudude.txt').exists()
+    assert 'S\u00e3o Paulo'.encode('utf-8') in (tmp_path / 'VIZorudude.txt').read_bytes()
+
+
+def test_keyword_arguments_and_the_error_file(tmp_path):
+    with tavrolib.Execucao(tmp_path, LISTAS) as nf:
+        assert nf.registro10_cat10207(versao='1,00', cnpj='11222333000181', data_inicio='01/12/2026',
+                                      data_fim='31/12/2026')
+        assert not nf.registro22_cat9807(valor_parcela='1,00', data_vencimento='31/02/2026')
+        blocos = nf.erros()
+    assert [b.registro for b in blocos] == ['22']
+    assert blocos[0].erros == ['-2   Data de vencimento da parcela Inv\u00e1lida :: 31/02/2026']
+    assert blocos[0].relatorio[0] == 'REGISTRO 22'
+    with pytest.raises(TypeError):
+        tavrolib.Execucao(tmp_path, LISTAS).registro22_cat9807('1', '2', '3')
+
+
+def test_texts_validators_and_filters():
+    assert tavrolib.vCPF('529.982.247-25') is True
+    assert tavrolib.vCNPJ(b'11222333000180') is False
+    assert tavrolib.vCEP_UF(cep='01310100', uf='SP') is True
+    assert tavrolib.RemoveNumInvalid('R$ 1.234,56') == '1234,56'
+    assert tavrolib.RemoveAlfaInvalid('a|b!c S\u00e3o Paulo \u20ac') == 'abc S\u00e3o Paulo \u20ac'
+    assert tavrolib.RemoveAlfaInvalid(None) == ''
+    with pytest.raises(ValueError, match='\u2603'):
+        tavrolib.vUF('\u2603')  # a snowman has no byte in Windows-1252
+    assert tavrolib.versao() == 101
+
+
+def test_handler_gets_the_messages(tmp_path):
+    vistas = []
+    tavrolib.define_tratador(vistas.append)
+    try:
+        with pytest.raises(RuntimeError):
+            with tavrolib.Execucao(tmp_path / 'nao-existe', LISTAS):
+                pass
+    finally:
+        tavrolib.define_tratador(None)
+    assert vistas == [f'Erro. Diret\u00f3rio de sa\u00edda informado inexistente. {tmp_path / "nao-existe"}/']
+
+
+def test_the_generated_table_is_the_export_list():
+    r = subprocess.run([sys.executable, os.path.join(RAIZ, 'bindings', 'gera.py'), '--confere'],
+                       capture_output=True, text=True)
+    assert r.returncode == 0, r.stdout + r.stderr
+    lista = [l.split()[0] for l in open(os.path.join(RAIZ, 'library', 'exportacoes.txt'))
+             if l.strip() and not l.startswith('#')]
+    assert list(tavrolib.EXPORTACOES) == lista
