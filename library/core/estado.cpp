@@ -34,7 +34,7 @@ std::size_t TamanhoDosRascunhos() {
 }  // namespace
 
 void AparaMemoria() {
-    if (BufferDeListas().capacidade > kMaximoBufferDeListas) BufferDeListas() = plataforma::Buffer{};
+    AparaBufferDeListas();
     if (TamanhoDosRascunhos() > kMaximoRascunhos) {
         // Swapped with empty ones: a moved-in empty string would keep the
         // memory of the one it replaces.
@@ -47,14 +47,18 @@ void AparaMemoria() {
     }
 }
 
+void AparaBufferDeListas() {
+    if (BufferDeListas().capacidade > kMaximoBufferDeListas) BufferDeListas() = plataforma::Buffer{};
+}
+
 void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {
     // Every buffer of a record holds at most a few times what it received
     // (value, report, line, UTF-8, block); 16 KB received stays far below
     // the bound, and what is already held was checked by the record before.
     if (bytes > 16 * 1024)
         AparaMemoria();
-    else if (BufferDeListas().capacidade > kMaximoBufferDeListas)
-        BufferDeListas() = plataforma::Buffer{};
+    else
+        AparaBufferDeListas();
 }
 
 std::size_t MemoriaRetida() { return BufferDeListas().capacidade + TamanhoDosRascunhos(); }

@@ -113,6 +113,9 @@ inline FonteLista ListaNCM() { return {Execucao().ArqNCM, So(), BufferDeListas()
 inline constexpr std::size_t kMaximoBufferDeListas = 768 * 1024;
 inline constexpr std::size_t kMaximoRascunhos = 256 * 1024;
 void AparaMemoria();
+// Only this thread's list buffer: what a validator called outside the
+// library's turn may touch.
+void AparaBufferDeListas();
 // The same after a record that received `bytes` in all: a record of small
 // values cannot have grown the record buffers past the bound, so only the
 // list buffer is looked at.

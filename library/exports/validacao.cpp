@@ -31,7 +31,7 @@ bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string Es
     const std::string caminho = LendoOEstado([&] { return Execucao().*arquivo; });
     const bool ok = valida(valor, FonteLista{caminho, LendoOEstado([]() -> plataforma::Plataforma& { return So(); }),
                                              BufferDeListas()});
-    AparaMemoria();
+    AparaBufferDeListas();  // outside the library's turn: only this thread's buffer
     return ok;
 }
 

@@ -31,7 +31,7 @@ class Tavro : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        raiz = fs::temp_directory_path() / (std::string("tavro_cli_") + info->name());
+        raiz = fs::temp_directory_path() / ("tavro_cli_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(raiz);
         fs::create_directories(raiz / "saida");
     }
