@@ -45,8 +45,8 @@ void Finaliza(std::string_view recebido, std::string& ajustado, const Campo& c) 
     // file's blocks apart: CR and LF are shown as spaces.
     const std::size_t inicio = linha.size();
     linha.append(recebido);
-    if (std::memchr(recebido.data(), '\r', recebido.size()) != nullptr ||
-        std::memchr(recebido.data(), '\n', recebido.size()) != nullptr)
+    if (!recebido.empty() && (std::memchr(recebido.data(), '\r', recebido.size()) != nullptr ||
+                              std::memchr(recebido.data(), '\n', recebido.size()) != nullptr))
         for (std::size_t i = inicio; i < linha.size(); ++i)
             if (linha[i] == '\r' || linha[i] == '\n') linha[i] = ' ';
     linha.append(" -> ");

@@ -42,6 +42,7 @@ bool ContemLinhaPorLinha(std::string_view dados, std::string_view valor, std::si
 // unsorted list may also give, goes to the full scan, so every answer is the
 // full scan's.
 bool AchaPorBisseccao(std::string_view dados, std::string_view valor, std::size_t largura, bool pula) {
+    if (dados.empty()) return false;
     const char* base = dados.data();
     std::size_t lo = 0, hi = dados.size();
     if (pula) {
