@@ -11,8 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
-falhas=0
-falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+source scripts/verificacao.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -22,10 +21,7 @@ confere() {  # confere COMANDO... : runs both samples, compares with the fixture
     local saida=$tmp/saida-$RANDOM
     mkdir -p "$saida"
     "${cmd[@]}" "$1" "$saida" "$raiz/data" || { falha "${cmd[*]} $1 failed"; continue; }
-    for f in VIZorudude.txt log_VIZorudude.txt; do
-      cmp -s "tests/fixtures/$2/$f" "$saida/$f" || falha "${cmd[*]} $1: $f differs from the fixture"
-    done
-    if [ -e "$saida/erro_VIZorudude.txt" ]; then falha "${cmd[*]} $1: an error file"; fi
+    confere_fixtures "$2" "$saida" "${cmd[*]}"
   done
 }
 
@@ -64,4 +60,4 @@ else
   echo "packages: not root, dpkg -i skipped" >&2
 fi
 
-if [ "$falhas" -eq 0 ]; then echo "instalacao: 1 passed, 0 failed"; else echo "instalacao: 0 passed, 1 failed"; exit 1; fi
+termina instalacao

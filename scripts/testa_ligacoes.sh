@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
-falhas=0
-falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+source scripts/verificacao.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -22,14 +21,10 @@ build/bin/tavro exemplo --registros 98 >"$tmp/r98.txt"
 confere() {  # confere NOME COMANDO...: runs both samples, compares with the fixtures
   local nome=$1; shift
   for par in "102 cat10207" "98 cat9807"; do
-    set -- "$@"
     local l=${par%% *} pasta=${par##* } saida=$tmp/$nome-${par%% *}
     mkdir -p "$saida"
     "$@" "$tmp/r$l.txt" "$saida" "$raiz/data" || { falha "$nome host, $pasta"; continue; }
-    for f in VIZorudude.txt log_VIZorudude.txt; do
-      cmp -s "tests/fixtures/$pasta/$f" "$saida/$f" || falha "$nome host: $pasta/$f differs from the fixture"
-    done
-    if [ -e "$saida/erro_VIZorudude.txt" ]; then falha "$nome host: $pasta has an error file"; fi
+    confere_fixtures "$pasta" "$saida" "$nome host"
   done
 }
 
@@ -41,4 +36,4 @@ mcs -nologo -warnaserror -out:"$tmp/host.exe" bindings/csharp/Tavrolib.cs bindin
 ln -sf "$raiz/build/lib/libtavrolib.so.1" "$tmp/libTavrolib.so"  # the name Mono looks for
 [ -f "$tmp/host.exe" ] && LD_LIBRARY_PATH=$tmp confere csharp mono "$tmp/host.exe"
 
-if [ "$falhas" -eq 0 ]; then echo "ligacoes: 1 passed, 0 failed"; else echo "ligacoes: 0 passed, 1 failed"; exit 1; fi
+termina ligacoes

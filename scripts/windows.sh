@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
-falhas=0
-falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+source scripts/verificacao.sh
 
 for p in windows-x86 windows-x64; do
   cmake --preset "$p" >/dev/null
@@ -79,10 +78,8 @@ for caso in "amostra-102 cat10207" "amostra-98 cat9807"; do
   set -- $caso
   mkdir -p "$kits/$2"
   ( cd "$k" && "$wine" host_c.exe "$1" "$(win "$kits/$2")" "$(win "$k")" ) || falha "kit host $1 under Wine"
-  for f in VIZorudude.txt log_VIZorudude.txt; do
-    cmp -s "tests/fixtures/$2/$f" "$kits/$2/$f" || falha "kit: $2/$f differs from the fixture"
-  done
+  confere_fixtures "$2" "$kits/$2" "kit host"
 done
 rm -rf "$kits"
 echo "kits: $(ls dist/Tavrolib-win*.zip | tr '\n' ' ')checked"
-if [ "$falhas" -eq 0 ]; then echo "windows: 1 passed, 0 failed"; else echo "windows: 0 passed, 1 failed"; exit 1; fi
+termina windows
