@@ -206,24 +206,41 @@ double Mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The process's user-space CPU time so far, in seconds: what the code does
+// besides its system calls, whatever those cost on the machine.
+double TempoDeUsuario() {
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_utime.tv_sec) + static_cast<double>(r.ru_utime.tv_usec) / 1e6;
+}
+
 void Mede(const char* nome, std::vector<Passo> passos, const fs::path& dir, int vezes) {
     Biblioteca(passos, dir, true);  // measuring pass: the bytes each call wrote
-    std::vector<double> lib, piso;
+    std::vector<double> lib, piso, usuarioLib, usuarioPiso;
+    const auto mede = [&](std::vector<double>& tempos, std::vector<double>& usuario, auto&& roda) {
+        const double u = TempoDeUsuario();
+        tempos.push_back(roda());
+        usuario.push_back(TempoDeUsuario() - u);
+    };
     for (int i = 0; i < vezes; ++i) {
         // Alternate which goes first, so that neither always inherits the
         // other's pending disk work.
+        const auto daBiblioteca = [&] { mede(lib, usuarioLib, [&] { return Biblioteca(passos, dir, false); }); };
+        const auto doPiso = [&] { mede(piso, usuarioPiso, [&] { return Piso(passos, dir); }); };
         if (i % 2 == 0) {
-            lib.push_back(Biblioteca(passos, dir, false));
-            piso.push_back(Piso(passos, dir));
+            daBiblioteca();
+            doPiso();
         } else {
-            piso.push_back(Piso(passos, dir));
-            lib.push_back(Biblioteca(passos, dir, false));
+            doPiso();
+            daBiblioteca();
         }
     }
     const double n = static_cast<double>(passos.size());
     const double l = Mediana(lib), p = Mediana(piso);
     std::printf("%s: %zu registros | biblioteca %.3f s, %.0f registros/s | piso %.3f s, %.0f registros/s | razão %.2f\n",
                 nome, passos.size(), l, n / l, p, n / p, l / p);
+    std::printf("%s: tempo de usuário por registro | biblioteca %.2f µs | piso %.2f µs\n", nome,
+                Mediana(usuarioLib) / n * 1e6, Mediana(usuarioPiso) / n * 1e6);
 }
 
 }  // namespace
