@@ -137,13 +137,18 @@ TEST_F(Hospedeiros, HandlerThatCallsBackIsRefusedRecordsAndRuns) {
         respostas.push_back(Inicia_NF_Paulista("/tmp", "/tmp"));
         respostas.push_back(vCPF("529.982.247-25"));
         respostas.push_back(vItemNF("30"));
+        // Records a run would accept are refused there too, every one of them.
+        respostas.push_back(Registro60_CAT10207("x", nullptr, nullptr));
+        respostas.push_back(Registro40_CAT10207("69,01", "1234,56", "45,78", "123,45", "100,10", "20,02", "10,01",
+                                                "30,00", "5,00", "1,00", "229,58", "234,00", "6,00", "154,00"));
+        respostas.push_back(Registro22_CAT9807("1,00", "12/02/2008"));
         Finaliza_NF_Paulista();  // refused too: the run goes on
     });
     // The error file cannot be written: the record is accepted, and the
     // failure of its observation block is shown while it is still inside.
     fs::create_directory(raiz / "saida" / "erro_VIZorudude.txt");
     ASSERT_EQ(0, Nota20_98("100,00", std::string(61, 'x').c_str()));
-    EXPECT_EQ((std::vector<std::int32_t>{-1, -1, -1, 1, 1}), respostas);
+    EXPECT_EQ((std::vector<std::int32_t>{-1, -1, -1, 1, 1, -1, -1, -1}), respostas);
     ASSERT_EQ(1u, mensagens.size());
     DefineTratadorMensagem(Hospedeiro::Captura);
     ASSERT_EQ(0, Registro90_CAT9807());

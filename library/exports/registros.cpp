@@ -1,6 +1,7 @@
 // The record exports: each hands its arguments, in order, to the pipeline
 // with its record's table. The parameter names are the header's.
 #include "cat10207/registros.h"
+
 #include "cat9807/registros.h"
 #include "core/pipeline.h"
 #include "core/vez.h"
@@ -35,28 +36,28 @@ TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT10207(
     const char* bairro, const char* municipio, const char* uf, const char* cep, const char* pais, const char* telefone,
     const char* ie_destinatario) {
     return Envia(tavro::kRegistro20_CAT10207, {funcao,
-                                                         justificativa,
-                                                         natureza_operacao,
-                                                         serie,
-                                                         numero,
-                                                         data_emissao,
-                                                         data_saida_entrada,
-                                                         tipo_nf,
-                                                         cfop,
-                                                         ie_substituto,
-                                                         inscricao_municipal,
-                                                         cnpj_cpf_destinatario,
-                                                         razao_social,
-                                                         logradouro,
-                                                         numero_endereco,
-                                                         complemento,
-                                                         bairro,
-                                                         municipio,
-                                                         uf,
-                                                         cep,
-                                                         pais,
-                                                         telefone,
-                                                         ie_destinatario});
+                                               justificativa,
+                                               natureza_operacao,
+                                               serie,
+                                               numero,
+                                               data_emissao,
+                                               data_saida_entrada,
+                                               tipo_nf,
+                                               cfop,
+                                               ie_substituto,
+                                               inscricao_municipal,
+                                               cnpj_cpf_destinatario,
+                                               razao_social,
+                                               logradouro,
+                                               numero_endereco,
+                                               complemento,
+                                               bairro,
+                                               municipio,
+                                               uf,
+                                               cep,
+                                               pais,
+                                               telefone,
+                                               ie_destinatario});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro30_CAT10207(const char* codigo_produto, const char* descricao,
@@ -64,9 +65,8 @@ TAVRO_API std::int32_t TAVRO_CALL Registro30_CAT10207(const char* codigo_produto
                                                       const char* valor_unitario, const char* valor_total_bruto,
                                                       const char* cst, const char* aliquota_icms,
                                                       const char* aliquota_ipi, const char* valor_ipi) {
-    return Envia(tavro::kRegistro30_CAT10207,
-                           {codigo_produto, descricao, ncm, unidade, quantidade, valor_unitario, valor_total_bruto, cst,
-                            aliquota_icms, aliquota_ipi, valor_ipi});
+    return Envia(tavro::kRegistro30_CAT10207, {codigo_produto, descricao, ncm, unidade, quantidade, valor_unitario,
+                                               valor_total_bruto, cst, aliquota_icms, aliquota_ipi, valor_ipi});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro40_CAT10207(const char* base_icms, const char* valor_icms,
@@ -76,10 +76,9 @@ TAVRO_API std::int32_t TAVRO_CALL Registro40_CAT10207(const char* base_icms, con
                                                       const char* valor_ipi, const char* outras_despesas,
                                                       const char* valor_total_nf, const char* valor_servicos_nao_icms,
                                                       const char* aliquota_iss, const char* valor_iss) {
-    return ExportaRegistro(
-        tavro::kRegistro40_CAT10207,
-        {base_icms, valor_icms, base_icms_st, valor_icms_st, valor_produtos, valor_frete, valor_seguro, valor_desconto,
-         valor_ipi, outras_despesas, valor_total_nf, valor_servicos_nao_icms, aliquota_iss, valor_iss});
+    return Envia(tavro::kRegistro40_CAT10207, {base_icms, valor_icms, base_icms_st, valor_icms_st, valor_produtos,
+                                               valor_frete, valor_seguro, valor_desconto, valor_ipi, outras_despesas,
+                                               valor_total_nf, valor_servicos_nao_icms, aliquota_iss, valor_iss});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro50_CAT10207(const char* modalidade_frete, const char* cnpj_cpf,
@@ -90,8 +89,8 @@ TAVRO_API std::int32_t TAVRO_CALL Registro50_CAT10207(const char* modalidade_fre
                                                       const char* marca, const char* numeracao,
                                                       const char* peso_liquido, const char* peso_bruto) {
     return Envia(tavro::kRegistro50_CAT10207,
-                           {modalidade_frete, cnpj_cpf, razao_social, inscricao_estadual, endereco, municipio, uf,
-                            placa, uf_placa, quantidade_volumes, especie, marca, numeracao, peso_liquido, peso_bruto});
+                 {modalidade_frete, cnpj_cpf, razao_social, inscricao_estadual, endereco, municipio, uf, placa,
+                  uf_placa, quantidade_volumes, especie, marca, numeracao, peso_liquido, peso_bruto});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro60_CAT10207(const char* dados_fatura, const char* informacoes_fisco,
@@ -112,48 +111,48 @@ TAVRO_API std::int32_t TAVRO_CALL Registro20_CAT9807(
     const char* entrega_bairro, const char* entrega_municipio, const char* entrega_uf, const char* venda_prazo,
     const char* preco_vista, const char* preco_final, const char* quantidade_parcelas) {
     return Envia(tavro::kRegistro20_CAT9807, {serie,
-                                                        subserie,
-                                                        numero,
-                                                        data_emissao,
-                                                        data_saida,
-                                                        cpf_cnpj,
-                                                        nome,
-                                                        logradouro,
-                                                        numero_endereco,
-                                                        complemento,
-                                                        bairro,
-                                                        municipio,
-                                                        uf,
-                                                        cep,
-                                                        telefone,
-                                                        valor_produtos,
-                                                        valor_desconto,
-                                                        valor_frete,
-                                                        valor_seguro,
-                                                        outras_despesas,
-                                                        descricao_outras_despesas,
-                                                        valor_total,
-                                                        info_contribuinte,
-                                                        info_fisco,
-                                                        entrega_domicilio,
-                                                        entrega_logradouro,
-                                                        entrega_numero,
-                                                        entrega_complemento,
-                                                        entrega_bairro,
-                                                        entrega_municipio,
-                                                        entrega_uf,
-                                                        venda_prazo,
-                                                        preco_vista,
-                                                        preco_final,
-                                                        quantidade_parcelas});
+                                              subserie,
+                                              numero,
+                                              data_emissao,
+                                              data_saida,
+                                              cpf_cnpj,
+                                              nome,
+                                              logradouro,
+                                              numero_endereco,
+                                              complemento,
+                                              bairro,
+                                              municipio,
+                                              uf,
+                                              cep,
+                                              telefone,
+                                              valor_produtos,
+                                              valor_desconto,
+                                              valor_frete,
+                                              valor_seguro,
+                                              outras_despesas,
+                                              descricao_outras_despesas,
+                                              valor_total,
+                                              info_contribuinte,
+                                              info_fisco,
+                                              entrega_domicilio,
+                                              entrega_logradouro,
+                                              entrega_numero,
+                                              entrega_complemento,
+                                              entrega_bairro,
+                                              entrega_municipio,
+                                              entrega_uf,
+                                              venda_prazo,
+                                              preco_vista,
+                                              preco_final,
+                                              quantidade_parcelas});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro21_CAT9807(const char* numero_item, const char* codigo_produto,
                                                      const char* tipo_receita, const char* descricao,
                                                      const char* unidade, const char* quantidade,
                                                      const char* valor_unitario, const char* valor_total) {
-    return Envia(tavro::kRegistro21_CAT9807, {numero_item, codigo_produto, tipo_receita, descricao, unidade,
-                                                        quantidade, valor_unitario, valor_total});
+    return Envia(tavro::kRegistro21_CAT9807, {numero_item, codigo_produto, tipo_receita, descricao, unidade, quantidade,
+                                              valor_unitario, valor_total});
 }
 
 TAVRO_API std::int32_t TAVRO_CALL Registro22_CAT9807(const char* valor_parcela, const char* data_vencimento) {
