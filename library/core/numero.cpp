@@ -105,22 +105,17 @@ void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casa
 }
 
 bool FormataDigitado(std::string_view texto, int casas, std::string& saida) {
-    const char decimal = SeparadoresAtuais().decimal;
-    // Already as it would be written ("15,00" with two decimals): kept as it is.
-    const auto nCasas = static_cast<std::size_t>(casas < 0 ? 0 : casas);
-    if (casas > 0 && texto.size() >= nCasas + 2 && texto[texto.size() - nCasas - 1] == decimal &&
-        (texto[0] != '0' || texto.size() == nCasas + 2)) {
-        bool canonico = true;
-        for (std::size_t i = 0; i < texto.size() && canonico; ++i)
-            canonico = i == texto.size() - nCasas - 1 || EhDigito(texto[i]);
-        if (canonico) {
-            if (saida.data() != texto.data() || saida.size() != texto.size()) saida.assign(texto);
-            return true;
-        }
-    }
-    const auto partes = Decompoe(texto, decimal);
+    const auto partes = Decompoe(texto, SeparadoresAtuais().decimal);
     if (!partes) return false;
-    EscreveDecimal(partes->inteiros, partes->fracao, casas, false, false, saida);
+    // Already as it would be written ("15,00" with two decimals): kept as it is.
+    const auto& [inteiros, fracao] = *partes;
+    const bool escrito = casas > 0 && fracao.size() == static_cast<std::size_t>(casas) && !inteiros.empty() &&
+                         (inteiros[0] != '0' || inteiros.size() == 1);
+    if (escrito) {
+        if (saida.data() != texto.data() || saida.size() != texto.size()) saida.assign(texto);
+        return true;
+    }
+    EscreveDecimal(inteiros, fracao, casas, false, false, saida);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Exports of the filters and validators: thin wrappers over the pure ones.
 #include <cstring>
+#include <utility>
 
 #include "core/estado.h"
 #include "core/vez.h"
@@ -28,9 +29,10 @@ void Entrega(char** destino, const std::string& resultado) {
 
 bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string EstadoExecucao::*arquivo,
              std::string_view valor) {
-    const std::string caminho = LendoOEstado([&] { return Execucao().*arquivo; });
-    const bool ok = valida(valor, FonteLista{caminho, LendoOEstado([]() -> plataforma::Plataforma& { return So(); }),
-                                             BufferDeListas()});
+    // The path and the platform in use, taken together in one turn.
+    const auto [caminho, so] =
+        LendoOEstado([&] { return std::pair<std::string, plataforma::Plataforma*>(Execucao().*arquivo, &So()); });
+    const bool ok = valida(valor, FonteLista{caminho, *so, BufferDeListas()});
     AparaBufferDeListas();  // outside the library's turn: only this thread's buffer
     return ok;
 }
