@@ -74,13 +74,13 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-20   Código de Endereçamento Postal Inválida: "_w,
           [](const Valores& v) { return !EmBranco(v(kCEP)) && !CEPValidoParaUF(v(kCEP), v(kUF)); }, kCEP),
     Regra("-21   Tipo da NF Inválida :: "_w, [](const Valores& v) { return !TipoNFValido(v(kTipoNF)); }, kTipoNF),
-    Regra("-22   CFOP Inválido Inválida :: "_w, [](const Valores& v) { return !CFOPValido(v(kCFOP), ListaCFOP()); }, kCFOP),
+    Regra("-22   CFOP Inválido Inválida :: "_w, [](const Valores& v) { return ForaDaLista(CFOPValido, v(kCFOP), v.Ctx().cfop); }, kCFOP),
 };
 
 // Opens the new invoice. The function is one character at most, which a
 // string holds without allocating: nothing here can fail.
 void AbreNota(const Valores& v) noexcept {
-    auto& nf = NotaAtual();
+    auto& nf = v.Ctx().nota;
     nf.TemRegistro40 = nf.TemRegistro50 = nf.TemRegistro60 = false;
     nf.FuncaoNFAtual = v(kFuncao);
 }

@@ -41,9 +41,9 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-8   Código de Situação Tributária (CST) inválida :: "_w, [](const Valores& v) { return !CSTValido(v(kCST)); },
           kCST),
     Regra("-9   Nomenclatura Comum do Mercosul (NCM) inválida :: "_w,
-          [](const Valores& v) { return !EmBranco(v(kNCM)) && !NCMValido(v(kNCM), ListaNCM()); }, kNCM),
+          [](const Valores& v) { return !EmBranco(v(kNCM)) && ForaDaLista(NCMValido, v(kNCM), v.Ctx().ncm); }, kNCM),
     Regra("-10   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
-          [](const Valores&) { return !ItemPermitidoNaNF(NotaAtual().FuncaoNFAtual); }),
+          [](const Valores& v) { return !ItemPermitidoNaNF(v.Ctx().nota.FuncaoNFAtual); }),
 };
 
 }  // namespace

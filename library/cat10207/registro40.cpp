@@ -38,9 +38,9 @@ constexpr Campo kCampos[] = {
 constexpr Verificacao kVerificacoes[] = {
     kNaoPreenchidos,
     Regra("-8   Só deve haver 1(um) Registro40 por NF :: Função Registro40 chamada mais de 1(uma) vez"_w,
-          [](const Valores&) { return NotaAtual().TemRegistro40; }),
+          [](const Valores& v) { return v.Ctx().nota.TemRegistro40; }),
     Regra("-9   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
-          [](const Valores&) { return !ItemPermitidoNaNF(NotaAtual().FuncaoNFAtual); }),
+          [](const Valores& v) { return !ItemPermitidoNaNF(v.Ctx().nota.FuncaoNFAtual); }),
 };
 
 }  // namespace
@@ -52,6 +52,6 @@ const DefRegistro kRegistro40_CAT10207{.tipo = "40",
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores&) noexcept { NotaAtual().TemRegistro40 = true; }};
+                                  .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro40 = true; }};
 
 }  // namespace tavro

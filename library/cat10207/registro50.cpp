@@ -39,7 +39,7 @@ enum { kModalidade = 1, kTransportador = 2 };
 constexpr Verificacao kVerificacoes[] = {
     kNaoPreenchidos,
     Regra("-2   Só deve haver 1(um) Registro50 por NF :: Função Registro50 chamada mais de 1(uma) vez"_w,
-          [](const Valores&) { return NotaAtual().TemRegistro50; }),
+          [](const Valores& v) { return v.Ctx().nota.TemRegistro50; }),
     // The validator accepts 0 and 1, so the message names those.
     Regra("-3   Modalidade do Frete Inválida. Valores esperados: \"0\" ou \"1\" :: "_w,
           [](const Valores& v) { return !TipoFreteValido(v(kModalidade)); }, kModalidade),
@@ -50,7 +50,7 @@ constexpr Verificacao kVerificacoes[] = {
           },
           kTransportador),
     Regra("-5   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
-          [](const Valores&) { return !ItemPermitidoNaNF(NotaAtual().FuncaoNFAtual); }),
+          [](const Valores& v) { return !ItemPermitidoNaNF(v.Ctx().nota.FuncaoNFAtual); }),
 };
 
 }  // namespace
@@ -62,6 +62,6 @@ const DefRegistro kRegistro50_CAT10207{.tipo = "50",
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores&) noexcept { NotaAtual().TemRegistro50 = true; }};
+                                  .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro50 = true; }};
 
 }  // namespace tavro

@@ -21,9 +21,9 @@ constexpr Campo kCampos[] = {
 
 constexpr Verificacao kVerificacoes[] = {
     Regra("-1   Só deve haver 1(um) Registro60 por NF :: Função Registro60 chamada mais de 1(uma) vez"_w,
-          [](const Valores&) { return NotaAtual().TemRegistro60; }),
+          [](const Valores& v) { return v.Ctx().nota.TemRegistro60; }),
     Regra("-2   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
-          [](const Valores&) { return !ItemPermitidoNaNF(NotaAtual().FuncaoNFAtual); }),
+          [](const Valores& v) { return !ItemPermitidoNaNF(v.Ctx().nota.FuncaoNFAtual); }),
 };
 
 }  // namespace
@@ -35,6 +35,6 @@ const DefRegistro kRegistro60_CAT10207{.tipo = "60",
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores&) noexcept { NotaAtual().TemRegistro60 = true; }};
+                                  .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro60 = true; }};
 
 }  // namespace tavro

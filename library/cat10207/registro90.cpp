@@ -22,9 +22,9 @@ constexpr Campo kCampos[] = {
 
 const Verificacao kVerificacoes[] = {kUmTrailerPorArquivo};
 
-std::vector<std::string> Contagens() {
-    return {ContagemAceitos("20"), ContagemAceitos("30"), ContagemAceitos("40"), ContagemAceitos("50"),
-            ContagemAceitos("60")};
+std::vector<std::string> Contagens(const Contexto& ctx) {
+    return {ContagemAceitos(ctx, "20"), ContagemAceitos(ctx, "30"), ContagemAceitos(ctx, "40"),
+            ContagemAceitos(ctx, "50"), ContagemAceitos(ctx, "60")};
 }
 
 

@@ -24,9 +24,9 @@ constexpr Campo kCampos[] = {
 
 const Verificacao kVerificacoes[] = {kUmTrailerPorArquivo};
 
-std::vector<std::string> Valores90() {
-    return {ContagemAceitos("20"), ContagemAceitos("21"), ContagemAceitos("22"),
-            FormataFixo(Execucao().SomaNFVCCentavos, 2, 2)};
+std::vector<std::string> Valores90(const Contexto& ctx) {
+    return {ContagemAceitos(ctx, "20"), ContagemAceitos(ctx, "21"), ContagemAceitos(ctx, "22"),
+            FormataFixo(ctx.somaNFVCCentavos, 2, 2)};
 }
 
 

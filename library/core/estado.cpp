@@ -63,13 +63,6 @@ void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {
 
 std::size_t MemoriaRetida() { return BufferDeListas().capacidade + TamanhoDosRascunhos(); }
 
-int IndiceRegistro(std::string_view tipo) {
-    const auto& tab = estado.execucao.TabRegistros;
-    for (int i = 0; i < kNumTipos; ++i)
-        if (tab[static_cast<std::size_t>(i)].Nome == tipo) return i;
-    return -1;
-}
-
 void EsvaziaListas() {
     auto& ex = estado.execucao;
     ex.ListaErros.clear();

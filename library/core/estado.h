@@ -124,8 +124,22 @@ void AparaMemoriaDepoisDoRegistro(std::size_t bytes);
 // of that bound).
 std::size_t MemoriaRetida();
 
-// Index of the type in TabRegistros (0 to 8), or -1.
-int IndiceRegistro(std::string_view tipo);
+// Index of the type in TabRegistros (0 to 8), or -1: read from its two
+// digits, with no name compared.
+constexpr int IndiceRegistro(std::string_view tipo) {
+    if (tipo.size() != 2 || tipo[0] < '1' || tipo[0] > '9' || tipo[1] < '0' || tipo[1] > '2') return -1;
+    constexpr signed char kPorTipo[10][3] = {
+        {-1, -1, -1}, {0, -1, -1}, {1, 2, 3}, {4, -1, -1}, {5, -1, -1},
+        {6, -1, -1}, {7, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {8, -1, -1},
+    };
+    return kPorTipo[tipo[0] - '0'][tipo[1] - '0'];
+}
+
+static_assert([] {
+    for (int i = 0; i < kNumTipos; ++i)
+        if (IndiceRegistro(kTipos[i]) != i) return false;
+    return IndiceRegistro("11") == -1 && IndiceRegistro("23") == -1 && IndiceRegistro("2") == -1;
+}());
 
 // The OK counter of a record type in this run.
 inline std::int32_t Aceitos(std::string_view tipo) {

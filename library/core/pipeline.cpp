@@ -60,8 +60,10 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
     ex.ListaRelatorio.Fecha();
 
+    const FonteLista cfop = ListaCFOP(), ncm = ListaNCM();
+    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm};
     std::vector<std::string> calculados;
-    if (def.calculaValores != nullptr) calculados = def.calculaValores();
+    if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);
     auto recebido = [&](std::size_t i) -> std::string_view {
         if (def.calculaValores != nullptr) return i < calculados.size() ? calculados[i] : std::string_view();
         return i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
@@ -78,24 +80,16 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         else
             AjustaNumero(valor, c, ajustados[i]);
     }
-    const Valores valores(ajustados, def.campos.size());
+    const Valores valores(ajustados, def.campos.size(), ctx);
 
     const int indice = IndiceRegistro(def.tipo);
     if (HaRegistroPosterior(indice + 1))
         ex.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
 
-    for (const Verificacao& v : def.verificacoes) {
-        if (v.tipo == Verificacao::Tipo::NaoPreenchidos) {
-            for (std::size_t i = 0; i < def.campos.size(); ++i)
-                if (!def.campos[i].naoPreenchido.empty() && EmBranco(valores[i]))
-                    ex.ListaErros.emplace_back(def.campos[i].naoPreenchido);
-        } else if (v.falha(valores)) {
-            std::string& msg = ex.ListaErros.Abre();
-            msg.append(v.mensagem);
-            if (v.campoValor > 0) msg.append(valores(v.campoValor));
-            ex.ListaErros.Fecha();
-        }
-    }
+    AplicaVerificacoes(def, valores, [&](int, std::string_view mensagem, std::string_view valor) {
+        ex.ListaErros.Abre().append(mensagem).append(valor);
+        ex.ListaErros.Fecha();
+    });
 
     TRegistroStat vazio;
     TRegistroStat& stat = indice >= 0 ? ex.TabRegistros[static_cast<std::size_t>(indice)] : vazio;

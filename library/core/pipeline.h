@@ -5,6 +5,7 @@
 // or reject, counters, the record's own change of state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "estado.h"
+#include "text/texto.h"
+#include "validation/validadores.h"
 
 namespace tavro {
 
@@ -35,17 +38,43 @@ constexpr Campo CampoNumero(std::string_view rotulo, int largura, int maximo, in
     return {rotulo, largura, maximo, Especie::Numero, decimais, naoPreenchido};
 }
 
-// The adjusted values of a record, numbered from 1 as in the layouts.
+// What a record's checks see beyond its own values, and what an accepted
+// record changes: the invoice it belongs to, the records of its file so far,
+// the CAT 98/07 sum and the code lists. A run fills it from its state; the
+// checker of finished files from the file it reads.
+struct Contexto {
+    EstadoNF& nota;
+    std::array<TRegistroStat, kNumTipos>& registros;
+    std::int64_t& somaNFVCCentavos;
+    const FonteLista* cfop;  // null: codes are not looked up
+    const FonteLista* ncm;
+
+    std::int32_t Aceitos(std::string_view tipo) const {
+        const int i = IndiceRegistro(tipo);
+        return i >= 0 ? registros[static_cast<std::size_t>(i)].OK : 0;
+    }
+};
+
+// A code that a list does not hold; never, when there is no list to look in.
+inline bool ForaDaLista(bool (*valida)(std::string_view, const FonteLista&), std::string_view codigo,
+                        const FonteLista* lista) {
+    return lista != nullptr && !valida(codigo, *lista);
+}
+
+// The adjusted values of a record, numbered from 1 as in the layouts, with
+// the context they are checked in.
 class Valores {
 public:
-    Valores(const std::vector<std::string>& v, std::size_t n) : v_(v), n_(n) {}
+    Valores(const std::vector<std::string>& v, std::size_t n, Contexto& ctx) : v_(v), n_(n), ctx_(ctx) {}
     const std::string& operator()(int campo) const { return v_[static_cast<std::size_t>(campo - 1)]; }
     std::size_t size() const { return n_; }
     const std::string& operator[](std::size_t i) const { return v_[i]; }
+    Contexto& Ctx() const { return ctx_; }
 
 private:
     const std::vector<std::string>& v_;
     std::size_t n_;
+    Contexto& ctx_;
 };
 
 // One check of a record. `NaoPreenchidos` adds the not-filled message of every
@@ -78,7 +107,7 @@ struct DefRegistro {
     // CAT 98/07 sum): true when it would not fit.
     bool (*excedeTrailer)(const Valores&) = nullptr;
     // Trailers compute their values instead of receiving them.
-    std::vector<std::string> (*calculaValores)() = nullptr;
+    std::vector<std::string> (*calculaValores)(const Contexto&) = nullptr;
     // Change of state of an accepted record, applied once its line is in the
     // file: it cannot fail, or the export would answer -1 for a written line.
     void (*aoAceitar)(const Valores&) noexcept = nullptr;
@@ -86,6 +115,22 @@ struct DefRegistro {
     // a failure in it does not change the result.
     void (*aoFinal)() = nullptr;
 };
+
+// Runs the record's checks in their order, calling `achou(campo, mensagem,
+// valor)` for each that fails: the field concerned (0: the record as a
+// whole), the message and the adjusted value it ends with (empty: none).
+template <class F>
+void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& achou) {
+    for (const Verificacao& v : def.verificacoes) {
+        if (v.tipo == Verificacao::Tipo::NaoPreenchidos) {
+            for (std::size_t i = 0; i < def.campos.size(); ++i)
+                if (!def.campos[i].naoPreenchido.empty() && EmBranco(valores[i]))
+                    achou(static_cast<int>(i) + 1, def.campos[i].naoPreenchido, std::string_view());
+        } else if (v.falha(valores)) {
+            achou(v.campoValor, v.mensagem, v.campoValor > 0 ? std::string_view(valores(v.campoValor)) : std::string_view());
+        }
+    }
+}
 
 // Runs the pipeline and returns 0 (accepted) or -1. Never throws.
 std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos);

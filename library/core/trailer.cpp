@@ -8,10 +8,17 @@
 
 namespace tavro {
 
-std::string ContagemAceitos(std::string_view tipo) {
+std::string ContagemAceitos(const Contexto& ctx, std::string_view tipo) {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%05lld", static_cast<long long>(Aceitos(tipo)));
+    std::snprintf(buf, sizeof buf, "%05lld", static_cast<long long>(ctx.Aceitos(tipo)));
     return buf;
+}
+
+std::string MensagemObrigatorio(int indice) {
+    std::string msg("-");
+    msg.append(std::to_string(indice + 1)).append(" Registro").append(kTipos[indice]);
+    msg.append(" obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo"_w);
+    return msg;
 }
 
 void VerificaObrigatorios() {
@@ -19,18 +26,13 @@ void VerificaObrigatorios() {
     for (int i = 0; i < kNumTipos; ++i) {
         const auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
         if (!r.Obrigatorio || r.OK != 0) continue;
-        std::string msg("-");
-        msg.append(std::to_string(i + 1)).append(" Registro").append(r.Nome);
-        msg.append(" obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo"_w);
-        ex.ListaErros.push_back(msg);
+        ex.ListaErros.push_back(MensagemObrigatorio(i));
         GravaErros();
     }
 }
 
-}  // namespace tavro
-
-namespace tavro {
 constexpr Verificacao kUmTrailerPorArquivo = Regra(
     "-1   Só deve haver 1(um) Registro90 no arquivo da NF :: Função Registro90 chamada mais de 1(uma) vez"_w,
-    [](const Valores&) { return Aceitos("90") > 0; });
+    [](const Valores& v) { return v.Ctx().Aceitos("90") > 0; });
+
 }  // namespace tavro

@@ -4,20 +4,22 @@
 #include <string>
 #include <string_view>
 
-namespace tavro {
-
-// The OK counter of a type, zero-filled to at least five digits ("00003").
-std::string ContagemAceitos(std::string_view tipo);
-
-// One error block, without report lines, for each mandatory type without an
-// accepted record: "-<position> Registro<type> obrigatório :: ...".
-void VerificaObrigatorios();
-
-}  // namespace tavro
-
 #include "pipeline.h"
 
 namespace tavro {
+
+// The OK counter of a type, zero-filled to at least five digits ("00003").
+std::string ContagemAceitos(const Contexto& ctx, std::string_view tipo);
+
+// The message of a mandatory type (its index in TabRegistros) that the file
+// lacks: "-<position> Registro<type> obrigatório :: ...".
+std::string MensagemObrigatorio(int indice);
+
+// One error block, without report lines, for each mandatory type without an
+// accepted record.
+void VerificaObrigatorios();
+
 // Check -1 of both trailers: one accepted record 90 per file.
 extern const Verificacao kUmTrailerPorArquivo;
+
 }  // namespace tavro

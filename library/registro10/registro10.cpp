@@ -29,7 +29,7 @@ enum { kVersao = 1, kCNPJ, kInicio, kFim };
 
 constexpr Verificacao kVerificacoes[] = {
     Regra("-1   Só deve haver 1(um) Registro10 no arquivo da NF :: Função Registro10 chamada mais de 1(uma) vez"_w,
-          [](const Valores&) { return Aceitos("10") > 0; }),
+          [](const Valores& v) { return v.Ctx().Aceitos("10") > 0; }),
     kNaoPreenchidos,
     Regra("-6   CNPJ Inválido :: "_w, [](const Valores& v) { return !CNPJValido(v(kCNPJ)) && TemNumerico(v(kCNPJ)); },
           kCNPJ),
