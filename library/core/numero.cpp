@@ -60,7 +60,7 @@ std::optional<Partes> Decompoe(std::string_view texto, char decimal) {
 }  // namespace
 
 void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casas, bool negativo, bool agrupaMilhares,
-                    std::string& saida) {
+                    std::string& saida, plataforma::Separadores sep) {
     if (casas < 0) casas = 0;
     const std::size_t nCasas = static_cast<std::size_t>(casas);
     const std::size_t zeros = inteiros.find_first_not_of('0');
@@ -87,7 +87,6 @@ void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casa
     std::size_t primeiro = d[0] == '0' ? 1 : 0;
     const bool zero = d.find_first_not_of('0') == std::string::npos;
 
-    const auto sep = SeparadoresAtuais();
     saida.clear();
     if (negativo && !zero) saida.push_back('-');
     if (primeiro == fimInteiros) {
@@ -104,8 +103,8 @@ void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casa
     }
 }
 
-bool FormataDigitado(std::string_view texto, int casas, std::string& saida) {
-    const auto partes = Decompoe(texto, SeparadoresAtuais().decimal);
+bool FormataDigitado(std::string_view texto, int casas, std::string& saida, plataforma::Separadores sep) {
+    const auto partes = Decompoe(texto, sep.decimal);
     if (!partes) return false;
     // Already as it would be written ("15,00" with two decimals): kept as it is.
     const auto& [inteiros, fracao] = *partes;
@@ -115,12 +114,12 @@ bool FormataDigitado(std::string_view texto, int casas, std::string& saida) {
         if (saida.data() != texto.data() || saida.size() != texto.size()) saida.assign(texto);
         return true;
     }
-    EscreveDecimal(inteiros, fracao, casas, false, false, saida);
+    EscreveDecimal(inteiros, fracao, casas, false, false, saida, sep);
     return true;
 }
 
-std::optional<std::int64_t> LeCentavos(std::string_view texto) {
-    const auto partes = Decompoe(texto, SeparadoresAtuais().decimal);
+std::optional<std::int64_t> LeCentavos(std::string_view texto, char decimal) {
+    const auto partes = Decompoe(texto, decimal);
     if (!partes) return std::nullopt;
     constexpr std::int64_t kMaximo = std::numeric_limits<std::int64_t>::max();
     std::int64_t centavos = 0;
@@ -136,7 +135,7 @@ std::optional<std::int64_t> LeCentavos(std::string_view texto) {
     return centavos;
 }
 
-std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares) {
+std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares, plataforma::Separadores sep) {
     if (escala < 0) escala = 0;
     const bool negativo = valor < 0;
     const std::uint64_t magnitude =
@@ -147,7 +146,7 @@ std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMi
     const std::string_view d(digitos);
     const std::size_t corte = d.size() - nEscala;
     std::string saida;
-    EscreveDecimal(d.substr(0, corte), d.substr(corte), casas, negativo, agrupaMilhares, saida);
+    EscreveDecimal(d.substr(0, corte), d.substr(corte), casas, negativo, agrupaMilhares, saida, sep);
     return saida;
 }
 

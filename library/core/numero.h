@@ -1,7 +1,8 @@
 // Numbers as the files carry them. Amounts typed by the host are rounded on
 // their decimal digits as typed, never through a binary double; computed
 // values (the log's percentages) are formatted from a double. Both write with
-// the regional decimal separator.
+// the regional separators unless given others (the checker of finished
+// files reads and writes with the Brazilian ones, whatever the region).
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ void ForcaSeparadoresParaTeste(const plataforma::Separadores* s);
 // integer digit, "-" in front of a negative value that is not zero after
 // rounding, thousands grouped when asked.
 void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casas, bool negativo, bool agrupaMilhares,
-                    std::string& saida);
+                    std::string& saida, plataforma::Separadores sep = SeparadoresAtuais());
 
 // A typed amount: an optional run of digits, optionally followed by the
 // regional decimal separator and another run of digits; nothing else may
@@ -32,18 +33,20 @@ void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casa
 // separator alone reads 0). Writes it with `casas` decimals into `saida`,
 // every digit kept as typed (2,675 gives 2,68; twenty-five nines keep their
 // twenty-five digits). False, and `saida` untouched, when it does not read.
-bool FormataDigitado(std::string_view texto, int casas, std::string& saida);
+bool FormataDigitado(std::string_view texto, int casas, std::string& saida,
+                     plataforma::Separadores sep = SeparadoresAtuais());
 
 // The whole cents of a typed amount (rounded half away from zero at the
 // second decimal), or nullopt when it does not read. Amounts beyond what
 // 64 bits hold give INT64_MAX.
-std::optional<std::int64_t> LeCentavos(std::string_view texto);
+std::optional<std::int64_t> LeCentavos(std::string_view texto, char decimal = SeparadoresAtuais().decimal);
 
 // A fixed-point amount, `valor` units of 10^-escala, written with `casas`
 // decimals from its exact digits, rounded half away from zero: 1550 cents
 // (escala 2) with 2 gives 15,50; 114650 ten-thousandths (escala 4) with 2
 // gives 11,47.
-std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares = false);
+std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares = false,
+                        plataforma::Separadores sep = SeparadoresAtuais());
 
 // Writes `valor` with exactly `casas` decimals and the regional separator,
 // optionally grouping thousands. Rounding: the value is first written with

@@ -61,7 +61,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     ex.ListaRelatorio.Fecha();
 
     const FonteLista cfop = ListaCFOP(), ncm = ListaNCM();
-    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm};
+    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm, SeparadoresAtuais()};
     std::vector<std::string> calculados;
     if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);
     auto recebido = [&](std::size_t i) -> std::string_view {
@@ -140,22 +140,27 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
 
 }  // namespace
 
+void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado) {
+    if (campo.especie == Especie::Texto) {
+        RemoveAlfa(SemBrancosEsquerda(recebido), ajustado);
+    } else if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
+        // An amount keeps the regional decimal separator, whatever it is, and
+        // loses the grouping one; it is rounded on its digits as typed. When
+        // it does not read, the filtered text stays as it is.
+        RemoveNumValor(recebido, sep.decimal, sep.grupo, ajustado);
+        FormataDigitado(ajustado, campo.decimais, ajustado, sep);
+    } else {
+        RemoveNum(recebido, ajustado);
+    }
+}
+
 void AjustaTexto(std::string_view recebido, const Campo& campo, std::string& ajustado) {
-    RemoveAlfa(SemBrancosEsquerda(recebido), ajustado);
+    NormalizaCampo(recebido, campo, {}, ajustado);
     Finaliza(recebido, ajustado, campo);
 }
 
 void AjustaNumero(std::string_view recebido, const Campo& campo, std::string& ajustado) {
-    if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
-        // An amount keeps the regional decimal separator, whatever it is, and
-        // loses the grouping one; it is rounded on its digits as typed. When
-        // it does not read, the filtered text stays as it is.
-        const auto sep = SeparadoresAtuais();
-        RemoveNumValor(recebido, sep.decimal, sep.grupo, ajustado);
-        FormataDigitado(ajustado, campo.decimais, ajustado);
-    } else {
-        RemoveNum(recebido, ajustado);
-    }
+    NormalizaCampo(recebido, campo, SeparadoresAtuais(), ajustado);
     Finaliza(recebido, ajustado, campo);
 }
 

@@ -48,6 +48,7 @@ struct Contexto {
     std::int64_t& somaNFVCCentavos;
     const FonteLista* cfop;  // null: codes are not looked up
     const FonteLista* ncm;
+    plataforma::Separadores separadores;  // of the amounts in the values
 
     std::int32_t Aceitos(std::string_view tipo) const {
         const int i = IndiceRegistro(tipo);
@@ -134,6 +135,11 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
 
 // Runs the pipeline and returns 0 (accepted) or -1. Never throws.
 std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos);
+
+// A field's value as the file must hold it, before the cut to its maximum:
+// a text without leading blanks and filtered; a number filtered, an amount
+// (under the separators given) rounded to its decimals with the decimal comma.
+void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado);
 
 // The field normalisers: they put the adjusted value in `ajustado` and add
 // the report line (and the over-long observation) to the run's lists.
