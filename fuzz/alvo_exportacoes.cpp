@@ -6,7 +6,10 @@
 //    record's number of fields and no CR, LF or "|" inside a field; a
 //    rejected one added none;
 //  - what a call added to the error file is a sequence of well-formed blocks;
-//  - when a run ends, the log's counters equal the results seen.
+//  - when a run ends, the log's counters equal the results seen;
+//  - the checker of finished files, given the input itself as a file and
+//    the file the run wrote, returns as many findings as its report has
+//    lines, each of six parts.
 //
 // Input: a sequence of operations. One byte picks the operation (modulo the
 // table below); then each argument: a byte 255 is NULL, 254 is followed by a
@@ -56,6 +59,7 @@ constexpr Tipo TipoDe(std::string_view nome) {
     if (nome == "Finaliza_NF_Paulista") return Tipo::Finaliza;
     if (nome == "Info_Versao") return Tipo::Versao;
     if (nome == "DefineTratadorMensagem") return Tipo::Nenhum;  // the target keeps its own handler
+    if (nome == "ConfereArquivo_NF_Paulista") return Tipo::Nenhum;  // run on whole files, after the calls
     return Tipo::Validador;
 }
 
@@ -250,6 +254,25 @@ void VerificaLog(const fs::path& log, const Execucao& ex) {
     }
 }
 
+// The checker over `arquivo`: its answer is the number of lines of its
+// report, each "line, type, field, label, kind, message" ending in CR LF.
+void VerificaConferencia(const fs::path& arquivo, const fs::path& listas, const fs::path& relatorio) {
+    fs::remove(relatorio);
+    const std::int32_t n = ConfereArquivo_NF_Paulista(arquivo.c_str(), listas.c_str(), relatorio.c_str());
+    if (n < 0) Falha("conferência recusou um arquivo legível");
+    const std::string r = LeArquivo(relatorio);
+    std::int32_t linhas = 0;
+    for (std::size_t i = 0; i < r.size(); ++linhas) {
+        const std::size_t f = r.find("\r\n", i);
+        if (f == std::string::npos) Falha("relatório sem CR LF no fim");
+        const std::string l = r.substr(i, f - i);
+        if (std::count(l.begin(), l.end(), '\t') != 5 || l.find_first_of("\r\n") != std::string::npos)
+            Falha("linha de relatório malformada", l);
+        i = f + 2;
+    }
+    if (linhas != n) Falha("conferência: resposta diferente das linhas do relatório", std::to_string(n));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
@@ -357,5 +380,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     }
     Finaliza_NF_Paulista();
     if (ex.iniciada) VerificaLog(amb.saida / "log_VIZorudude.txt", ex);
+
+    const fs::path bruto = amb.raiz / "bruto.txt", relatorio = amb.raiz / "relatorio.txt";
+    std::ofstream(bruto, std::ios::binary).write(reinterpret_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
+    VerificaConferencia(bruto, amb.entrada, relatorio);
+    if (fs::exists(arqSaida)) VerificaConferencia(arqSaida, amb.entrada, relatorio);
     return 0;
 }

@@ -3,8 +3,9 @@
 or from the layers below it; programs only from the public header and the
 helpers they are given. Prints the folder graph; exits 1 on a violation.
 
-    platform -> text -> validation -> core -> records -> exports
+    platform -> text -> validation -> core -> records -> checker -> exports
     records: cat10207, cat9807, registro10 (none includes another)
+    checker: conferencia (runs the records' tables over finished files)
 """
 import os
 import re
@@ -21,7 +22,8 @@ CAMADAS = {
     'library/cat10207': 4,
     'library/cat9807': 4,
     'library/registro10': 4,
-    'library/exports': 5,
+    'library/conferencia': 5,
+    'library/exports': 6,
 }
 # Folders every library file may include, whatever its layer: the public
 # header (its types) and the export list as data.

@@ -102,6 +102,8 @@ public static class Tavrolib
         public static extern bool vTipo_Receita(byte[] valor);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern void DefineTratadorMensagem(TratadorMensagem tratador);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int ConfereArquivo_NF_Paulista(byte[] arquivo, byte[] diretorio_listas, byte[] arquivo_relatorio);
     }
 
     static readonly ushort[] De80a9F = {
@@ -202,4 +204,5 @@ public static class Tavrolib
         Nativo.DefineTratadorMensagem(tratador);
     }
 
+    public static int ConfereArquivo_NF_Paulista(string arquivo, string diretorio_listas, string arquivo_relatorio) { return Nativo.ConfereArquivo_NF_Paulista(Para1252(arquivo), Para1252(diretorio_listas), Para1252(arquivo_relatorio)); }
 }

@@ -55,6 +55,7 @@ function vEntrega_Domicilio(valor: PAnsiChar): ByteBool; {$IFDEF MSWINDOWS}stdca
 function vRealiza_Venda_Prazo(valor: PAnsiChar): ByteBool; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function vTipo_Receita(valor: PAnsiChar): ByteBool; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure DefineTratadorMensagem(tratador: TTavroTratadorMensagem); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function ConfereArquivo_NF_Paulista(arquivo: PAnsiChar; diretorio_listas: PAnsiChar; arquivo_relatorio: PAnsiChar): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 
 { A text as Windows-1252 bytes (a character the code page lacks becomes "?"). }
 function Para1252(const S: UnicodeString): RawByteString;

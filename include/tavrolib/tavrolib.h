@@ -281,13 +281,35 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vRealiza_Venda_Prazo(const char *valor);
 /* Revenue type "1", "2" or "3". */
 TAVRO_API TAVRO_BOOL TAVRO_CALL vTipo_Receita(const char *valor);
 
-/* ===================== Extension: message handler =====================
- * Start-up failures and failed writes are shown to the user: a message box
- * with one OK button on Windows, one line on standard error elsewhere. A
- * host that draws its own boxes (or a test) sets a handler: every such text
- * (Windows-1252) then goes to it instead. NULL restores the default. */
+/* ===================== Extensions =====================
+ * Message handler. Start-up failures and failed writes are shown to the
+ * user: a message box with one OK button on Windows, one line on standard
+ * error elsewhere. A host that draws its own boxes (or a test) sets a
+ * handler: every such text (Windows-1252) then goes to it instead. NULL
+ * restores the default. */
 typedef void (TAVRO_CALL *TavroTratadorMensagem)(const char *texto);
 TAVRO_API void TAVRO_CALL DefineTratadorMensagem(TavroTratadorMensagem tratador);
+
+/* Checker of finished files. Reads `arquivo` (a VIZorudude.txt of either
+ * layout, written by this library or by any other program) and checks it as
+ * the tax authority will: the UTF-8 byte-order mark, valid UTF-8, CR LF line
+ * ends, no empty line, at most 500 KB for a CAT 98/07 file; one layout, the
+ * order of the records (10 first and once, 90 last and once, an invoice's
+ * records after its record 20 in their order), each line's number of
+ * fields; every field through the table the records are written with, every
+ * record through the same checks, with the error file's messages (CFOP and
+ * NCM against cfop.res and ncm.res of `diretorio_listas`; empty or NULL: not
+ * looked up); the trailer's counts and the CAT 98/07 sum, to the cent.
+ * Writes the findings to `arquivo_relatorio` (created or replaced;
+ * empty or NULL: no report), Windows-1252, one a line ending in CR LF, six
+ * parts separated by tabs: line number (from 1), record type, field number,
+ * field label (both empty when no field is concerned), kind ("arquivo",
+ * "leiaute", "campo", "registro" or "trailer") and the message.
+ * Returns the number of findings (0: the file conforms), or -1 with a
+ * message when the file or a list cannot be read or the report cannot be
+ * written. Needs no run and leaves a run in progress alone; any thread. */
+TAVRO_API int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char *arquivo, const char *diretorio_listas,
+                                                       const char *arquivo_relatorio);
 
 #ifdef __cplusplus
 }

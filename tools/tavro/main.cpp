@@ -2,6 +2,7 @@
 //   tavro gerar ENTRADA [--saida DIR] [--listas DIR] [--leiaute 102|98] [--codificacao auto|utf8|cp1252]
 //   tavro validar TIPO VALOR [VALOR2] [--listas DIR]
 //   tavro exemplo [--saida DIR] [--listas DIR]
+//   tavro conferir ARQUIVO [--listas DIR] [--json]
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conferir.h"
 #include "entrada.h"
 #include "exemplo.h"
 #include "gerar.h"
@@ -35,6 +37,12 @@ const char* kUsoExemplo =
     "      Gera os dois arquivos de exemplo em DIR/cat10207 e DIR/cat9807 (padrão: ./saida-exemplo).\n"
     "  tavro exemplo --registros 102|98\n"
     "      Mostra o arquivo de registros do exemplo (UTF-8), um modelo para começar.\n";
+const char* kUsoConferir =
+    "  tavro conferir ARQUIVO [--listas DIR] [--json]\n"
+    "      Confere um VIZorudude.txt pronto (gerado pela biblioteca ou por outro programa) como o fisco o\n"
+    "      lerá: bytes, leiaute, ordem, campos, regras de cada registro e o trailer. Mostra os 50 primeiros\n"
+    "      achados e um resumo por natureza; --json: todos, como um objeto JSON.\n"
+    "      Saída: 0 conforme; 1 com achados; 2 arquivo ou lista ilegível.\n";
 const char* kUsoFim =
     "\n"
     "--listas: pasta com cfop.res e ncm.res (padrão: as listas que acompanham o tavro).\n"
@@ -42,7 +50,7 @@ const char* kUsoFim =
     "Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso, de leitura ou de\n"
     "gravação.\n";
 
-std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoFim; }
+std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoConferir + kUsoFim; }
 
 // The lists that come with tavro: TAVRO_LISTAS, then share/tavrolib beside
 // the installed program (found from the program's own place, so that the
@@ -167,6 +175,10 @@ int Principal(int argc, char** argv) {
             return 0;
         }
         return Exemplo(saidaDada ? op.saida : "saida-exemplo", op.listas, std::cout);
+    }
+    if (comando == "conferir") {
+        if (posicionais.size() != 1) return Uso("conferir pede um arquivo");
+        return Confere(posicionais[0], op.listas, op.formato == Formato::Json, std::cout);
     }
     return Uso("comando desconhecido: " + comando);
 }

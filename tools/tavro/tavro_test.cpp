@@ -196,7 +196,7 @@ TEST_F(Tavro, VersionQuietJsonAndHelpPerCommand) {
     auto r = Roda("--version");
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("tavro 1.0.1 (biblioteca Tavrolib, Info_Versao 101)\n", r.saida);
-    for (const char* c : {"gerar", "validar", "exemplo"}) {
+    for (const char* c : {"gerar", "validar", "exemplo", "conferir"}) {
         r = Roda(std::string(c) + " --help");
         EXPECT_EQ(0, r.status);
         EXPECT_NE(std::string::npos, r.saida.find(std::string("tavro ") + c)) << r.saida;
@@ -304,4 +304,41 @@ TEST_F(Tavro, WarnsAboveTheSizeLimitOfCat9807Files) {
     EXPECT_EQ(0, r.status);
     EXPECT_NE(std::string::npos, r.saida.find("acima do limite de 500 KB")) << r.saida.substr(0, 2000);
     EXPECT_GT(fs::file_size(raiz / "saida" / "VIZorudude.txt"), 500000u);
+    const auto c = Roda("conferir " + (raiz / "saida" / "VIZorudude.txt").string());
+    EXPECT_EQ(1, c.status);
+    EXPECT_NE(std::string::npos, c.saida.find("Arquivo CAT 98/07 maior que 500 KB")) << c.saida;
+}
+
+TEST_F(Tavro, ConferirTellsConformingDamagedAndUnreadableFilesApart) {
+    ASSERT_EQ(0, Roda("exemplo --saida " + Saida()).status);
+    for (const char* leiaute : {"cat10207", "cat9807"}) {
+        const auto r = Roda("conferir " + (raiz / "saida" / leiaute / "VIZorudude.txt").string());
+        EXPECT_EQ(0, r.status) << r.saida;
+        EXPECT_NE(std::string::npos, r.saida.find("conforme, nenhum achado")) << r.saida;
+    }
+    // No mark, an NCM the list lacks, and 60 empty lines.
+    std::string estragado = LeArquivo(raiz / "saida" / "cat10207" / "VIZorudude.txt").substr(3);
+    const std::size_t ncm = estragado.find("22060090");
+    estragado.replace(ncm, 8, "99999999");
+    for (int i = 0; i < 60; ++i) estragado += "\r\n";
+    Grava(raiz / "e.txt", estragado);
+    auto r = Roda("conferir " + (raiz / "e.txt").string());
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("e.txt: 62 achados.\n  linha 1: Arquivo sem a marca")) << r.saida;
+    EXPECT_NE(std::string::npos,
+              r.saida.find("  linha 3, registro 30, campo 3 (C\xC3\xB3" "digo NCM): -9   Nomenclatura Comum do Mercosul "
+                           "(NCM) inv\xC3\xA1lida :: 99999999\n"))
+        << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("  ... e mais 12 (--json mostra todos).\n")) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("Por natureza: arquivo 61, registro 1.\n")) << r.saida;
+
+    r = Roda("conferir " + (raiz / "e.txt").string() +
+             " --json | python3 -c 'import json,sys; d=json.load(sys.stdin); "
+             "print(d[\"conforme\"], d[\"achados\"], len(d[\"lista\"]), d[\"lista\"][1][\"campo\"], d[\"lista\"][1][\"natureza\"])'");
+    EXPECT_EQ("False 62 62 3 registro\n", r.saida);
+
+    r = Roda("conferir " + (raiz / "nada.txt").string());
+    EXPECT_EQ(2, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("tavro: Erro. O arquivo a conferir n\xC3\xA3o foi encontrado")) << r.saida;
+    EXPECT_EQ(2, Roda("conferir").status);
 }

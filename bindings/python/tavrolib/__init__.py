@@ -9,6 +9,7 @@ CAT 98/07), through ctypes, with the standard library only.
         print(nf.erros())
     tavrolib.vCPF("529.982.247-25")        # True
     tavrolib.RemoveNumInvalid("R$ 1,50")   # "1,50"
+    tavrolib.confere("saida/VIZorudude.txt", "data")  # [] when it conforms
 
 Texts go in as str (encoded to Windows-1252; a character the code page
 lacks raises ValueError before any call) or bytes (passed as they are);
@@ -20,12 +21,13 @@ from __future__ import annotations
 import ctypes
 import ctypes.util
 import os
+import tempfile
 from dataclasses import dataclass, field
 from typing import Callable, List, Optional, Union
 
 from ._exportacoes import EXPORTACOES
 
-__all__ = ['Execucao', 'Bloco', 'biblioteca', 'texto', 'define_tratador', 'EXPORTACOES']
+__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'biblioteca', 'texto', 'define_tratador', 'EXPORTACOES']
 
 Texto = Union[str, bytes, None]
 
@@ -139,6 +141,39 @@ for _nome, (_resultado, _params) in EXPORTACOES.items():
 def versao() -> int:
     """Info_Versao: 101."""
     return biblioteca.Info_Versao()
+
+
+@dataclass
+class Achado:
+    """A finding of the checker: the line (from 1), the record type, the
+    field (None when none is concerned) and its label, the kind ("arquivo",
+    "leiaute", "campo", "registro" or "trailer") and the message."""
+    linha: int
+    registro: str
+    campo: Optional[int]
+    rotulo: str
+    natureza: str
+    mensagem: str
+
+
+def confere(arquivo: Union[str, os.PathLike], listas: Union[str, os.PathLike, None] = None) -> List[Achado]:
+    """ConfereArquivo_NF_Paulista: the findings of a finished file (an empty
+    list when it conforms), CFOP and NCM looked up in the lists of `listas`
+    when given. RuntimeError when the file or a list cannot be read."""
+    with tempfile.TemporaryDirectory() as pasta:
+        relatorio = os.path.join(pasta, 'relatorio.txt')
+        n = biblioteca.ConfereArquivo_NF_Paulista(texto(os.fspath(arquivo)),
+                                                  texto(os.fspath(listas)) if listas is not None else None,
+                                                  texto(relatorio))
+        if n < 0:
+            raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked (see the message shown)')
+        with open(relatorio, 'rb') as f:
+            linhas = f.read().split(b'\r\n')[:-1]
+    achados = []
+    for linha in linhas:
+        numero, registro, campo, rotulo, natureza, mensagem = _de1252(linha).split('\t', 5)
+        achados.append(Achado(int(numero), registro, int(campo) if campo else None, rotulo, natureza, mensagem))
+    return achados
 
 
 @dataclass

@@ -36,4 +36,5 @@ EXPORTACOES = {
     'vRealiza_Venda_Prazo': ('bool', (('valor', 'texto'),)),
     'vTipo_Receita': ('bool', (('valor', 'texto'),)),
     'DefineTratadorMensagem': ('void', (('tratador', 'tratador'),)),
+    'ConfereArquivo_NF_Paulista': ('int32', (('arquivo', 'texto'), ('diretorio_listas', 'texto'), ('arquivo_relatorio', 'texto'))),
 }

@@ -68,6 +68,25 @@ def test_texts_validators_and_filters():
     assert tavrolib.versao() == 101
 
 
+def test_the_checker_finds_what_was_damaged(tmp_path):
+    with tavrolib.Execucao(tmp_path, LISTAS) as nf:
+        for linha in registros('102'):
+            envia(nf, linha, '102')
+    arquivo = tmp_path / 'VIZorudude.txt'
+    assert tavrolib.confere(arquivo, LISTAS) == []
+    arquivo.write_bytes(arquivo.read_bytes().replace(b'22060090', b'99999999'))
+    assert tavrolib.confere(arquivo, LISTAS) == [
+        tavrolib.Achado(3, '30', 3, 'C\u00f3digo NCM', 'registro',
+                        '-9   Nomenclatura Comum do Mercosul (NCM) inv\u00e1lida :: 99999999')]
+    assert tavrolib.confere(arquivo) == []  # no lists: codes not looked up
+    tavrolib.define_tratador(lambda t: None)
+    try:
+        with pytest.raises(RuntimeError):
+            tavrolib.confere(tmp_path / 'nada.txt')
+    finally:
+        tavrolib.define_tratador(None)
+
+
 def test_handler_gets_the_messages(tmp_path):
     vistas = []
     tavrolib.define_tratador(vistas.append)

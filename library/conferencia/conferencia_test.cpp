@@ -1,0 +1,310 @@
+// The checker of finished files: what the library writes conforms; each
+// kind of damage is found at its line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "ambiente.h"
+#include "amostra.h"
+#include "conferencia/conferencia.h"
+#include "core/estado.h"
+#include "tavrolib/tavrolib.h"
+#include "text/cp1252.h"
+
+using namespace tavro;
+using namespace tavro::teste;
+using namespace tavro::amostra;
+
+namespace {
+
+const std::string kFixtures = TAVRO_FIXTURES;
+const std::string kDados = TAVRO_DADOS;
+
+std::string Fixture(const char* leiaute) { return LeArquivo(kFixtures + "/" + leiaute + "/VIZorudude.txt"); }
+
+struct Listas {
+    std::string caminhoCFOP = kDados + "/cfop.res", caminhoNCM = kDados + "/ncm.res";
+    plataforma::Buffer buffer;
+    FonteLista cfop{caminhoCFOP, plataforma::DoSistema(), buffer};
+    FonteLista ncm{caminhoNCM, plataforma::DoSistema(), buffer};
+};
+
+std::vector<Achado> Confere(std::string_view bytes) {
+    Listas l;
+    return ConfereConteudo(bytes, &l.cfop, &l.ncm);
+}
+
+std::string Relatorio(const std::vector<Achado>& achados) {
+    std::string r;
+    for (const auto& a : achados) r += LinhaDoRelatorio(a) + "\n";
+    return r;
+}
+
+// Line `n` (from 1) of a file, its CR LF included; the mark stays in line 1.
+std::string& LinhaDe(std::vector<std::string>& linhas, std::size_t n) { return linhas.at(n - 1); }
+std::vector<std::string> PartesComFim(const std::string& bytes) {
+    std::vector<std::string> r;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', pos);
+        const std::size_t fim = lf == std::string::npos ? bytes.size() : lf + 1;
+        r.push_back(bytes.substr(pos, fim - pos));
+        pos = fim;
+    }
+    return r;
+}
+std::string Junta(const std::vector<std::string>& partes) {
+    std::string r;
+    for (const auto& p : partes) r += p;
+    return r;
+}
+// Replaces field `campo` (1: the first after the type) of line `n`.
+std::string ComCampo(const std::string& bytes, std::size_t n, std::size_t campo, std::string_view valor) {
+    auto partes = PartesComFim(bytes);
+    std::string& l = LinhaDe(partes, n);
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < campo; ++i) inicio = l.find('|', inicio) + 1;
+    std::size_t fim = l.find_first_of("|\r", inicio);
+    l.replace(inicio, fim - inicio, valor);
+    return Junta(partes);
+}
+
+}  // namespace
+
+TEST(Conferencia, WhatTheLibraryWroteConforms) {
+    for (const char* leiaute : {"cat10207", "cat9807"}) {
+        const auto achados = Confere(Fixture(leiaute));
+        EXPECT_TRUE(achados.empty()) << leiaute << ":\n" << Relatorio(achados);
+    }
+}
+
+// A run of many invoices of both kinds of the CAT 102/07 layout: with items,
+// cancelled (no items), totals that need rounding; and a CAT 98/07 run with
+// several invoices: each file as written has no finding.
+class ConferenciaDeExecucao : public Ambiente {};
+
+TEST_F(ConferenciaDeExecucao, RunsOfManyInvoicesConform) {
+    Inicia();
+    ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
+    for (int i = 0; i < 30; ++i) {
+        auto a20 = Amostra20_102();
+        const std::string numero = std::to_string(1000 + i);
+        a20[4] = numero.c_str();
+        if (i % 5 == 4) {
+            a20[0] = "C";
+            a20[1] = "Nota emitida em duplicidade";
+            ASSERT_EQ(0, Chama(Registro20_CAT10207, a20));
+            continue;
+        }
+        ASSERT_EQ(0, Chama(Registro20_CAT10207, a20));
+        for (int k = 0; k <= i % 3; ++k) {
+            auto a30 = Amostra30();
+            a30[4] = "2,5";
+            a30[6] = "1.234,565";
+            ASSERT_EQ(0, Chama(Registro30_CAT10207, a30));
+        }
+        ASSERT_EQ(0, Chama(Registro40_CAT10207, Amostra40()));
+        if (i % 2 == 0) {
+            ASSERT_EQ(0, Chama(Registro50_CAT10207, Amostra50()));
+        }
+        ASSERT_EQ(0, Chama(Registro60_CAT10207, Amostra60()));
+    }
+    ASSERT_EQ(0, Registro90_CAT10207());
+    Finaliza_NF_Paulista();
+    auto achados = Confere(ArquivoSaida());
+    EXPECT_TRUE(achados.empty()) << Relatorio(achados);
+
+    Inicia();
+    ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
+    for (int i = 0; i < 12; ++i) {
+        auto a20 = Amostra20_98();
+        a20[21] = i % 2 ? "1.015,505" : "7";
+        ASSERT_EQ(0, Chama(Registro20_CAT9807, a20));
+        for (int k = 0; k < i % 4; ++k) ASSERT_EQ(0, Chama(Registro21_CAT9807, Amostra21()));
+        if (i % 3 == 0) {
+            ASSERT_EQ(0, Chama(Registro22_CAT9807, Amostra22()));
+        }
+    }
+    ASSERT_EQ(0, Registro90_CAT9807());
+    Finaliza_NF_Paulista();
+    achados = Confere(ArquivoSaida());
+    EXPECT_TRUE(achados.empty()) << Relatorio(achados);
+}
+
+struct Corrompido {
+    const char* nome;
+    const char* leiaute;
+    std::function<std::string(const std::string&)> estraga;
+    std::size_t linha;
+    Natureza natureza;
+    std::string mensagem;  // the start of the message
+    int campo = 0;
+};
+
+TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
+    const std::string big = [] {
+        // A CAT 98/07 file of 501 KB that conforms but for its size: the same
+        // invoice many times, the trailer counting them and their sum.
+        const std::string base = Fixture("cat9807");
+        auto partes = PartesComFim(base);
+        std::string corpo;
+        int notas = 0;
+        while (corpo.size() < 501 * 1024 - 200) {
+            corpo += partes[1] + partes[2] + partes[3];
+            ++notas;
+        }
+        char trailer[64];
+        std::snprintf(trailer, sizeof trailer, "90|%05d|%05d|%05d|%d,00\r\n", notas, notas, notas, notas * 15);
+        return partes[0] + corpo + trailer;
+    }();
+    const std::vector<Corrompido> casos = {
+        {"no mark", "cat10207", [](const std::string& s) { return s.substr(3); }, 1, Natureza::Arquivo,
+         "Arquivo sem a marca de ordem de bytes do UTF-8"},
+        {"invalid UTF-8", "cat10207", [](const std::string& s) { return ComCampo(s, 3, 2, "Pinga \xC3("); }, 3,
+         Natureza::Arquivo, "Sequ\xEAncia inv\xE1lida em UTF-8 no byte 20 da linha"},
+        {"LF without CR", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             p[3].erase(p[3].size() - 2, 1);
+             return Junta(p);
+         },
+         4, Natureza::Arquivo, "Linha terminada em LF sem CR"},
+        {"empty line", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             p.insert(p.begin() + 2, "\r\n");
+             return Junta(p);
+         },
+         3, Natureza::Arquivo, "Linha vazia"},
+        {"field too long", "cat10207",
+         [](const std::string& s) { return ComCampo(s, 3, 4, "cx grande"); }, 3, Natureza::Campo,
+         "Quantidade de caracteres maior que o permitido - Permitido: 6; Passados: 9", 4},
+        {"amount without its decimals", "cat10207", [](const std::string& s) { return ComCampo(s, 3, 7, "5,0"); }, 3,
+         Natureza::Campo, "Valor fora da forma: d\xEDgitos, v\xEDrgula e 2 casas decimais :: 5,0", 7},
+        {"decimal point", "cat9807", [](const std::string& s) { return ComCampo(s, 4, 1, "1.00"); }, 4, Natureza::Campo,
+         "Valor fora da forma", 1},
+        {"wrong number of fields", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             p[5].insert(p[5].size() - 2, "|");
+             return Junta(p);
+         },
+         6, Natureza::Leiaute, "Quantidade de campos diferente da do leiaute CAT 102/07: esperados 3 :: 4"},
+        {"invalid CNPJ", "cat10207", [](const std::string& s) { return ComCampo(s, 1, 2, "11222333000182"); }, 1,
+         Natureza::Registro, "-6   CNPJ Inv\xE1lido :: 11222333000182", 2},
+        {"unknown NCM", "cat10207", [](const std::string& s) { return ComCampo(s, 3, 3, "99999999"); }, 3,
+         Natureza::Registro, "-9   Nomenclatura Comum do Mercosul (NCM) inv\xE1lida :: 99999999", 3},
+        {"record 30 before any record 20", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             std::swap(p[1], p[2]);
+             return Junta(p);
+         },
+         2, Natureza::Leiaute, "Registro30 fora de uma NF"},
+        {"items out of order", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             std::swap(p[3], p[5]);
+             return Junta(p);
+         },
+         6, Natureza::Leiaute, "Quebra de sequ\xEAncia conforme L\xF3gica de Ordena\xE7\xE3o Inter-Registros."},
+        {"second record 40", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             p.insert(p.begin() + 4, p[3]);
+             return Junta(p);
+         },
+         5, Natureza::Registro, "-8   S\xF3 deve haver 1(um) Registro40 por NF"},
+        {"items of a cancelled invoice", "cat10207",
+         [](const std::string& s) {
+             return ComCampo(ComCampo(s, 2, 1, "C"), 2, 2, "Emitida em duplicidade");
+         },
+         3, Natureza::Registro, "-10   NFs de Cancelamento n\xE3o podem possuir registros 30, 40, 50 e 60"},
+        {"trailer count off by one", "cat10207", [](const std::string& s) { return ComCampo(s, 7, 2, "00002"); }, 7,
+         Natureza::Trailer, "Difere do que o arquivo cont\xE9m: esperado 00001 :: 00002", 2},
+        {"CAT 98/07 sum off by one cent", "cat9807", [](const std::string& s) { return ComCampo(s, 5, 4, "15,01"); }, 5,
+         Natureza::Trailer, "Difere do que o arquivo cont\xE9m: esperado 15,00 :: 15,01", 4},
+        {"CAT 98/07 file of 501 KB", "cat9807", [&](const std::string&) { return big; },
+         static_cast<std::size_t>(std::count(big.begin(), big.begin() + kMaximoCat9807, '\n')) + 1, Natureza::Arquivo,
+         "Arquivo CAT 98/07 maior que 500 KB"},
+        {"both layouts", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             p.insert(p.begin() + 6, PartesComFim(Fixture("cat9807"))[2]);
+             return Junta(p);
+         },
+         7, Natureza::Leiaute, "O arquivo mistura os leiautes CAT 102/07 e CAT 98/07"},
+        {"no trailer", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             p.pop_back();
+             return Junta(p);
+         },
+         6, Natureza::Registro, "-9 Registro90 obrigat\xF3rio :: O arquivo deve conter pelo menos 1 registro deste tipo"},
+        {"record after the trailer", "cat10207",
+         [](const std::string& s) {
+             auto p = PartesComFim(s);
+             p.push_back(p[5]);
+             return Junta(p);
+         },
+         8, Natureza::Leiaute, "Registro depois do Registro90"},
+        {"unknown type", "cat10207", [](const std::string& s) { return s + "99|x\r\n"; }, 8, Natureza::Leiaute,
+         "Tipo de registro desconhecido :: 99"},
+        {"last line without CR LF", "cat10207", [](const std::string& s) { return s.substr(0, s.size() - 2); }, 7,
+         Natureza::Arquivo, "Linha sem CR LF no fim"},
+    };
+    for (const auto& c : casos) {
+        const auto achados = Confere(c.estraga(Fixture(c.leiaute)));
+        const bool achou = std::any_of(achados.begin(), achados.end(), [&](const Achado& a) {
+            return a.linha == c.linha && a.natureza == c.natureza && a.campo == c.campo &&
+                   a.mensagem.starts_with(c.mensagem);
+        });
+        EXPECT_TRUE(achou) << c.nome << ": expected at line " << c.linha << " \"" << c.mensagem << "\"; found:\n"
+                           << Relatorio(achados);
+    }
+}
+
+// The export: the report file, the failures, and a run in progress left alone.
+TEST_F(ConferenciaDeExecucao, ExportWritesTheReportAndLeavesTheRunAlone) {
+    Inicia();
+    ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
+    ASSERT_EQ(0, Chama(Registro20_CAT10207, Amostra20_102()));
+    const std::string saida = (raiz / "saida" / "VIZorudude.txt").string();
+    const std::string relatorio = (raiz / "relatorio.txt").string();
+    EscreveArquivo(relatorio, "an old report\r\n");
+    // Mid-run the file lacks its trailer: one finding, the report replaced.
+    EXPECT_EQ(1, ConfereArquivo_NF_Paulista(saida.c_str(), Entrada().c_str(), relatorio.c_str()));
+    EXPECT_EQ("2\t90\t\t\tregistro\t-9 Registro90 obrigat\xF3rio :: O arquivo deve conter pelo menos 1 registro deste "
+              "tipo\r\n",
+              LeArquivo(relatorio));
+    // The run goes on as if nothing had happened: its invoice is still open.
+    ASSERT_EQ(0, Chama(Registro30_CAT10207, Amostra30()));
+    ASSERT_EQ(0, Registro90_CAT10207());
+    Finaliza_NF_Paulista();
+    EXPECT_EQ(0, ConfereArquivo_NF_Paulista(saida.c_str(), Entrada().c_str(), relatorio.c_str()));
+    EXPECT_EQ("", LeArquivo(relatorio));
+    EXPECT_EQ(0, ConfereArquivo_NF_Paulista(saida.c_str(), nullptr, nullptr));  // no lists, no report
+    EXPECT_TRUE(mensagens.empty());
+
+    struct Falha {
+        const char* arquivo;
+        const char* listas;
+        const char* relatorio;
+        std::string mensagem;
+    };
+    const std::string pasta = (raiz / "saida").string(), nada = (raiz / "nada.txt").string();
+    const std::vector<Falha> falhas = {
+        {nada.c_str(), nullptr, nullptr, "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4" "de ser lido: " + nada},
+        {pasta.c_str(), nullptr, nullptr, "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4" "de ser lido: " + pasta},
+        {nullptr, nullptr, nullptr, "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4" "de ser lido: "},
+        {saida.c_str(), pasta.c_str(), nullptr,
+         "Erro. O arquivo de entrada CFOP.RES n\xE3o foi encontrado em " + plataforma::Junta(pasta, "cfop.res")},
+        {saida.c_str(), nullptr, pasta.c_str(),
+         "Erro. N\xE3o foi poss\xEDvel gravar o relat\xF3rio da confer\xEAncia: " + pasta},
+    };
+    for (const auto& f : falhas) {
+        mensagens.clear();
+        EXPECT_EQ(-1, ConfereArquivo_NF_Paulista(f.arquivo, f.listas, f.relatorio)) << f.mensagem;
+        EXPECT_EQ(std::vector<std::string>{f.mensagem}, mensagens);
+    }
+}

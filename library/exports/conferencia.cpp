@@ -1,0 +1,29 @@
+// The checker of finished files: it needs no run and reads nothing of the
+// library's state; only a failure's message takes the library's turn, to
+// reach the host's handler.
+#include "conferencia/arquivo.h"
+#include "core/mensagem.h"
+#include "core/vez.h"
+#include "fronteira.h"
+#include "tavrolib/tavrolib.h"
+#include "text/texto.h"
+
+extern "C" {
+
+TAVRO_API std::int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char* arquivo, const char* diretorio_listas,
+                                                             const char* arquivo_relatorio) {
+    return tavro::Protegido(std::int32_t{-1}, [&] {
+        std::string falha;
+        const std::int32_t n =
+            tavro::ConfereArquivo(tavro::plataforma::DoSistema(), std::string(tavro::Texto(arquivo)),
+                                  tavro::Texto(diretorio_listas), std::string(tavro::Texto(arquivo_relatorio)), falha);
+        if (n < 0)
+            tavro::NaVez(0, [&] {
+                tavro::MostraMensagem(falha);
+                return 0;
+            });
+        return n;
+    });
+}
+
+}  // extern "C"
