@@ -5,10 +5,17 @@
 // open the list, read it whole, close), with the same byte counts, and
 // nothing else.
 //
-//   tavro_bench_execucoes [--notas-a 2000] [--notas-b 20000] [--vezes 5]
+//   tavro_bench_execucoes [--notas-a 2000] [--notas-b 20000] [--vezes 5] [--biblioteca NOME=CAMINHO]...
+//
+// Each library is loaded with dlopen and its exports resolved once; the
+// libraries and the floor run in turn, in a rotating order. With no
+// --biblioteca, the library of this build. Given another build (such as an
+// earlier commit's, see bench/compara.sh), the user-space time per record of
+// each is set against the first's.
 //
 // A: CAT 102/07, per invoice records 20, 5 x 30 (NCM from the real list), 40, 50, 60; then 90.
 // B: CAT 98/07, per invoice records 20, 3 x 21, 2 x 22; then 90.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,9 +40,39 @@ namespace {
 
 const char* CNPJ = "11222333000181";
 
+// A library's exports, resolved once.
+struct Api {
+    std::string nome;
+#define TAVRO_EXPORTACAO(exportacao, argumentos) decltype(&::exportacao) exportacao = nullptr;
+#include "exportacoes.inc"
+#undef TAVRO_EXPORTACAO
+};
+
+Api Carrega(const std::string& nome, const std::string& caminho) {
+    void* h = ::dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", caminho.c_str(), ::dlerror());
+        std::exit(2);
+    }
+    Api a;
+    a.nome = nome;
+#define TAVRO_EXPORTACAO(exportacao, argumentos) \
+    a.exportacao = reinterpret_cast<decltype(a.exportacao)>(::dlsym(h, #exportacao));
+#include "exportacoes.inc"
+#undef TAVRO_EXPORTACAO
+    // An earlier build may lack the newer extensions; what the runs call it has.
+    for (void* f : {reinterpret_cast<void*>(a.Inicia_NF_Paulista), reinterpret_cast<void*>(a.Registro90_CAT9807),
+                    reinterpret_cast<void*>(a.DefineTratadorMensagem)})
+        if (f == nullptr) {
+            std::fprintf(stderr, "%s: exportação ausente\n", caminho.c_str());
+            std::exit(2);
+        }
+    return a;
+}
+
 // One library call and what the floor must do for it.
 struct Passo {
-    std::function<std::int32_t()> chamada;
+    std::function<std::int32_t(const Api&)> chamada;
     int leiturasCFOP = 0, leiturasNCM = 0;
     std::size_t bytesSaida = 0, bytesErro = 0;  // filled by the measuring pass
 };
@@ -53,8 +90,8 @@ std::vector<std::string> CodigosNCM(const fs::path& ncm) {
 // The steps of one invoice of run A, its NCM codes drawn with `g` from the
 // list (the codes are the list's own strings, which outlive the steps).
 void NotaA(std::vector<Passo>& r, const std::vector<std::string>& ncm, std::mt19937& g) {
-    r.push_back({[] {
-                     return Registro20_CAT10207("I", nullptr, "Venda a Consumidor Final", "1", "20956",
+    r.push_back({[](const Api& a) {
+return a.Registro20_CAT10207("I", nullptr, "Venda a Consumidor Final", "1", "20956",
                                                 "10/12/2026 10:00:00", "10/12/2026 10:00:00", "1", "5102",
                                                 "000000000000", "000000000000", CNPJ, "Casa F", "R S\xE3o Manoel",
                                                 "176", "apto 18", "Centro", "S\xE3o Paulo", "SP", "10100000",
@@ -63,60 +100,61 @@ void NotaA(std::vector<Passo>& r, const std::vector<std::string>& ncm, std::mt19
                  1, 0});
     for (int i = 0; i < 5; ++i) {
         const char* codigo = ncm[std::uniform_int_distribution<std::size_t>(0, ncm.size() - 1)(g)].c_str();
-        r.push_back({[codigo] {
-                         return Registro30_CAT10207("P1", "Produto", codigo, "un", "2,0000", "5,5000", "11,00", "010",
+        r.push_back({[codigo](const Api& a) {
+                         return a.Registro30_CAT10207("P1", "Produto", codigo, "un", "2,0000", "5,5000", "11,00", "010",
                                                     "18,00", "0,00", "0,00");
                      },
                      0, 1});
     }
-    r.push_back({[] {
-        return Registro40_CAT10207("10,00", "1,80", "0,00", "0,00", "55,00", "0,00", "0,00", "0,00", "0,00", "0,00",
+    r.push_back({[](const Api& a) {
+return a.Registro40_CAT10207("10,00", "1,80", "0,00", "0,00", "55,00", "0,00", "0,00", "0,00", "0,00", "0,00",
                                    "55,00", "0,00", "0,00", "0,00");
     }});
-    r.push_back({[] {
-        return Registro50_CAT10207("0", CNPJ, "Transportadora", "000000000000", "Av. Central, 1", "Sao Paulo", "SP",
+    r.push_back({[](const Api& a) {
+return a.Registro50_CAT10207("0", CNPJ, "Transportadora", "000000000000", "Av. Central, 1", "Sao Paulo", "SP",
                                    "ABC1234", "SP", "1", "caixa", "X", "1", "1,000", "1,200");
     }});
-    r.push_back({[] { return Registro60_CAT10207("Fatura", "Fisco", "Contribuinte"); }});
+    r.push_back({[](const Api& a) { return a.Registro60_CAT10207("Fatura", "Fisco", "Contribuinte"); }});
 }
 
 Passo Cabecalho() {
-    return {[] { return Registro10_CAT10207("1,00", CNPJ, "01/12/2026", "31/12/2026"); }};
+    return {[](const Api& a) { return a.Registro10_CAT10207("1,00", CNPJ, "01/12/2026", "31/12/2026"); }};
 }
 
 std::vector<Passo> ExecucaoA(int notas, const std::vector<std::string>& ncm) {
     std::mt19937 g(2026);
     std::vector<Passo> r{Cabecalho()};
     for (int n = 0; n < notas; ++n) NotaA(r, ncm, g);
-    r.push_back({[] { return Registro90_CAT10207(); }});
+    r.push_back({[](const Api& a) { return a.Registro90_CAT10207(); }});
     return r;
 }
 
 // Run A in a process of its own that keeps nothing but the library's state:
 // one invoice's steps at a time. Its peak resident memory is the library's.
-int SoExecucaoA(int notas, const fs::path& dir) {
+int SoExecucaoA(int notas, const fs::path& dir, const std::string& biblioteca) {
+    const Api a = Carrega("", biblioteca);
     const auto ncm = CodigosNCM(dir / "ncm.res");
     std::mt19937 g(2026);
     fs::create_directories(dir / "memoria");
-    Inicia_NF_Paulista((dir / "memoria").c_str(), dir.c_str());
-    Cabecalho().chamada();
+    a.Inicia_NF_Paulista((dir / "memoria").c_str(), dir.c_str());
+    Cabecalho().chamada(a);
     std::vector<Passo> nota;
     for (int n = 0; n < notas; ++n) {
         nota.clear();
         NotaA(nota, ncm, g);
-        for (auto& p : nota) p.chamada();
+        for (auto& p : nota) p.chamada(a);
     }
-    Registro90_CAT10207();
-    Finaliza_NF_Paulista();
+    a.Registro90_CAT10207();
+    a.Finaliza_NF_Paulista();
     return 0;
 }
 
-double MemoriaDaExecucaoA(int notas, const fs::path& dir) {
+double MemoriaDaExecucaoA(int notas, const fs::path& dir, const std::string& biblioteca) {
     const pid_t filho = ::fork();
     if (filho == 0) {
         const std::string n = std::to_string(notas);
         ::execl("/proc/self/exe", "tavro_bench_execucoes", "--so-execucao-a", n.c_str(), dir.c_str(),
-                static_cast<char*>(nullptr));
+                biblioteca.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
@@ -128,20 +166,20 @@ double MemoriaDaExecucaoA(int notas, const fs::path& dir) {
 std::vector<Passo> ExecucaoB(int notas) {
     std::vector<Passo> r{Cabecalho()};
     for (int n = 0; n < notas; ++n) {
-        r.push_back({[] {
-            return Registro20_CAT9807("1", "123456", "123456789", "10/12/2026", "10/12/2026", CNPJ, "Empresa Exemplo",
+        r.push_back({[](const Api& a) {
+return a.Registro20_CAT9807("1", "123456", "123456789", "10/12/2026", "10/12/2026", CNPJ, "Empresa Exemplo",
                                       "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100",
                                       "55501234", "15,00", "0,00", "0,00", "0,00", "0,00", "Texto Livre", "15,00",
                                       "Texto Livre", "Texto Livre", "2", nullptr, nullptr, nullptr, nullptr, nullptr,
                                       nullptr, "2", "15,00", "15,00", "0");
         }});
         for (int i = 0; i < 3; ++i)
-            r.push_back({[] {
-                return Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00", "5,00");
+            r.push_back({[](const Api& a) {
+return a.Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00", "5,00");
             }});
-        for (int i = 0; i < 2; ++i) r.push_back({[] { return Registro22_CAT9807("7,50", "12/01/2027"); }});
+        for (int i = 0; i < 2; ++i) r.push_back({[](const Api& a) { return a.Registro22_CAT9807("7,50", "12/01/2027"); }});
     }
-    r.push_back({[] { return Registro90_CAT9807(); }});
+    r.push_back({[](const Api& a) { return a.Registro90_CAT9807(); }});
     return r;
 }
 
@@ -152,14 +190,14 @@ std::size_t Tamanho(const fs::path& p) {
 
 void TAVRO_CALL Silencio(const char*) {}
 
-double Biblioteca(std::vector<Passo>& passos, const fs::path& dir, bool medeBytes) {
+double Biblioteca(const Api& a, std::vector<Passo>& passos, const fs::path& dir, bool medeBytes) {
     fs::remove_all(dir / "saida");
     fs::create_directories(dir / "saida");
     const auto inicio = std::chrono::steady_clock::now();
-    Inicia_NF_Paulista((dir / "saida").c_str(), dir.c_str());
+    a.Inicia_NF_Paulista((dir / "saida").c_str(), dir.c_str());
     std::size_t saida = 0, erro = 0;
     for (auto& p : passos) {
-        p.chamada();
+        p.chamada(a);
         if (medeBytes) {
             const std::size_t s = Tamanho(dir / "saida" / "VIZorudude.txt");
             const std::size_t e = Tamanho(dir / "saida" / "erro_VIZorudude.txt");
@@ -168,7 +206,7 @@ double Biblioteca(std::vector<Passo>& passos, const fs::path& dir, bool medeByte
             saida = s, erro = e;
         }
     }
-    Finaliza_NF_Paulista();
+    a.Finaliza_NF_Paulista();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
@@ -214,58 +252,71 @@ double TempoDeUsuario() {
     return static_cast<double>(r.ru_utime.tv_sec) + static_cast<double>(r.ru_utime.tv_usec) / 1e6;
 }
 
-void Mede(const char* nome, std::vector<Passo> passos, const fs::path& dir, int vezes) {
-    Biblioteca(passos, dir, true);  // measuring pass: the bytes each call wrote
-    std::vector<double> lib, piso, usuarioLib, usuarioPiso;
-    const auto mede = [&](std::vector<double>& tempos, std::vector<double>& usuario, auto&& roda) {
+void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& bibliotecas, const fs::path& dir,
+          int vezes) {
+    Biblioteca(bibliotecas[0], passos, dir, true);  // measuring pass: the bytes each call wrote
+    // One series per library, then the floor's.
+    const std::size_t nSeries = bibliotecas.size() + 1;
+    std::vector<std::vector<double>> tempos(nSeries), usuario(nSeries);
+    const auto roda = [&](std::size_t serie) {
         const double u = TempoDeUsuario();
-        tempos.push_back(roda());
-        usuario.push_back(TempoDeUsuario() - u);
+        tempos[serie].push_back(serie < bibliotecas.size() ? Biblioteca(bibliotecas[serie], passos, dir, false)
+                                                           : Piso(passos, dir));
+        usuario[serie].push_back(TempoDeUsuario() - u);
     };
-    for (int i = 0; i < vezes; ++i) {
-        // Alternate which goes first, so that neither always inherits the
-        // other's pending disk work.
-        const auto daBiblioteca = [&] { mede(lib, usuarioLib, [&] { return Biblioteca(passos, dir, false); }); };
-        const auto doPiso = [&] { mede(piso, usuarioPiso, [&] { return Piso(passos, dir); }); };
-        if (i % 2 == 0) {
-            daBiblioteca();
-            doPiso();
-        } else {
-            doPiso();
-            daBiblioteca();
-        }
-    }
+    // Each round starts with another series, so that none always inherits
+    // another's pending disk work.
+    for (int i = 0; i < vezes; ++i)
+        for (std::size_t k = 0; k < nSeries; ++k) roda((static_cast<std::size_t>(i) + k) % nSeries);
     const double n = static_cast<double>(passos.size());
-    const double l = Mediana(lib), p = Mediana(piso);
-    std::printf("%s: %zu registros | biblioteca %.3f s, %.0f registros/s | piso %.3f s, %.0f registros/s | razão %.2f\n",
-                nome, passos.size(), l, n / l, p, n / p, l / p);
-    std::printf("%s: tempo de usuário por registro | biblioteca %.2f µs | piso %.2f µs\n", nome,
-                Mediana(usuarioLib) / n * 1e6, Mediana(usuarioPiso) / n * 1e6);
+    const double piso = Mediana(tempos.back()), usuarioPiso = Mediana(usuario.back()) / n * 1e6;
+    std::printf("%s: %zu registros | piso %.3f s, %.0f registros/s, usuário %.2f µs/registro\n", nome, passos.size(),
+                piso, n / piso, usuarioPiso);
+    const double usuarioPrimeira = Mediana(usuario[0]) / n * 1e6;
+    for (std::size_t k = 0; k < bibliotecas.size(); ++k) {
+        const double t = Mediana(tempos[k]), u = Mediana(usuario[k]) / n * 1e6;
+        std::printf("  %-10s %.3f s, %.0f registros/s, razão %.2f | usuário %.2f µs/registro", bibliotecas[k].nome.c_str(),
+                    t, n / t, t / piso, u);
+        if (k > 0) std::printf(" (%s/%s: %.2f)", bibliotecas[0].nome.c_str(), bibliotecas[k].nome.c_str(), usuarioPrimeira / u);
+        std::printf("\n");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    DefineTratadorMensagem(Silencio);
-    if (argc == 4 && std::string(argv[1]) == "--so-execucao-a") return SoExecucaoA(std::atoi(argv[2]), argv[3]);
+    if (argc == 5 && std::string(argv[1]) == "--so-execucao-a") return SoExecucaoA(std::atoi(argv[2]), argv[3], argv[4]);
     int notasA = 2000, notasB = 20000, vezes = 5;
+    std::vector<std::pair<std::string, std::string>> caminhos;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--notas-a") notasA = std::atoi(argv[i + 1]);
         if (a == "--notas-b") notasB = std::atoi(argv[i + 1]);
         if (a == "--vezes") vezes = std::atoi(argv[i + 1]);
+        if (a == "--biblioteca") {
+            const std::string v = argv[i + 1];
+            const std::size_t igual = v.find('=');
+            caminhos.emplace_back(v.substr(0, igual), igual == std::string::npos ? v : v.substr(igual + 1));
+        }
+    }
+    if (caminhos.empty()) caminhos.emplace_back("atual", TAVRO_BIBLIOTECA);
+    std::vector<Api> bibliotecas;
+    for (const auto& [nome, caminho] : caminhos) {
+        bibliotecas.push_back(Carrega(nome, caminho));
+        bibliotecas.back().DefineTratadorMensagem(Silencio);
     }
     const fs::path dir = fs::temp_directory_path() / ("tavro_execucoes_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::copy_file(TAVRO_DADOS "/cfop.res", dir / "cfop.res", fs::copy_options::overwrite_existing);
     fs::copy_file(TAVRO_DADOS "/ncm.res", dir / "ncm.res", fs::copy_options::overwrite_existing);
 
-    std::printf("mediana de %d execuções de cada, lado a lado\n", vezes);
-    Mede("A (CAT 102/07)", ExecucaoA(notasA, CodigosNCM(dir / "ncm.res")), dir, vezes);
-    Mede("B (CAT 98/07) ", ExecucaoB(notasB), dir, vezes);
-    for (int notas : {notasA, notasA * 10})
-        std::printf("pico de memória residente de um processo que faz a execução A com %d notas: %.1f MB\n", notas,
-                    MemoriaDaExecucaoA(notas, dir));
+    std::printf("mediana de %d execuções de cada, em turnos\n", vezes);
+    Mede("A (CAT 102/07)", ExecucaoA(notasA, CodigosNCM(dir / "ncm.res")), bibliotecas, dir, vezes);
+    Mede("B (CAT 98/07) ", ExecucaoB(notasB), bibliotecas, dir, vezes);
+    for (const auto& [nome, caminho] : caminhos)
+        for (int notas : {notasA, notasA * 10})
+            std::printf("pico de memória residente de um processo que faz a execução A com %d notas (%s): %.1f MB\n",
+                        notas, nome.c_str(), MemoriaDaExecucaoA(notas, dir, caminho));
     fs::remove_all(dir);
     return 0;
 }

@@ -33,7 +33,7 @@ PROGRAMAS = {
     'tools/tavro': {'include/tavrolib', 'library/text', 'gerados', 'data', 'library/validation'},
     'demo': {'include/tavrolib', 'library/text', 'data'},
     'fuzz': {'include/tavrolib', 'gerados', 'data', 'tests/apoio'},
-    'bench': {'include/tavrolib'},
+    'bench': {'include/tavrolib', 'gerados'},
 }
 PROGRAMAS_TESTES = {'tests/apoio', 'data', 'include/tavrolib', 'library/text'}
 GERADOS = {'exportacoes.inc', 'registros.inc'}

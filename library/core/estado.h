@@ -67,6 +67,7 @@ struct EstadoNF {
 // Memory that records reuse, so that a record allocates nothing once the
 // buffers have grown. Nothing in it carries over from one call to the next.
 struct Rascunhos {
+    std::vector<std::string_view> recebidos;  // the values of a record as received
     std::vector<std::string> ajustados;  // the adjusted values of a record
     std::string linha;                   // its output line
     std::string bytes;                   // that line in UTF-8

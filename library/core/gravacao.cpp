@@ -45,7 +45,7 @@ const std::string& Bloco(bool comErros) {
     std::string& bloco = Rascunho().bloco;
     bloco.clear();
     bloco.append(kFimLinha);
-    for (std::string_view linha : ex.ListaRelatorio) Linha(bloco, linha);
+    bloco.append(ex.ListaRelatorio.ComFins());
     if (comErros) Secao(bloco, "\tErro(s) do Registro:", ex.ListaErros);
     Secao(bloco, "\tObservação do Registro:"_w, ex.ListaObs);
     return bloco;

@@ -1,9 +1,12 @@
 // An ordered list of text lines kept in one buffer: the messages of the
-// record being processed. Emptying keeps the memory, so a run makes no
-// allocation per report line once the buffer has grown.
+// record being processed. Each line is kept followed by CR LF, the line end
+// of the files they go to, so that the whole list is written in one piece.
+// Emptying keeps the memory, so a run makes no allocation per report line
+// once the buffer has grown.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,20 +17,34 @@ class ListaLinhas {
 public:
     void push_back(std::string_view linha) {
         texto_.append(linha);
-        fins_.push_back(texto_.size());
+        Fecha();
     }
     void emplace_back(std::string_view linha) { push_back(linha); }
 
+    // Adds a line of `n` bytes and returns where to write them.
+    char* Acrescenta(std::size_t n) {
+        const std::size_t inicio = texto_.size();
+        texto_.resize(inicio + n + kFim.size());
+        fins_.push_back(inicio + n);
+        std::memcpy(texto_.data() + inicio + n, kFim.data(), kFim.size());
+        return texto_.data() + inicio;
+    }
+
     // Builds a line in place: append to the returned text, then Fecha().
     std::string& Abre() { return texto_; }
-    void Fecha() { fins_.push_back(texto_.size()); }
+    void Fecha() {
+        fins_.push_back(texto_.size());
+        texto_.append(kFim);
+    }
 
     bool empty() const { return fins_.empty(); }
     std::size_t size() const { return fins_.size(); }
     std::string_view operator[](std::size_t i) const {
-        const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
+        const std::size_t inicio = i == 0 ? 0 : fins_[i - 1] + kFim.size();
         return std::string_view(texto_).substr(inicio, fins_[i] - inicio);
     }
+    // Every line, each followed by CR LF.
+    std::string_view ComFins() const { return texto_; }
     void clear() {
         texto_.clear();
         fins_.clear();
@@ -58,6 +75,7 @@ public:
     Iterador end() const { return {this, fins_.size()}; }
 
 private:
+    static constexpr std::string_view kFim = "\r\n";
     std::string texto_;
     std::vector<std::size_t> fins_;
 };

@@ -1,5 +1,6 @@
 #include "pipeline.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -23,64 +24,103 @@ void AcrescentaRotulo(std::string& s, const Campo& c) {
     s.append(kEspacos.substr(0, falta));
 }
 
-// Cuts to the maximum (with its observation) and adds the report line.
-void Finaliza(std::string_view recebido, std::string& ajustado, const Campo& c) {
-    auto& ex = Execucao();
+// Cuts to the maximum, with its observation.
+void CortaNoMaximo(std::string& ajustado, const Campo& c) {
     const std::size_t maximo = c.maximo > 0 ? static_cast<std::size_t>(c.maximo) : 0;
-    if (ajustado.size() > maximo) {
-        std::string& obs = ex.ListaObs.Abre();
-        AcrescentaRotulo(obs, c);
-        obs += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
-        obs += std::to_string(c.maximo);
-        obs += "; Passados: ";
-        obs += std::to_string(ajustado.size());
-        ex.ListaObs.Fecha();
-        ajustado.resize(maximo);
+    if (ajustado.size() <= maximo) return;
+    auto& ex = Execucao();
+    std::string& obs = ex.ListaObs.Abre();
+    AcrescentaRotulo(obs, c);
+    obs += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
+    obs += std::to_string(c.maximo);
+    obs += "; Passados: ";
+    obs += std::to_string(ajustado.size());
+    ex.ListaObs.Fecha();
+    ajustado.resize(maximo);
+}
+
+// The start of each report line of a record: "\t", the padded label, "\t".
+// Made once per record type, from its constant table, and kept; only the
+// records' turn (under the library's lock) reads or makes them.
+class PrefixosDoRelatorio {
+public:
+    explicit PrefixosDoRelatorio(const DefRegistro& def) : def_(&def) {
+        for (const Campo& c : def.campos) {
+            texto_.push_back('\t');
+            AcrescentaRotulo(texto_, c);
+            texto_.push_back('\t');
+            fins_.push_back(texto_.size());
+        }
     }
-    std::string& linha = ex.ListaRelatorio.Abre();
-    linha.push_back('\t');
-    AcrescentaRotulo(linha, c);
-    linha.push_back('\t');
+    const DefRegistro* Def() const { return def_; }
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
+        return std::string_view(texto_).substr(inicio, fins_[i] - inicio);
+    }
+
+private:
+    const DefRegistro* def_;
+    std::string texto_;
+    std::vector<std::size_t> fins_;
+};
+
+const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
+    static std::vector<PrefixosDoRelatorio> feitos;
+    for (const auto& p : feitos)
+        if (p.Def() == &def) return p;
+    feitos.reserve(32);  // a dozen record types: the references handed out stay valid
+    return feitos.emplace_back(def);
+}
+
+// The report line of a field: label, the value as received, the adjusted one.
+void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view recebido, std::string_view ajustado) {
+    static constexpr std::string_view kSeta = " -> ";
+    char* d = Execucao().ListaRelatorio.Acrescenta(prefixo.size() + recebido.size() + kSeta.size() + ajustado.size());
+    d = std::copy(prefixo.begin(), prefixo.end(), d);
     // The value as received, but a line break in it would break the error
     // file's blocks apart: CR and LF are shown as spaces.
-    const std::size_t inicio = linha.size();
-    linha.append(recebido);
-    if (!recebido.empty() && (std::memchr(recebido.data(), '\r', recebido.size()) != nullptr ||
-                              std::memchr(recebido.data(), '\n', recebido.size()) != nullptr))
-        for (std::size_t i = inicio; i < linha.size(); ++i)
-            if (linha[i] == '\r' || linha[i] == '\n') linha[i] = ' ';
-    linha.append(" -> ");
-    linha.append(ajustado);
-    ex.ListaRelatorio.Fecha();
+    for (const char c : recebido) *d++ = c == '\r' || c == '\n' ? ' ' : c;
+    d = std::copy(kSeta.begin(), kSeta.end(), d);
+    std::copy(ajustado.begin(), ajustado.end(), d);
 }
 
 std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
     if (!VerificaInicio()) return -1;
     auto& ex = Execucao();
-    ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
-    ex.ListaRelatorio.Fecha();
-
     const FonteLista cfop = ListaCFOP(), ncm = ListaNCM();
-    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm, SeparadoresAtuais()};
+    const plataforma::Separadores separadores = SeparadoresAtuais();
+    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm, separadores};
     std::vector<std::string> calculados;
     if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);
-    auto recebido = [&](std::size_t i) -> std::string_view {
-        if (def.calculaValores != nullptr) return i < calculados.size() ? calculados[i] : std::string_view();
-        return i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
-    };
+    // The values as received, each measured once.
+    std::vector<std::string_view>& recebido = Rascunho().recebidos;
+    recebido.clear();
+    for (std::size_t i = 0; i < def.campos.size(); ++i) {
+        if (def.calculaValores != nullptr)
+            recebido.push_back(i < calculados.size() ? calculados[i] : std::string_view());
+        else
+            recebido.push_back(i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view());
+    }
     // The adjusted values live in strings reused from record to record.
     std::vector<std::string>& ajustados = Rascunho().ajustados;
     if (ajustados.size() < def.campos.size()) ajustados.resize(def.campos.size());
     for (std::size_t i = 0; i < def.campos.size(); ++i) {
         const Campo& c = def.campos[i];
-        const std::string_view valor = recebido(i);
+        const std::string_view valor = recebido[i];
         recebidos += valor.size();
-        if (c.especie == Especie::Texto)
-            AjustaTexto(valor, c, ajustados[i]);
-        else
-            AjustaNumero(valor, c, ajustados[i]);
+        NormalizaCampo(valor, c, separadores, ajustados[i]);
+        CortaNoMaximo(ajustados[i], c);
     }
     const Valores valores(ajustados, def.campos.size(), ctx);
+    // The report (title and a line per field) is written only in a block of
+    // the error file: it is made when the record turns out to need one.
+    const auto relata = [&] {
+        if (!ex.ListaRelatorio.empty()) return;
+        ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
+        ex.ListaRelatorio.Fecha();
+        const PrefixosDoRelatorio& prefixos = PrefixosDe(def);
+        for (std::size_t i = 0; i < def.campos.size(); ++i) AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i]);
+    };
 
     const int indice = IndiceRegistro(def.tipo);
     if (HaRegistroPosterior(indice + 1))
@@ -106,6 +146,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     if (!ex.ListaObs.empty()) ++stat.Obs;
 
     std::int32_t resultado = -1;
+    if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) relata();
     if (ex.ListaErros.empty()) {
         std::string& linha = Rascunho().linha;
         linha.assign(def.tipo);
@@ -120,6 +161,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         } else {
             // Not in the file, so not accepted: it is reported like any
             // rejected record and changes no state.
+            relata();
             ex.ListaErros.emplace_back("-97   Registro não gravado: erro ao escrever no arquivo de saída"_w);
         }
     }
@@ -140,10 +182,10 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
 
 }  // namespace
 
-void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado) {
-    if (campo.especie == Especie::Texto) {
-        RemoveAlfa(SemBrancosEsquerda(recebido), ajustado);
-    } else if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
+void AjustaTexto(std::string_view recebido, std::string& ajustado) { RemoveAlfa(SemBrancosEsquerda(recebido), ajustado); }
+
+void AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado) {
+    if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
         // An amount keeps the regional decimal separator, whatever it is, and
         // loses the grouping one; it is rounded on its digits as typed. When
         // it does not read, the filtered text stays as it is.
@@ -154,14 +196,11 @@ void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::S
     }
 }
 
-void AjustaTexto(std::string_view recebido, const Campo& campo, std::string& ajustado) {
-    NormalizaCampo(recebido, campo, {}, ajustado);
-    Finaliza(recebido, ajustado, campo);
-}
-
-void AjustaNumero(std::string_view recebido, const Campo& campo, std::string& ajustado) {
-    NormalizaCampo(recebido, campo, SeparadoresAtuais(), ajustado);
-    Finaliza(recebido, ajustado, campo);
+void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado) {
+    if (campo.especie == Especie::Texto)
+        AjustaTexto(recebido, ajustado);
+    else
+        AjustaNumero(recebido, campo, sep, ajustado);
 }
 
 bool HaRegistroPosterior(int primeiro) {

@@ -1,8 +1,10 @@
 // The record pipeline. A record is data: its type, its field table (label,
-// maximum, kind, not-filled message) and its ordered checks. ExecutaRegistro
-// runs every record through the same steps: start guard, title, normalisation
-// of every field, order check, the record's checks, observation count, write
-// or reject, counters, the record's own change of state.
+// maximum, kind, not-filled message) and its ordered checks. ExportaRegistro
+// runs every record through the same steps: start guard, normalisation of
+// every field (cut to its maximum), order check, the record's checks,
+// observation count, write or reject, counters, the record's own change of
+// state. The report (title and field lines) is made only for a record that
+// gets a block in the error file.
 #pragma once
 
 #include <array>
@@ -136,15 +138,13 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
 // Runs the pipeline and returns 0 (accepted) or -1. Never throws.
 std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos);
 
-// A field's value as the file must hold it, before the cut to its maximum:
-// a text without leading blanks and filtered; a number filtered, an amount
-// (under the separators given) rounded to its decimals with the decimal comma.
+// The field normalisers: the value as the file must hold it, before the cut
+// to the field's maximum. A text loses its leading blanks and is filtered; a
+// number is filtered, an amount (under the separators given) rounded to its
+// decimals. NormalizaCampo picks the one of the field's kind.
+void AjustaTexto(std::string_view recebido, std::string& ajustado);
+void AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado);
 void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado);
-
-// The field normalisers: they put the adjusted value in `ajustado` and add
-// the report line (and the over-long observation) to the run's lists.
-void AjustaTexto(std::string_view recebido, const Campo& campo, std::string& ajustado);
-void AjustaNumero(std::string_view recebido, const Campo& campo, std::string& ajustado);
 
 // True when a type from index `primeiro` on already has an accepted record.
 bool HaRegistroPosterior(int primeiro);
