@@ -76,12 +76,17 @@ const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
 void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view recebido, std::string_view ajustado) {
     static constexpr std::string_view kSeta = " -> ";
     char* d = Execucao().ListaRelatorio.Acrescenta(prefixo.size() + recebido.size() + kSeta.size() + ajustado.size());
-    d = std::copy(prefixo.begin(), prefixo.end(), d);
+    std::memcpy(d, prefixo.data(), prefixo.size());
+    d += prefixo.size();
     // The value as received, but a line break in it would break the error
     // file's blocks apart: CR and LF are shown as spaces.
-    for (const char c : recebido) *d++ = c == '\r' || c == '\n' ? ' ' : c;
-    d = std::copy(kSeta.begin(), kSeta.end(), d);
-    std::copy(ajustado.begin(), ajustado.end(), d);
+    if (!recebido.empty()) std::memcpy(d, recebido.data(), recebido.size());
+    if (TemControle(recebido))
+        std::replace_if(d, d + recebido.size(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    d += recebido.size();
+    std::memcpy(d, kSeta.data(), kSeta.size());
+    d += kSeta.size();
+    if (!ajustado.empty()) std::memcpy(d, ajustado.data(), ajustado.size());
 }
 
 std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
@@ -188,7 +193,10 @@ void AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Sep
     if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
         // An amount keeps the regional decimal separator, whatever it is, and
         // loses the grouping one; it is rounded on its digits as typed. When
-        // it does not read, the filtered text stays as it is.
+        // it does not read, the filtered text stays as it is. Typed as digits
+        // and the decimal separator only (the usual case), the filter would
+        // keep every byte: it reads at once.
+        if (FormataDigitado(recebido, campo.decimais, ajustado, sep)) return;
         RemoveNumValor(recebido, sep.decimal, sep.grupo, ajustado);
         FormataDigitado(ajustado, campo.decimais, ajustado, sep);
     } else {

@@ -8,21 +8,25 @@
 namespace tavro {
 namespace {
 
-// Eight bytes at a time: whether any of them is below 32, "!" or "|", the
-// bytes the text filter drops (the usual text has none, and is copied whole).
-bool TemQueFiltrarTexto(std::string_view texto) {
-    constexpr std::uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+constexpr std::uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+
+// Eight bytes at a time: whether any of them is below 32 or, when asked,
+// "!" or "|" (the bytes the text filter drops; the usual text has none, and
+// is copied whole).
+template <bool kTambemExclamacaoEBarra>
+bool TemAlgum(std::string_view texto) {
     const auto zero = [](std::uint64_t w) { return (w - kUns) & ~w & kAltos; };
     std::size_t i = 0;
     for (; i + 8 <= texto.size(); i += 8) {
         std::uint64_t w;
         std::memcpy(&w, texto.data() + i, 8);
-        const std::uint64_t abaixoDe32 = (w - kUns * 0x20) & ~w & kAltos;
-        if ((abaixoDe32 | zero(w ^ (kUns * '!')) | zero(w ^ (kUns * '|'))) != 0) return true;
+        std::uint64_t achou = (w - kUns * 0x20) & ~w & kAltos;
+        if constexpr (kTambemExclamacaoEBarra) achou |= zero(w ^ (kUns * '!')) | zero(w ^ (kUns * '|'));
+        if (achou != 0) return true;
     }
     for (; i < texto.size(); ++i) {
         const auto c = static_cast<unsigned char>(texto[i]);
-        if (c < 32 || c == '!' || c == '|') return true;
+        if (c < 32 || (kTambemExclamacaoEBarra && (c == '!' || c == '|'))) return true;
     }
     return false;
 }
@@ -57,7 +61,7 @@ constexpr auto kAlfa = TabelaAlfa();
 }  // namespace
 
 void RemoveAlfa(std::string_view texto, std::string& destino) {
-    if (TemQueFiltrarTexto(texto))
+    if (TemAlgum<true>(texto))
         Filtra(texto, kAlfa, destino);
     else
         destino.assign(texto);
@@ -82,6 +86,8 @@ std::string RemoveNum(std::string_view texto) {
     RemoveNum(texto, r);
     return r;
 }
+
+bool TemControle(std::string_view texto) { return TemAlgum<false>(texto); }
 
 bool TemNumerico(std::string_view texto) {
     for (char c : texto)

@@ -16,6 +16,8 @@ void RemoveNum(std::string_view texto, std::string& destino);
 // separators it is RemoveNum; with decimal "." and grouping "," it keeps
 // "15.50" and turns "1,234.56" into "1234.56".
 void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino);
+// Whether any byte is below 32 (a control character, CR and LF among them).
+bool TemControle(std::string_view texto);
 // Whether RemoveNum would keep anything.
 bool TemNumerico(std::string_view texto);
 
