@@ -272,12 +272,17 @@ void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& b
     const double piso = Mediana(tempos.back()), usuarioPiso = Mediana(usuario.back()) / n * 1e6;
     std::printf("%s: %zu registros | piso %.3f s, %.0f registros/s, usuário %.2f µs/registro\n", nome, passos.size(),
                 piso, n / piso, usuarioPiso);
+    // Where a system call's entry and exit are counted as user time (virtual
+    // machines), the floor's user time is mostly that: what a library spends
+    // beyond it is its own work.
     const double usuarioPrimeira = Mediana(usuario[0]) / n * 1e6;
     for (std::size_t k = 0; k < bibliotecas.size(); ++k) {
         const double t = Mediana(tempos[k]), u = Mediana(usuario[k]) / n * 1e6;
-        std::printf("  %-10s %.3f s, %.0f registros/s, razão %.2f | usuário %.2f µs/registro", bibliotecas[k].nome.c_str(),
-                    t, n / t, t / piso, u);
-        if (k > 0) std::printf(" (%s/%s: %.2f)", bibliotecas[0].nome.c_str(), bibliotecas[k].nome.c_str(), usuarioPrimeira / u);
+        std::printf("  %-10s %.3f s, %.0f registros/s, razão %.2f | usuário %.2f µs/registro, %.2f além do piso",
+                    bibliotecas[k].nome.c_str(), t, n / t, t / piso, u, u - usuarioPiso);
+        if (k > 0)
+            std::printf(" (%s/%s: %.2f; além do piso %.2f)", bibliotecas[0].nome.c_str(), bibliotecas[k].nome.c_str(),
+                        usuarioPrimeira / u, (usuarioPrimeira - usuarioPiso) / (u - usuarioPiso));
         std::printf("\n");
     }
 }

@@ -82,7 +82,7 @@ constexpr Verificacao kVerificacoes[] = {
 void AbreNota(const Valores& v) noexcept {
     auto& nf = v.Ctx().nota;
     nf.TemRegistro40 = nf.TemRegistro50 = nf.TemRegistro60 = false;
-    nf.FuncaoNFAtual = v(kFuncao);
+    nf.FuncaoNFAtual.assign(v(kFuncao));
 }
 
 

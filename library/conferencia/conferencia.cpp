@@ -219,7 +219,8 @@ private:
         std::vector<std::string> valores(campos.begin() + 1, campos.end());
         std::string ajustado;
         for (std::size_t i = 0; i < n; ++i) ConfereCampo(def->campos[i], static_cast<int>(i) + 1, valores[i], ajustado);
-        const Valores v(valores, n, ctx_);
+        const std::vector<std::string_view> vistas(valores.begin(), valores.end());
+        const Valores v(vistas, n, ctx_);
         AplicaVerificacoes(*def, v, [&](int campo, std::string_view mensagem, std::string_view valor) {
             Acha(Natureza::Registro, std::string(mensagem).append(valor), campo, def);
         });
@@ -266,13 +267,13 @@ private:
     // The value must be what the library writes from it: the same after
     // normalisation, within its maximum, an amount in its one form.
     void ConfereCampo(const Campo& c, int numero, const std::string& valor, std::string& ajustado) {
-        NormalizaCampo(valor, c, kBrasileiros, ajustado);
+        const std::string_view normal = NormalizaCampo(valor, c, kBrasileiros, ajustado);
         const bool valor2a4 = c.especie == Especie::Numero && c.decimais >= 2 && c.decimais <= 4;
         std::string msg;
         if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0)))
             msg = std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) + std::to_string(c.maximo) +
                   "; Passados: " + std::to_string(valor.size());
-        else if (ajustado == valor && (!valor2a4 || ValorNaForma(valor, c.decimais)))
+        else if (normal == valor && (!valor2a4 || ValorNaForma(valor, c.decimais)))
             return;
         else if (c.especie == Especie::Texto)
             msg = std::string("Texto com espaços à esquerda ou caracteres não permitidos :: "_w) + valor;

@@ -25,7 +25,7 @@ namespace {
 std::size_t TamanhoDosRascunhos() {
     const auto& r = estado.rascunhos;
     std::size_t n = r.linha.capacity() + r.bytes.capacity() + r.bloco.capacity() +
-                    r.ajustados.capacity() * sizeof(std::string) + r.recebidos.capacity() * sizeof(std::string_view);
+                    r.ajustados.capacity() * sizeof(std::string) + (r.recebidos.capacity() + r.valores.capacity()) * sizeof(std::string_view);
     for (const auto& a : r.ajustados) n += a.capacity();
     const auto& ex = estado.execucao;
     return n + ex.ListaErros.Capacidade() + ex.ListaRelatorio.Capacidade() + ex.ListaObs.Capacidade();

@@ -68,7 +68,8 @@ struct EstadoNF {
 // buffers have grown. Nothing in it carries over from one call to the next.
 struct Rascunhos {
     std::vector<std::string_view> recebidos;  // the values of a record as received
-    std::vector<std::string> ajustados;  // the adjusted values of a record
+    std::vector<std::string> ajustados;  // the values of a record that had to be rewritten
+    std::vector<std::string_view> valores;   // its adjusted values, views of those or of what was received
     std::string linha;                   // its output line
     std::string bytes;                   // that line in UTF-8
     std::string bloco;                   // a block of the error file

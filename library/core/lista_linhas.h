@@ -24,7 +24,7 @@ public:
     void emplace_back(std::string_view linha) { push_back(linha); }
 
     // Adds a line of `n` bytes and returns where to write them.
-    char* Acrescenta(std::size_t n) {
+    [[gnu::always_inline]] inline char* Acrescenta(std::size_t n) {
         const std::size_t inicio = tamanho_;
         if (capacidade_ - tamanho_ < n + kFim.size()) Cresce(n + kFim.size());
         tamanho_ += n + kFim.size();
@@ -85,7 +85,7 @@ public:
 private:
     static constexpr std::string_view kFim = "\r\n";
 
-    void Cresce(std::size_t mais) {
+    [[gnu::noinline, gnu::cold]] void Cresce(std::size_t mais) {
         const std::size_t nova = std::max(capacidade_ * 2, std::max<std::size_t>(tamanho_ + mais, 256));
         std::unique_ptr<char[]> novo(new char[nova]);
         if (tamanho_ > 0) std::memcpy(novo.get(), texto_.get(), tamanho_);

@@ -103,14 +103,32 @@ void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casa
     }
 }
 
+namespace {
+
+// Already as it would be written ("15,00" with two decimals).
+bool Escrito(const Partes& p, int casas) {
+    return casas > 0 && p.fracao.size() == static_cast<std::size_t>(casas) && !p.inteiros.empty() &&
+           (p.inteiros[0] != '0' || p.inteiros.size() == 1);
+}
+
+}  // namespace
+
+bool ValorJaEscrito(std::string_view texto, int casas, char decimal) {
+    // Digits, no leading zero but a lone one, the separator, `casas` digits.
+    const std::size_t n = texto.size(), casasN = static_cast<std::size_t>(casas);
+    if (casas <= 0 || n < casasN + 2 || texto[n - casasN - 1] != decimal) return false;
+    const std::size_t inteiros = n - casasN - 1;
+    if (texto[0] == '0' && inteiros > 1) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (i != inteiros && !EhDigito(texto[i])) return false;
+    return true;
+}
+
 bool FormataDigitado(std::string_view texto, int casas, std::string& saida, plataforma::Separadores sep) {
     const auto partes = Decompoe(texto, sep.decimal);
     if (!partes) return false;
-    // Already as it would be written ("15,00" with two decimals): kept as it is.
     const auto& [inteiros, fracao] = *partes;
-    const bool escrito = casas > 0 && fracao.size() == static_cast<std::size_t>(casas) && !inteiros.empty() &&
-                         (inteiros[0] != '0' || inteiros.size() == 1);
-    if (escrito) {
+    if (Escrito(*partes, casas)) {
         if (saida.data() != texto.data() || saida.size() != texto.size()) saida.assign(texto);
         return true;
     }

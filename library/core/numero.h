@@ -36,6 +36,9 @@ void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casa
 bool FormataDigitado(std::string_view texto, int casas, std::string& saida,
                      plataforma::Separadores sep = SeparadoresAtuais());
 
+// Whether a typed amount already is what FormataDigitado would write.
+bool ValorJaEscrito(std::string_view texto, int casas, char decimal);
+
 // The whole cents of a typed amount (rounded half away from zero at the
 // second decimal), or nullopt when it does not read. Amounts beyond what
 // 64 bits hold give INT64_MAX.

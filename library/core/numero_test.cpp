@@ -80,6 +80,15 @@ TEST(Numero, TypedAmountsRoundOnTheirDigitsAsTyped) {
     std::string mesmo = "2,675";
     ASSERT_TRUE(FormataDigitado(mesmo, 2, mesmo));
     EXPECT_EQ("2,68", mesmo);
+    // The quick test of an amount already as written agrees with writing it.
+    for (const auto& c : casos) {
+        for (const std::string& t : {c.texto, std::string("15,00"), std::string("0,00"), std::string("01,00"),
+                                     std::string("0,000"), std::string("7,5"), std::string(",50")}) {
+            std::string saida;
+            const bool igual = FormataDigitado(t, c.casas, saida) && saida == t;
+            EXPECT_EQ(igual, ValorJaEscrito(t, c.casas, ',')) << '"' << t << "\" " << c.casas;
+        }
+    }
 }
 
 TEST(Numero, PointSettingsReadThePointAndRejectEveryComma) {

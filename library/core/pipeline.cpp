@@ -25,9 +25,9 @@ void AcrescentaRotulo(std::string& s, const Campo& c) {
 }
 
 // Cuts to the maximum, with its observation.
-void CortaNoMaximo(std::string& ajustado, const Campo& c) {
+std::string_view CortaNoMaximo(std::string_view ajustado, const Campo& c) {
     const std::size_t maximo = c.maximo > 0 ? static_cast<std::size_t>(c.maximo) : 0;
-    if (ajustado.size() <= maximo) return;
+    if (ajustado.size() <= maximo) return ajustado;
     auto& ex = Execucao();
     std::string& obs = ex.ListaObs.Abre();
     AcrescentaRotulo(obs, c);
@@ -36,7 +36,7 @@ void CortaNoMaximo(std::string& ajustado, const Campo& c) {
     obs += "; Passados: ";
     obs += std::to_string(ajustado.size());
     ex.ListaObs.Fecha();
-    ajustado.resize(maximo);
+    return ajustado.substr(0, maximo);
 }
 
 // The start of each report line of a record: "\t", the padded label, "\t".
@@ -73,7 +73,8 @@ const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
 }
 
 // The report line of a field: label, the value as received, the adjusted one.
-void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view recebido, std::string_view ajustado) {
+void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view recebido, std::string_view ajustado,
+                                bool recebidoSemControle) {
     static constexpr std::string_view kSeta = " -> ";
     char* d = Execucao().ListaRelatorio.Acrescenta(prefixo.size() + recebido.size() + kSeta.size() + ajustado.size());
     std::memcpy(d, prefixo.data(), prefixo.size());
@@ -81,7 +82,7 @@ void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view receb
     // The value as received, but a line break in it would break the error
     // file's blocks apart: CR and LF are shown as spaces.
     if (!recebido.empty()) std::memcpy(d, recebido.data(), recebido.size());
-    if (TemControle(recebido))
+    if (!recebidoSemControle && TemControle(recebido))
         std::replace_if(d, d + recebido.size(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     d += recebido.size();
     std::memcpy(d, kSeta.data(), kSeta.size());
@@ -106,15 +107,17 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         else
             recebido.push_back(i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view());
     }
-    // The adjusted values live in strings reused from record to record.
-    std::vector<std::string>& ajustados = Rascunho().ajustados;
-    if (ajustados.size() < def.campos.size()) ajustados.resize(def.campos.size());
+    // The adjusted values: views of what was received, or of the strings,
+    // reused from record to record, where a value had to be rewritten.
+    std::vector<std::string>& copias = Rascunho().ajustados;
+    if (copias.size() < def.campos.size()) copias.resize(def.campos.size());
+    std::vector<std::string_view>& ajustados = Rascunho().valores;
+    ajustados.clear();
     for (std::size_t i = 0; i < def.campos.size(); ++i) {
         const Campo& c = def.campos[i];
         const std::string_view valor = recebido[i];
         recebidos += valor.size();
-        NormalizaCampo(valor, c, separadores, ajustados[i]);
-        CortaNoMaximo(ajustados[i], c);
+        ajustados.push_back(CortaNoMaximo(NormalizaCampo(valor, c, separadores, copias[i]), c));
     }
     const Valores valores(ajustados, def.campos.size(), ctx);
     // The report (title and a line per field) is written only in a block of
@@ -124,7 +127,14 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
         ex.ListaRelatorio.Fecha();
         const PrefixosDoRelatorio& prefixos = PrefixosDe(def);
-        for (std::size_t i = 0; i < def.campos.size(); ++i) AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i]);
+        for (std::size_t i = 0; i < def.campos.size(); ++i) {
+            // A text or plain number kept whole (the value is the text
+            // received itself) passed a filter that drops every byte below 32.
+            const Campo& c = def.campos[i];
+            const bool inteiro = ajustados[i].data() == recebido[i].data() && ajustados[i].size() == recebido[i].size();
+            const bool filtrado = c.especie == Especie::Texto || c.decimais < 2 || c.decimais > 4;
+            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i], inteiro && filtrado);
+        }
     };
 
     const int indice = IndiceRegistro(def.tipo);
@@ -187,28 +197,36 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
 
 }  // namespace
 
-void AjustaTexto(std::string_view recebido, std::string& ajustado) { RemoveAlfa(SemBrancosEsquerda(recebido), ajustado); }
+std::string_view AjustaTexto(std::string_view recebido, std::string& ajustado) {
+    const std::string_view t = SemBrancosEsquerda(recebido);
+    if (!RemoveAlfaMuda(t)) return t;
+    RemoveAlfa(t, ajustado);
+    return ajustado;
+}
 
-void AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado) {
+std::string_view AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
+                              std::string& ajustado) {
     if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
         // An amount keeps the regional decimal separator, whatever it is, and
         // loses the grouping one; it is rounded on its digits as typed. When
         // it does not read, the filtered text stays as it is. Typed as digits
         // and the decimal separator only (the usual case), the filter would
         // keep every byte: it reads at once.
-        if (FormataDigitado(recebido, campo.decimais, ajustado, sep)) return;
+        if (ValorJaEscrito(recebido, campo.decimais, sep.decimal)) return recebido;
+        if (FormataDigitado(recebido, campo.decimais, ajustado, sep)) return ajustado;
         RemoveNumValor(recebido, sep.decimal, sep.grupo, ajustado);
         FormataDigitado(ajustado, campo.decimais, ajustado, sep);
-    } else {
-        RemoveNum(recebido, ajustado);
+        return ajustado;
     }
+    if (!RemoveNumMuda(recebido)) return recebido;
+    RemoveNum(recebido, ajustado);
+    return ajustado;
 }
 
-void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado) {
-    if (campo.especie == Especie::Texto)
-        AjustaTexto(recebido, ajustado);
-    else
-        AjustaNumero(recebido, campo, sep, ajustado);
+std::string_view NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
+                                std::string& ajustado) {
+    return campo.especie == Especie::Texto ? AjustaTexto(recebido, ajustado)
+                                           : AjustaNumero(recebido, campo, sep, ajustado);
 }
 
 bool HaRegistroPosterior(int primeiro) {

@@ -65,17 +65,18 @@ inline bool ForaDaLista(bool (*valida)(std::string_view, const FonteLista&), std
 }
 
 // The adjusted values of a record, numbered from 1 as in the layouts, with
-// the context they are checked in.
+// the context they are checked in. A value is a view: of the text received
+// when that is already as the file holds it, else of the adjusted copy.
 class Valores {
 public:
-    Valores(const std::vector<std::string>& v, std::size_t n, Contexto& ctx) : v_(v), n_(n), ctx_(ctx) {}
-    const std::string& operator()(int campo) const { return v_[static_cast<std::size_t>(campo - 1)]; }
+    Valores(const std::vector<std::string_view>& v, std::size_t n, Contexto& ctx) : v_(v), n_(n), ctx_(ctx) {}
+    std::string_view operator()(int campo) const { return v_[static_cast<std::size_t>(campo - 1)]; }
     std::size_t size() const { return n_; }
-    const std::string& operator[](std::size_t i) const { return v_[i]; }
+    std::string_view operator[](std::size_t i) const { return v_[i]; }
     Contexto& Ctx() const { return ctx_; }
 
 private:
-    const std::vector<std::string>& v_;
+    const std::vector<std::string_view>& v_;
     std::size_t n_;
     Contexto& ctx_;
 };
@@ -141,10 +142,14 @@ std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const
 // The field normalisers: the value as the file must hold it, before the cut
 // to the field's maximum. A text loses its leading blanks and is filtered; a
 // number is filtered, an amount (under the separators given) rounded to its
-// decimals. NormalizaCampo picks the one of the field's kind.
-void AjustaTexto(std::string_view recebido, std::string& ajustado);
-void AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado);
-void NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep, std::string& ajustado);
+// decimals. Each returns a view of `recebido` when that already is the value
+// (the usual case: nothing copied), else of `ajustado`, where it was written.
+// NormalizaCampo picks the one of the field's kind.
+std::string_view AjustaTexto(std::string_view recebido, std::string& ajustado);
+std::string_view AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
+                              std::string& ajustado);
+std::string_view NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
+                                std::string& ajustado);
 
 // True when a type from index `primeiro` on already has an accepted record.
 bool HaRegistroPosterior(int primeiro);

@@ -12,23 +12,26 @@ constexpr std::uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x808080808080808
 
 // Eight bytes at a time: whether any of them is below 32 or, when asked,
 // "!" or "|" (the bytes the text filter drops; the usual text has none, and
-// is copied whole).
+// is copied whole). The last, partial word is padded with "A", which no
+// test finds.
 template <bool kTambemExclamacaoEBarra>
 bool TemAlgum(std::string_view texto) {
     const auto zero = [](std::uint64_t w) { return (w - kUns) & ~w & kAltos; };
+    const auto achou = [&](std::uint64_t w) {
+        std::uint64_t r = (w - kUns * 0x20) & ~w & kAltos;
+        if constexpr (kTambemExclamacaoEBarra) r |= zero(w ^ (kUns * '!')) | zero(w ^ (kUns * '|'));
+        return r != 0;
+    };
     std::size_t i = 0;
     for (; i + 8 <= texto.size(); i += 8) {
         std::uint64_t w;
         std::memcpy(&w, texto.data() + i, 8);
-        std::uint64_t achou = (w - kUns * 0x20) & ~w & kAltos;
-        if constexpr (kTambemExclamacaoEBarra) achou |= zero(w ^ (kUns * '!')) | zero(w ^ (kUns * '|'));
-        if (achou != 0) return true;
+        if (achou(w)) return true;
     }
-    for (; i < texto.size(); ++i) {
-        const auto c = static_cast<unsigned char>(texto[i]);
-        if (c < 32 || (kTambemExclamacaoEBarra && (c == '!' || c == '|'))) return true;
-    }
-    return false;
+    if (i == texto.size()) return false;
+    std::uint64_t w = kUns * 'A';
+    std::memcpy(&w, texto.data() + i, texto.size() - i);
+    return achou(w);
 }
 
 // Writes every byte and advances only past the kept ones: no branch per byte.
@@ -88,6 +91,12 @@ std::string RemoveNum(std::string_view texto) {
 }
 
 bool TemControle(std::string_view texto) { return TemAlgum<false>(texto); }
+bool RemoveAlfaMuda(std::string_view texto) { return TemAlgum<true>(texto); }
+bool RemoveNumMuda(std::string_view texto) {
+    for (const char c : texto)
+        if (!kNumerico[static_cast<unsigned char>(c)]) return true;
+    return false;
+}
 
 bool TemNumerico(std::string_view texto) {
     for (char c : texto)

@@ -18,6 +18,9 @@ void RemoveNum(std::string_view texto, std::string& destino);
 void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino);
 // Whether any byte is below 32 (a control character, CR and LF among them).
 bool TemControle(std::string_view texto);
+// Whether RemoveAlfa would drop any byte; whether RemoveNum would.
+bool RemoveAlfaMuda(std::string_view texto);
+bool RemoveNumMuda(std::string_view texto);
 // Whether RemoveNum would keep anything.
 bool TemNumerico(std::string_view texto);
 
