@@ -103,16 +103,6 @@ void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casa
     }
 }
 
-namespace {
-
-// Already as it would be written ("15,00" with two decimals).
-bool Escrito(const Partes& p, int casas) {
-    return casas > 0 && p.fracao.size() == static_cast<std::size_t>(casas) && !p.inteiros.empty() &&
-           (p.inteiros[0] != '0' || p.inteiros.size() == 1);
-}
-
-}  // namespace
-
 bool ValorJaEscrito(std::string_view texto, int casas, char decimal) {
     // Digits, no leading zero but a lone one, the separator, `casas` digits.
     const std::size_t n = texto.size(), casasN = static_cast<std::size_t>(casas);
@@ -128,8 +118,15 @@ bool FormataDigitado(std::string_view texto, int casas, std::string& saida, plat
     const auto partes = Decompoe(texto, sep.decimal);
     if (!partes) return false;
     const auto& [inteiros, fracao] = *partes;
-    if (Escrito(*partes, casas)) {
+    // Already as it would be written but for missing decimals ("15", "1,5"):
+    // the text, the separator when it has none, the zeros it lacks.
+    if (casas > 0 && fracao.size() <= static_cast<std::size_t>(casas) && !inteiros.empty() &&
+        (inteiros[0] != '0' || inteiros.size() == 1)) {
+        const bool temSeparador = texto.size() > inteiros.size();
+        const std::size_t faltam = static_cast<std::size_t>(casas) - fracao.size();
         if (saida.data() != texto.data() || saida.size() != texto.size()) saida.assign(texto);
+        if (!temSeparador) saida.push_back(sep.decimal);
+        saida.append(faltam, '0');
         return true;
     }
     EscreveDecimal(inteiros, fracao, casas, false, false, saida, sep);

@@ -69,6 +69,7 @@ TEST(Numero, TypedAmountsRoundOnTheirDigitsAsTyped) {
         {"0," + std::string(400, '0') + "1", 2, "0,00"},
         {"", 2, std::nullopt},  {"1,2,3", 2, std::nullopt}, {"12/5", 2, std::nullopt}, {"12:30", 2, std::nullopt},
         {"1.5", 2, std::nullopt}, {"-1", 2, std::nullopt},
+        {"0,5", 2, "0,50"},     {"7", 3, "7,000"},      {"0", 2, "0,00"},         {"10,1", 4, "10,1000"},
     };
     for (const auto& c : casos) {
         std::string saida = "inalterado";
