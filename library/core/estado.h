@@ -104,10 +104,6 @@ inline void SubstituiPlataforma(plataforma::Plataforma* p) { Biblioteca().plataf
 // same time, each in its own.
 plataforma::Buffer& BufferDeListas();
 
-// The run's code lists, as the validators read them.
-inline FonteLista ListaCFOP() { return {Execucao().ArqCFOP, So(), BufferDeListas()}; }
-inline FonteLista ListaNCM() { return {Execucao().ArqNCM, So(), BufferDeListas()}; }
-
 // What the library keeps between calls stays small whatever it was given:
 // a list buffer that outgrew 768 KB (a list larger than the real ones) and
 // record buffers that outgrew 256 KB in all (huge values) are given back.

@@ -93,7 +93,8 @@ void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view receb
 std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
     if (!VerificaInicio()) return -1;
     auto& ex = Execucao();
-    const FonteLista cfop = ListaCFOP(), ncm = ListaNCM();
+    plataforma::Buffer& buffer = BufferDeListas();
+    const FonteLista cfop{ex.ArqCFOP, So(), buffer}, ncm{ex.ArqNCM, So(), buffer};
     const plataforma::Separadores separadores = SeparadoresAtuais();
     Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm, separadores};
     std::vector<std::string> calculados;

@@ -19,14 +19,29 @@ int DiasDoMes(int mes, int ano) {
     return mes == 2 && Bissexto(ano) ? 29 : dias[mes - 1];
 }
 
+bool DiaMesAno(int dia, int mes, int ano) {
+    if (ano < 1 || ano > 9999 || mes < 1 || mes > 12) return false;
+    return dia >= 1 && dia <= DiasDoMes(mes, ano);
+}
+
+constexpr bool EhDigito(char c) { return c >= '0' && c <= '9'; }
+constexpr int Digitos(std::string_view s, std::size_t de, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = de; i < de + n; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
 bool DataDe(std::string_view d) {
+    // The usual date, every piece plain digits: what LeInteiro would read.
+    if (d.size() >= 10 && EhDigito(d[0]) && EhDigito(d[1]) && EhDigito(d[3]) && EhDigito(d[4]) && EhDigito(d[6]) &&
+        EhDigito(d[7]) && EhDigito(d[8]) && EhDigito(d[9]))
+        return DiaMesAno(Digitos(d, 0, 2), Digitos(d, 3, 2), Digitos(d, 6, 4));
     if (EmBranco(d)) return false;
     const auto dia = LeInteiro(Pedaco(d, 1, 2));
     const auto mes = LeInteiro(Pedaco(d, 4, 2));
     const auto ano = LeInteiro(Pedaco(d, 7, 4));
     if (!dia || !mes || !ano) return false;
-    if (*ano < 1 || *ano > 9999 || *mes < 1 || *mes > 12) return false;
-    return *dia >= 1 && *dia <= DiasDoMes(*mes, *ano);
+    return DiaMesAno(*dia, *mes, *ano);
 }
 
 }  // namespace
