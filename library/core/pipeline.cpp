@@ -128,13 +128,15 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
         ex.ListaRelatorio.Fecha();
         const PrefixosDoRelatorio& prefixos = PrefixosDe(def);
+        // A value kept whole (the adjusted value is the text received
+        // itself) holds no byte below 32: a text or a plain number passed a
+        // filter that drops them all, an amount is digits and the separator.
+        const bool separadorVisivel = static_cast<unsigned char>(separadores.decimal) >= 32;
         for (std::size_t i = 0; i < def.campos.size(); ++i) {
-            // A text or plain number kept whole (the value is the text
-            // received itself) passed a filter that drops every byte below 32.
             const Campo& c = def.campos[i];
             const bool inteiro = ajustados[i].data() == recebido[i].data() && ajustados[i].size() == recebido[i].size();
             const bool filtrado = c.especie == Especie::Texto || c.decimais < 2 || c.decimais > 4;
-            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i], inteiro && filtrado);
+            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i], inteiro && (filtrado || separadorVisivel));
         }
     };
 
@@ -164,11 +166,19 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     std::int32_t resultado = -1;
     if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) relata();
     if (ex.ListaErros.empty()) {
+        // The type, then "|" and each adjusted value, written in one piece.
         std::string& linha = Rascunho().linha;
-        linha.assign(def.tipo);
+        std::size_t tamanho = def.tipo.size() + valores.size();
+        for (std::size_t i = 0; i < valores.size(); ++i) tamanho += valores[i].size();
+        linha.resize(tamanho);
+        char* d = linha.data();
+        std::memcpy(d, def.tipo.data(), def.tipo.size());
+        d += def.tipo.size();
         for (std::size_t i = 0; i < valores.size(); ++i) {
-            linha.push_back('|');
-            linha.append(valores[i]);
+            *d++ = '|';
+            const std::string_view v = valores[i];
+            if (!v.empty()) std::memcpy(d, v.data(), v.size());
+            d += v.size();
         }
         if (GravaSaida(linha)) {
             ++stat.OK;

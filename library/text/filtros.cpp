@@ -12,8 +12,7 @@ constexpr std::uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x808080808080808
 
 // Eight bytes at a time: whether any of them is below 32 or, when asked,
 // "!" or "|" (the bytes the text filter drops; the usual text has none, and
-// is copied whole). The last, partial word is padded with "A", which no
-// test finds.
+// is copied whole).
 template <bool kTambemExclamacaoEBarra>
 bool TemAlgum(std::string_view texto) {
     const auto zero = [](std::uint64_t w) { return (w - kUns) & ~w & kAltos; };
@@ -22,16 +21,22 @@ bool TemAlgum(std::string_view texto) {
         if constexpr (kTambemExclamacaoEBarra) r |= zero(w ^ (kUns * '!')) | zero(w ^ (kUns * '|'));
         return r != 0;
     };
-    std::size_t i = 0;
-    for (; i + 8 <= texto.size(); i += 8) {
-        std::uint64_t w;
+    const std::size_t n = texto.size();
+    if (n < 8) {
+        for (const char c : texto) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 32 || (kTambemExclamacaoEBarra && (b == '!' || b == '|'))) return true;
+        }
+        return false;
+    }
+    std::uint64_t w;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
         std::memcpy(&w, texto.data() + i, 8);
         if (achou(w)) return true;
     }
-    if (i == texto.size()) return false;
-    std::uint64_t w = kUns * 'A';
-    std::memcpy(&w, texto.data() + i, texto.size() - i);
-    return achou(w);
+    // The last partial word: the last eight bytes, some of them seen again.
+    std::memcpy(&w, texto.data() + n - 8, 8);
+    return n % 8 != 0 && achou(w);
 }
 
 // Writes every byte and advances only past the kept ones: no branch per byte.

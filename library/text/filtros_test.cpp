@@ -1,0 +1,32 @@
+// The quick tests of whether a filter would change a text, at every length
+// and position: they read words of eight bytes, and the last partial word
+// again from its end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "filtros.h"
+
+using namespace tavro;
+
+TEST(FiltrosRapidos, FindTheByteAtAnyLengthAndPosition) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string limpo(n, 'a');
+        EXPECT_FALSE(RemoveAlfaMuda(limpo)) << n;
+        EXPECT_FALSE(TemControle(limpo)) << n;
+        EXPECT_FALSE(RemoveNumMuda(std::string(n, '7'))) << n;
+        for (std::size_t p = 0; p < n; ++p) {
+            for (const char c : {'\0', '\r', '\n', '\x1f', '!', '|', ' ', '\x7f', '\xe3'}) {
+                std::string t = limpo;
+                t[p] = c;
+                const bool controle = static_cast<unsigned char>(c) < 32;
+                EXPECT_EQ(controle || c == '!' || c == '|', RemoveAlfaMuda(t)) << n << ' ' << p << ' ' << int(c);
+                EXPECT_EQ(controle, TemControle(t)) << n << ' ' << p << ' ' << int(c);
+                EXPECT_EQ(RemoveAlfa(t) != t, RemoveAlfaMuda(t)) << n << ' ' << p << ' ' << int(c);
+                std::string numero(n, '1');
+                numero[p] = c;
+                EXPECT_EQ(RemoveNum(numero) != numero, RemoveNumMuda(numero)) << n << ' ' << p << ' ' << int(c);
+            }
+        }
+    }
+}
