@@ -48,7 +48,8 @@ void AparaMemoria() {
 }
 
 void AparaBufferDeListas() {
-    if (BufferDeListas().capacidade > kMaximoBufferDeListas) BufferDeListas() = plataforma::Buffer{};
+    plataforma::Buffer& b = BufferDeListas();
+    if (b.capacidade > kMaximoBufferDeListas) b = plataforma::Buffer{};
 }
 
 void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {

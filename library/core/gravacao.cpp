@@ -1,5 +1,6 @@
 #include "gravacao.h"
 
+#include <cstring>
 #include <string>
 
 #include "acrescimo.h"
@@ -22,13 +23,27 @@ void Linha(std::string& bloco, std::string_view texto) {
     bloco.append(kFimLinha);
 }
 
+// A blank line, the title, then every item behind "\t  ": written in one
+// piece, the items' own line ends included.
 void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens) {
     if (itens.empty()) return;
-    bloco.append(kFimLinha);
-    Linha(bloco, titulo);
+    static constexpr std::string_view kRecuo = "\t  ";
+    const std::string_view todos = itens.ComFins();
+    const std::size_t inicio = bloco.size();
+    bloco.resize(inicio + 2 * kFimLinha.size() + titulo.size() + itens.size() * kRecuo.size() + todos.size());
+    char* d = bloco.data() + inicio;
+    const auto copia = [&d](std::string_view t) {
+        std::memcpy(d, t.data(), t.size());
+        d += t.size();
+    };
+    copia(kFimLinha);
+    copia(titulo);
+    copia(kFimLinha);
+    std::size_t de = 0;
     for (std::string_view item : itens) {
-        bloco.append("\t  ");
-        Linha(bloco, item);
+        copia(kRecuo);
+        copia(todos.substr(de, item.size() + kFimLinha.size()));
+        de += item.size() + kFimLinha.size();
     }
 }
 

@@ -50,9 +50,13 @@ public:
             AcrescentaRotulo(texto_, c);
             texto_.push_back('\t');
             fins_.push_back(texto_.size());
+            filtrados_.push_back(c.especie == Especie::Texto || c.decimais < 2 || c.decimais > 4);
         }
     }
     const DefRegistro* Def() const { return def_; }
+    // Whether the field's normaliser is a filter that drops every byte below
+    // 32 (a text or a plain number; an amount is read, not filtered).
+    bool Filtrado(std::size_t i) const { return filtrados_[i] != 0; }
     std::string_view operator[](std::size_t i) const {
         const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
         return std::string_view(texto_).substr(inicio, fins_[i] - inicio);
@@ -62,6 +66,7 @@ private:
     const DefRegistro* def_;
     std::string texto_;
     std::vector<std::size_t> fins_;
+    std::vector<unsigned char> filtrados_;
 };
 
 const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
@@ -94,31 +99,33 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     if (!VerificaInicio()) return -1;
     auto& ex = Execucao();
     plataforma::Buffer& buffer = BufferDeListas();
-    const FonteLista cfop{ex.ArqCFOP, So(), buffer}, ncm{ex.ArqNCM, So(), buffer};
+    plataforma::Plataforma& so = So();
+    const FonteLista cfop{ex.ArqCFOP, so, buffer}, ncm{ex.ArqNCM, so, buffer};
     const plataforma::Separadores separadores = SeparadoresAtuais();
     Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm, separadores};
     std::vector<std::string> calculados;
     if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);
     // The values as received, each measured once.
+    const std::size_t nCampos = def.campos.size();
     std::vector<std::string_view>& recebido = Rascunho().recebidos;
-    recebido.clear();
-    for (std::size_t i = 0; i < def.campos.size(); ++i) {
+    recebido.resize(nCampos);
+    for (std::size_t i = 0; i < nCampos; ++i) {
         if (def.calculaValores != nullptr)
-            recebido.push_back(i < calculados.size() ? calculados[i] : std::string_view());
+            recebido[i] = i < calculados.size() ? calculados[i] : std::string_view();
         else
-            recebido.push_back(i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view());
+            recebido[i] = i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
     }
     // The adjusted values: views of what was received, or of the strings,
     // reused from record to record, where a value had to be rewritten.
     std::vector<std::string>& copias = Rascunho().ajustados;
     if (copias.size() < def.campos.size()) copias.resize(def.campos.size());
     std::vector<std::string_view>& ajustados = Rascunho().valores;
-    ajustados.clear();
-    for (std::size_t i = 0; i < def.campos.size(); ++i) {
+    ajustados.resize(nCampos);
+    for (std::size_t i = 0; i < nCampos; ++i) {
         const Campo& c = def.campos[i];
         const std::string_view valor = recebido[i];
         recebidos += valor.size();
-        ajustados.push_back(CortaNoMaximo(NormalizaCampo(valor, c, separadores, copias[i]), c));
+        ajustados[i] = CortaNoMaximo(NormalizaCampo(valor, c, separadores, copias[i]), c);
     }
     const Valores valores(ajustados, def.campos.size(), ctx);
     // The report (title and a line per field) is written only in a block of
@@ -133,10 +140,9 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         // filter that drops them all, an amount is digits and the separator.
         const bool separadorVisivel = static_cast<unsigned char>(separadores.decimal) >= 32;
         for (std::size_t i = 0; i < def.campos.size(); ++i) {
-            const Campo& c = def.campos[i];
             const bool inteiro = ajustados[i].data() == recebido[i].data() && ajustados[i].size() == recebido[i].size();
-            const bool filtrado = c.especie == Especie::Texto || c.decimais < 2 || c.decimais > 4;
-            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i], inteiro && (filtrado || separadorVisivel));
+            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i],
+                                       inteiro && (separadorVisivel || prefixos.Filtrado(i)));
         }
     };
 
