@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "estado.h"
 #include "execucao.h"
@@ -52,29 +53,32 @@ public:
             fins_.push_back(texto_.size());
             filtrados_.push_back(c.especie == Especie::Texto || c.decimais < 2 || c.decimais > 4);
         }
+        for (std::size_t i = 0; i < fins_.size(); ++i) {
+            const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
+            prefixos_.push_back(std::string_view(texto_).substr(inicio, fins_[i] - inicio));
+        }
     }
+    PrefixosDoRelatorio(const PrefixosDoRelatorio&) = delete;
+    PrefixosDoRelatorio& operator=(const PrefixosDoRelatorio&) = delete;
     const DefRegistro* Def() const { return def_; }
     // Whether the field's normaliser is a filter that drops every byte below
     // 32 (a text or a plain number; an amount is read, not filtered).
     bool Filtrado(std::size_t i) const { return filtrados_[i] != 0; }
-    std::string_view operator[](std::size_t i) const {
-        const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
-        return std::string_view(texto_).substr(inicio, fins_[i] - inicio);
-    }
+    std::string_view operator[](std::size_t i) const { return prefixos_[i]; }
 
 private:
     const DefRegistro* def_;
     std::string texto_;
     std::vector<std::size_t> fins_;
     std::vector<unsigned char> filtrados_;
+    std::vector<std::string_view> prefixos_;  // views of texto_, which never moves again
 };
 
 const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
-    static std::vector<PrefixosDoRelatorio> feitos;
+    static std::vector<std::unique_ptr<PrefixosDoRelatorio>> feitos;
     for (const auto& p : feitos)
-        if (p.Def() == &def) return p;
-    feitos.reserve(32);  // a dozen record types: the references handed out stay valid
-    return feitos.emplace_back(def);
+        if (p->Def() == &def) return *p;
+    return *feitos.emplace_back(std::make_unique<PrefixosDoRelatorio>(def));
 }
 
 // The report line of a field: label, the value as received, the adjusted one.
@@ -109,12 +113,11 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     const std::size_t nCampos = def.campos.size();
     std::vector<std::string_view>& recebido = Rascunho().recebidos;
     recebido.resize(nCampos);
-    for (std::size_t i = 0; i < nCampos; ++i) {
-        if (def.calculaValores != nullptr)
-            recebido[i] = i < calculados.size() ? calculados[i] : std::string_view();
-        else
+    if (def.calculaValores != nullptr)
+        for (std::size_t i = 0; i < nCampos; ++i) recebido[i] = i < calculados.size() ? calculados[i] : std::string_view();
+    else
+        for (std::size_t i = 0; i < nCampos; ++i)
             recebido[i] = i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
-    }
     // The adjusted values: views of what was received, or of the strings,
     // reused from record to record, where a value had to be rewritten.
     std::vector<std::string>& copias = Rascunho().ajustados;
@@ -215,6 +218,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
 }  // namespace
 
 std::string_view AjustaTexto(std::string_view recebido, std::string& ajustado) {
+    if (recebido.empty()) return recebido;
     const std::string_view t = SemBrancosEsquerda(recebido);
     if (!RemoveAlfaMuda(t)) return t;
     RemoveAlfa(t, ajustado);
