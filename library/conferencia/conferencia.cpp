@@ -43,7 +43,8 @@ Leiaute LeiauteDaLinha(std::string_view tipo, std::size_t campos) {
     const DefRegistro* cat10207 = DefDe(tipo, Leiaute::CAT10207);
     const DefRegistro* cat9807 = DefDe(tipo, Leiaute::CAT9807);
     if (cat10207 == cat9807) return Leiaute::Ambos;  // record 10, or an unknown type
-    if (cat9807 == nullptr || (cat10207 != nullptr && cat10207->campos.size() == campos && cat9807->campos.size() != campos))
+    if (cat9807 == nullptr ||
+        (cat10207 != nullptr && cat10207->campos.size() == campos && cat9807->campos.size() != campos))
         return Leiaute::CAT10207;
     if (cat10207 == nullptr || cat9807->campos.size() == campos) return Leiaute::CAT9807;
     return Leiaute::Ambos;
@@ -101,7 +102,8 @@ struct Linha {
 
 class Conferencia {
 public:
-    Conferencia(const FonteLista* cfop, const FonteLista* ncm) : ctx_{nota_, registros_, soma_, cfop, ncm, kBrasileiros} {}
+    Conferencia(const FonteLista* cfop, const FonteLista* ncm)
+        : ctx_{nota_, registros_, soma_, cfop, ncm, kBrasileiros} {}
 
     std::vector<Achado> Confere(std::string_view bytes) {
         LeLinhas(bytes);
@@ -109,8 +111,8 @@ public:
         for (Linha& l : linhas_) {
             atual_ = &l;
             if (leiaute == Leiaute::CAT9807 && l.inicio <= kMaximoCat9807 && kMaximoCat9807 < l.fim)
-                Acha(Natureza::Arquivo, std::string("Arquivo CAT 98/07 maior que 500 KB (512000 bytes): "_w) + std::to_string(bytes.size()) +
-                                            " bytes");
+                Acha(Natureza::Arquivo, std::string("Arquivo CAT 98/07 maior que 500 KB (512000 bytes): "_w) +
+                                            std::to_string(bytes.size()) + " bytes");
             if (!l.vazia) ConfereRegistro(l, leiaute);
             std::stable_sort(l.achados.begin(), l.achados.end(),
                              [](const Achado& a, const Achado& b) { return a.campo < b.campo; });
@@ -131,14 +133,16 @@ private:
             pos = kMarca.size();
         else
             primeira.achados.push_back(
-                {1, "", 0, "", Natureza::Arquivo, std::string("Arquivo sem a marca de ordem de bytes do UTF-8 (EF BB BF) no início"_w)});
+                {1, "", 0, "", Natureza::Arquivo,
+                 std::string("Arquivo sem a marca de ordem de bytes do UTF-8 (EF BB BF) no início"_w)});
         std::size_t numero = 1;
         while (pos < bytes.size()) {
             Linha l = numero == 1 ? std::move(primeira) : Linha{};
             l.numero = numero;
             atual_ = &l;
             const std::size_t lf = bytes.find('\n', pos);
-            std::string_view conteudo = bytes.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
+            std::string_view conteudo =
+                bytes.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
             l.inicio = pos;
             l.fim = lf == std::string_view::npos ? bytes.size() : lf + 1;
             if (lf == std::string_view::npos) {
@@ -155,10 +159,11 @@ private:
             std::string texto;
             if (!EhUtf8Valido(conteudo)) {
                 ConverteDeUtf8(conteudo, texto, &erro);
-                Acha(Natureza::Arquivo, std::string("Sequência inválida em UTF-8 no byte "_w) + std::to_string(erro + 1) + " da linha");
-            } else if (!ConverteDeUtf8(conteudo, texto, &erro)) {
                 Acha(Natureza::Arquivo,
-                     std::string("Caractere sem equivalente em Windows-1252 no byte "_w) + std::to_string(erro + 1) + " da linha");
+                     std::string("Sequência inválida em UTF-8 no byte "_w) + std::to_string(erro + 1) + " da linha");
+            } else if (!ConverteDeUtf8(conteudo, texto, &erro)) {
+                Acha(Natureza::Arquivo, std::string("Caractere sem equivalente em Windows-1252 no byte "_w) +
+                                            std::to_string(erro + 1) + " da linha");
             }
             l.texto = ParaCp1252(conteudo);
             linhas_.push_back(std::move(l));
@@ -196,7 +201,8 @@ private:
         tipo_ = campos[0];
         const std::size_t n = campos.size() - 1;
         Leiaute leiaute = LeiauteDaLinha(tipo_, n);
-        if (leiaute == Leiaute::Ambos) leiaute = leiauteDoArquivo == Leiaute::Ambos ? Leiaute::CAT10207 : leiauteDoArquivo;
+        if (leiaute == Leiaute::Ambos)
+            leiaute = leiauteDoArquivo == Leiaute::Ambos ? Leiaute::CAT10207 : leiauteDoArquivo;
         const DefRegistro* def = DefDe(tipo_, leiaute);
         if (def == nullptr) {
             // The type column holds known types only; this one is in the message.
@@ -209,9 +215,10 @@ private:
         ConfereOrdem(*def);
         const int indice = IndiceRegistro(tipo_);
         if (n != def->campos.size()) {
-            Acha(Natureza::Leiaute, std::string("Quantidade de campos diferente da do leiaute ")
-                                        .append(NomeDoLeiaute(leiaute))
-                                        .append(": esperados " + std::to_string(def->campos.size()) + " :: " + std::to_string(n)));
+            Acha(Natureza::Leiaute,
+                 std::string("Quantidade de campos diferente da do leiaute ")
+                     .append(NomeDoLeiaute(leiaute))
+                     .append(": esperados " + std::to_string(def->campos.size()) + " :: " + std::to_string(n)));
             if (def->naNota == NaNota::Abre) nota_ = EstadoNF{};
             ++registros_[static_cast<std::size_t>(indice)].OK;
             return;
@@ -228,8 +235,10 @@ private:
             const std::vector<std::string> esperados = def->calculaValores(ctx_);
             for (std::size_t i = 0; i < n && i < esperados.size(); ++i)
                 if (valores[i] != esperados[i])
-                    Acha(Natureza::Trailer, std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] + " :: " + valores[i],
-                         static_cast<int>(i) + 1, def);
+                    Acha(
+                        Natureza::Trailer,
+                        std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] + " :: " + valores[i],
+                        static_cast<int>(i) + 1, def);
         }
         ++registros_[static_cast<std::size_t>(indice)].OK;
         if (def->aoAceitar != nullptr) def->aoAceitar(v);
@@ -251,9 +260,10 @@ private:
                 break;
             case NaNota::Dentro:
                 if (ultimoDaNota_ < 0)
-                    Acha(Natureza::Leiaute, std::string("Registro")
-                                                .append(def.tipo)
-                                                .append(" fora de uma NF: os registros de uma NF vêm depois do seu Registro20"_w));
+                    Acha(Natureza::Leiaute,
+                         std::string("Registro")
+                             .append(def.tipo)
+                             .append(" fora de uma NF: os registros de uma NF vêm depois do seu Registro20"_w));
                 else if (indice < ultimoDaNota_)
                     Acha(Natureza::Leiaute, "Quebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
                 ultimoDaNota_ = std::max(ultimoDaNota_, indice);
@@ -271,8 +281,8 @@ private:
         const bool valor2a4 = c.especie == Especie::Numero && c.decimais >= 2 && c.decimais <= 4;
         std::string msg;
         if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0)))
-            msg = std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) + std::to_string(c.maximo) +
-                  "; Passados: " + std::to_string(valor.size());
+            msg = std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
+                  std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
         else if (normal == valor && (!valor2a4 || ValorNaForma(valor, c.decimais)))
             return;
         else if (c.especie == Especie::Texto)
@@ -280,7 +290,8 @@ private:
         else if (!valor2a4)
             msg = std::string("Número com caracteres não permitidos :: "_w) + valor;
         else
-            msg = std::string("Valor fora da forma: dígitos, vírgula e "_w) + std::to_string(c.decimais) + " casas decimais :: " + valor;
+            msg = std::string("Valor fora da forma: dígitos, vírgula e "_w) + std::to_string(c.decimais) +
+                  " casas decimais :: " + valor;
         Acha(Natureza::Campo, std::move(msg), numero, nullptr, &c);
     }
 
@@ -292,14 +303,15 @@ private:
                 achados_.push_back({ultima, kTipos[i], 0, "", Natureza::Registro, MensagemObrigatorio(i)});
     }
 
-    void Acha(Natureza n, std::string_view texto, int campo = 0, const DefRegistro* def = nullptr, const Campo* c = nullptr) {
+    void Acha(Natureza n, std::string_view texto, int campo = 0, const DefRegistro* def = nullptr,
+              const Campo* c = nullptr) {
         std::string mensagem(texto);
         for (char& ch : mensagem)
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
         if (c == nullptr && def != nullptr && campo > 0 && static_cast<std::size_t>(campo) <= def->campos.size())
             c = &def->campos[static_cast<std::size_t>(campo - 1)];
-        atual_->achados.push_back(
-            {atual_->numero, tipo_, c != nullptr ? campo : 0, c != nullptr ? RotuloLimpo(c->rotulo) : "", n, std::move(mensagem)});
+        atual_->achados.push_back({atual_->numero, tipo_, c != nullptr ? campo : 0,
+                                   c != nullptr ? RotuloLimpo(c->rotulo) : "", n, std::move(mensagem)});
     }
 
     EstadoNF nota_;
@@ -318,11 +330,16 @@ private:
 
 std::string_view NomeDaNatureza(Natureza n) {
     switch (n) {
-        case Natureza::Arquivo: return "arquivo";
-        case Natureza::Leiaute: return "leiaute";
-        case Natureza::Campo: return "campo";
-        case Natureza::Registro: return "registro";
-        case Natureza::Trailer: return "trailer";
+        case Natureza::Arquivo:
+            return "arquivo";
+        case Natureza::Leiaute:
+            return "leiaute";
+        case Natureza::Campo:
+            return "campo";
+        case Natureza::Registro:
+            return "registro";
+        case Natureza::Trailer:
+            return "trailer";
     }
     return "";
 }

@@ -29,7 +29,7 @@ struct Achado {
     int campo = 0;          // from 1; 0 when no field is concerned
     std::string rotulo;     // the field's label, without padding
     Natureza natureza = Natureza::Arquivo;
-    std::string mensagem;   // Windows-1252, no control characters
+    std::string mensagem;  // Windows-1252, no control characters
 };
 
 // A CAT 98/07 file may hold at most 500 KB.

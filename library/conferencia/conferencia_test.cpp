@@ -1,5 +1,7 @@
 // The checker of finished files: what the library writes conforms; each
 // kind of damage is found at its line.
+#include "conferencia/conferencia.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "ambiente.h"
 #include "amostra.h"
-#include "conferencia/conferencia.h"
 #include "core/estado.h"
 #include "tavrolib/tavrolib.h"
 #include "text/cp1252.h"
@@ -176,9 +177,8 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
              return Junta(p);
          },
          3, Natureza::Arquivo, "Linha vazia"},
-        {"field too long", "cat10207",
-         [](const std::string& s) { return ComCampo(s, 3, 4, "cx grande"); }, 3, Natureza::Campo,
-         "Quantidade de caracteres maior que o permitido - Permitido: 6; Passados: 9", 4},
+        {"field too long", "cat10207", [](const std::string& s) { return ComCampo(s, 3, 4, "cx grande"); }, 3,
+         Natureza::Campo, "Quantidade de caracteres maior que o permitido - Permitido: 6; Passados: 9", 4},
         {"amount without its decimals", "cat10207", [](const std::string& s) { return ComCampo(s, 3, 7, "5,0"); }, 3,
          Natureza::Campo, "Valor fora da forma: d\xEDgitos, v\xEDrgula e 2 casas decimais :: 5,0", 7},
         {"decimal point", "cat9807", [](const std::string& s) { return ComCampo(s, 4, 1, "1.00"); }, 4, Natureza::Campo,
@@ -216,10 +216,8 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
          },
          5, Natureza::Registro, "-8   S\xF3 deve haver 1(um) Registro40 por NF"},
         {"items of a cancelled invoice", "cat10207",
-         [](const std::string& s) {
-             return ComCampo(ComCampo(s, 2, 1, "C"), 2, 2, "Emitida em duplicidade");
-         },
-         3, Natureza::Registro, "-10   NFs de Cancelamento n\xE3o podem possuir registros 30, 40, 50 e 60"},
+         [](const std::string& s) { return ComCampo(ComCampo(s, 2, 1, "C"), 2, 2, "Emitida em duplicidade"); }, 3,
+         Natureza::Registro, "-10   NFs de Cancelamento n\xE3o podem possuir registros 30, 40, 50 e 60"},
         {"trailer count off by one", "cat10207", [](const std::string& s) { return ComCampo(s, 7, 2, "00002"); }, 7,
          Natureza::Trailer, "Difere do que o arquivo cont\xE9m: esperado 00001 :: 00002", 2},
         {"CAT 98/07 sum off by one cent", "cat9807", [](const std::string& s) { return ComCampo(s, 5, 4, "15,01"); }, 5,
@@ -240,7 +238,8 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
              p.pop_back();
              return Junta(p);
          },
-         6, Natureza::Registro, "-9 Registro90 obrigat\xF3rio :: O arquivo deve conter pelo menos 1 registro deste tipo"},
+         6, Natureza::Registro,
+         "-9 Registro90 obrigat\xF3rio :: O arquivo deve conter pelo menos 1 registro deste tipo"},
         {"record after the trailer", "cat10207",
          [](const std::string& s) {
              auto p = PartesComFim(s);
@@ -274,9 +273,10 @@ TEST_F(ConferenciaDeExecucao, ExportWritesTheReportAndLeavesTheRunAlone) {
     EscreveArquivo(relatorio, "an old report\r\n");
     // Mid-run the file lacks its trailer: one finding, the report replaced.
     EXPECT_EQ(1, ConfereArquivo_NF_Paulista(saida.c_str(), Entrada().c_str(), relatorio.c_str()));
-    EXPECT_EQ("2\t90\t\t\tregistro\t-9 Registro90 obrigat\xF3rio :: O arquivo deve conter pelo menos 1 registro deste "
-              "tipo\r\n",
-              LeArquivo(relatorio));
+    EXPECT_EQ(
+        "2\t90\t\t\tregistro\t-9 Registro90 obrigat\xF3rio :: O arquivo deve conter pelo menos 1 registro deste "
+        "tipo\r\n",
+        LeArquivo(relatorio));
     // The run goes on as if nothing had happened: its invoice is still open.
     ASSERT_EQ(0, Chama(Registro30_CAT10207, Amostra30()));
     ASSERT_EQ(0, Registro90_CAT10207());
@@ -294,9 +294,17 @@ TEST_F(ConferenciaDeExecucao, ExportWritesTheReportAndLeavesTheRunAlone) {
     };
     const std::string pasta = (raiz / "saida").string(), nada = (raiz / "nada.txt").string();
     const std::vector<Falha> falhas = {
-        {nada.c_str(), nullptr, nullptr, "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4" "de ser lido: " + nada},
-        {pasta.c_str(), nullptr, nullptr, "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4" "de ser lido: " + pasta},
-        {nullptr, nullptr, nullptr, "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4" "de ser lido: "},
+        {nada.c_str(), nullptr, nullptr,
+         "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4"
+         "de ser lido: " +
+             nada},
+        {pasta.c_str(), nullptr, nullptr,
+         "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4"
+         "de ser lido: " +
+             pasta},
+        {nullptr, nullptr, nullptr,
+         "Erro. O arquivo a conferir n\xE3o foi encontrado ou n\xE3o p\xF4"
+         "de ser lido: "},
         {saida.c_str(), pasta.c_str(), nullptr,
          "Erro. O arquivo de entrada CFOP.RES n\xE3o foi encontrado em " + plataforma::Junta(pasta, "cfop.res")},
         {saida.c_str(), nullptr, pasta.c_str(),

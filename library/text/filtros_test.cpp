@@ -1,11 +1,11 @@
 // The quick tests of whether a filter would change a text, at every length
 // and position: they read words of eight bytes, and the last partial word
 // again from its end.
+#include "filtros.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "filtros.h"
 
 using namespace tavro;
 
