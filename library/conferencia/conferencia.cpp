@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "cat10207/registros.h"
 #include "cat9807/registros.h"
 #include "core/estado.h"
+#include "core/numero.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"
 #include "registro10/registro10.h"
@@ -58,37 +60,17 @@ std::string RotuloLimpo(std::string_view r) {
     return std::string(r);
 }
 
-// Digits, the decimal comma and exactly `casas` decimals: an amount as the
-// library writes it (empty: not given).
-bool ValorNaForma(std::string_view v, int casas) {
-    if (v.empty()) return true;
-    const std::size_t virgula = v.find(',');
-    if (virgula == 0 || virgula == std::string_view::npos || v.size() - virgula - 1 != static_cast<std::size_t>(casas))
-        return false;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (i != virgula && (v[i] < '0' || v[i] > '9')) return false;
-    return true;
-}
-
-// The line in Windows-1252; what does not convert becomes "?" (the line
-// already has its finding).
-std::string ParaCp1252(std::string_view t) {
+// The line in Windows-1252; what does not convert becomes "?". `falha`:
+// the offset of the first byte that did not, if any.
+std::string ParaCp1252(std::string_view t, std::optional<std::size_t>& falha) {
     std::string r;
-    for (;;) {
+    for (std::size_t visto = 0;;) {
         std::size_t pos = 0;
         if (ConverteDeUtf8(t, r, &pos)) return r;
+        if (!falha) falha = visto + pos;
         r.push_back('?');
         t.remove_prefix(pos + 1);
-    }
-}
-
-std::vector<std::string> Campos(std::string_view texto) {
-    std::vector<std::string> r;
-    for (;;) {
-        const std::size_t barra = texto.find('|');
-        r.emplace_back(texto.substr(0, barra));
-        if (barra == std::string_view::npos) return r;
-        texto.remove_prefix(barra + 1);
+        visto += pos + 1;
     }
 }
 
@@ -98,6 +80,18 @@ struct Linha {
     bool vazia = false;
     std::string texto;  // Windows-1252, without the line end
     std::vector<Achado> achados;
+
+    std::string_view Tipo() const { return std::string_view(texto).substr(0, texto.find('|')); }
+    std::size_t NumeroDeCampos() const { return static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '|')); }
+    // The fields after the type, as views of `texto`, into `campos`.
+    void Divide(std::vector<std::string_view>& campos) const {
+        campos.clear();
+        std::string_view resto = texto;
+        for (std::size_t barra = resto.find('|'); barra != std::string_view::npos; barra = resto.find('|')) {
+            resto.remove_prefix(barra + 1);
+            campos.push_back(resto.substr(0, resto.find('|')));
+        }
+    }
 };
 
 class Conferencia {
@@ -155,17 +149,13 @@ private:
             }
             l.vazia = conteudo.empty();
             if (l.vazia) Acha(Natureza::Arquivo, "Linha vazia"_w);
-            std::size_t erro = 0;
-            std::string texto;
-            if (!EhUtf8Valido(conteudo)) {
-                ConverteDeUtf8(conteudo, texto, &erro);
+            std::optional<std::size_t> erro;
+            l.texto = ParaCp1252(conteudo, erro);
+            if (erro)
                 Acha(Natureza::Arquivo,
-                     std::string("Sequência inválida em UTF-8 no byte "_w) + std::to_string(erro + 1) + " da linha");
-            } else if (!ConverteDeUtf8(conteudo, texto, &erro)) {
-                Acha(Natureza::Arquivo, std::string("Caractere sem equivalente em Windows-1252 no byte "_w) +
-                                            std::to_string(erro + 1) + " da linha");
-            }
-            l.texto = ParaCp1252(conteudo);
+                     std::string(EhUtf8Valido(conteudo) ? "Caractere sem equivalente em Windows-1252 no byte "_w
+                                                        : "Sequência inválida em UTF-8 no byte "_w) +
+                         std::to_string(*erro + 1) + " da linha");
             linhas_.push_back(std::move(l));
             pos = linhas_.back().fim;
             ++numero;
@@ -179,8 +169,7 @@ private:
         Leiaute arquivo = Leiaute::Ambos;
         for (Linha& l : linhas_) {
             if (l.vazia) continue;
-            const auto campos = Campos(l.texto);
-            const Leiaute esta = LeiauteDaLinha(campos[0], campos.size() - 1);
+            const Leiaute esta = LeiauteDaLinha(l.Tipo(), l.NumeroDeCampos());
             if (esta == Leiaute::Ambos) continue;
             if (arquivo == Leiaute::Ambos) {
                 arquivo = esta;
@@ -197,9 +186,9 @@ private:
     }
 
     void ConfereRegistro(Linha& l, Leiaute leiauteDoArquivo) {
-        const std::vector<std::string> campos = Campos(l.texto);
-        tipo_ = campos[0];
-        const std::size_t n = campos.size() - 1;
+        tipo_ = l.Tipo();
+        l.Divide(campos_);
+        const std::size_t n = campos_.size();
         Leiaute leiaute = LeiauteDaLinha(tipo_, n);
         if (leiaute == Leiaute::Ambos)
             leiaute = leiauteDoArquivo == Leiaute::Ambos ? Leiaute::CAT10207 : leiauteDoArquivo;
@@ -223,11 +212,10 @@ private:
             ++registros_[static_cast<std::size_t>(indice)].OK;
             return;
         }
-        std::vector<std::string> valores(campos.begin() + 1, campos.end());
+        const std::vector<std::string_view>& valores = campos_;
         std::string ajustado;
         for (std::size_t i = 0; i < n; ++i) ConfereCampo(def->campos[i], static_cast<int>(i) + 1, valores[i], ajustado);
-        const std::vector<std::string_view> vistas(valores.begin(), valores.end());
-        const Valores v(vistas, n, ctx_);
+        const Valores v(valores, n, ctx_);
         AplicaVerificacoes(*def, v, [&](int campo, std::string_view mensagem, std::string_view valor) {
             Acha(Natureza::Registro, std::string(mensagem).append(valor), campo, def);
         });
@@ -235,10 +223,10 @@ private:
             const std::vector<std::string> esperados = def->calculaValores(ctx_);
             for (std::size_t i = 0; i < n && i < esperados.size(); ++i)
                 if (valores[i] != esperados[i])
-                    Acha(
-                        Natureza::Trailer,
-                        std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] + " :: " + valores[i],
-                        static_cast<int>(i) + 1, def);
+                    Acha(Natureza::Trailer,
+                         std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] +
+                             " :: " + std::string(valores[i]),
+                         static_cast<int>(i) + 1, def);
         }
         ++registros_[static_cast<std::size_t>(indice)].OK;
         if (def->aoAceitar != nullptr) def->aoAceitar(v);
@@ -276,22 +264,22 @@ private:
 
     // The value must be what the library writes from it: the same after
     // normalisation, within its maximum, an amount in its one form.
-    void ConfereCampo(const Campo& c, int numero, const std::string& valor, std::string& ajustado) {
+    void ConfereCampo(const Campo& c, int numero, std::string_view valor, std::string& ajustado) {
         const std::string_view normal = NormalizaCampo(valor, c, kBrasileiros, ajustado);
-        const bool valor2a4 = c.especie == Especie::Numero && c.decimais >= 2 && c.decimais <= 4;
+        const bool valor2a4 = c.EhValor();
         std::string msg;
         if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0)))
             msg = std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
                   std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
-        else if (normal == valor && (!valor2a4 || ValorNaForma(valor, c.decimais)))
+        else if (normal == valor && (!valor2a4 || valor.empty() || ValorJaEscrito(valor, c.decimais, ',')))
             return;
         else if (c.especie == Especie::Texto)
-            msg = std::string("Texto com espaços à esquerda ou caracteres não permitidos :: "_w) + valor;
+            msg = std::string("Texto com espaços à esquerda ou caracteres não permitidos :: "_w).append(valor);
         else if (!valor2a4)
-            msg = std::string("Número com caracteres não permitidos :: "_w) + valor;
+            msg = std::string("Número com caracteres não permitidos :: "_w).append(valor);
         else
             msg = std::string("Valor fora da forma: dígitos, vírgula e "_w) + std::to_string(c.decimais) +
-                  " casas decimais :: " + valor;
+                  " casas decimais :: " + std::string(valor);
         Acha(Natureza::Campo, std::move(msg), numero, nullptr, &c);
     }
 
@@ -322,6 +310,7 @@ private:
     std::vector<Achado> achados_;
     Linha* atual_ = nullptr;
     std::string tipo_;
+    std::vector<std::string_view> campos_;  // the fields of the line being checked
     bool primeiro_ = true;
     int ultimoDaNota_ = -1;
 };

@@ -139,12 +139,6 @@ static_assert([] {
     return IndiceRegistro("11") == -1 && IndiceRegistro("23") == -1 && IndiceRegistro("2") == -1;
 }());
 
-// The OK counter of a record type in this run.
-inline std::int32_t Aceitos(std::string_view tipo) {
-    const int i = IndiceRegistro(tipo);
-    return i >= 0 ? Execucao().TabRegistros[static_cast<std::size_t>(i)].OK : 0;
-}
-
 void EsvaziaListas();
 
 }  // namespace tavro

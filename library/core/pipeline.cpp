@@ -46,17 +46,17 @@ std::string_view CortaNoMaximo(std::string_view ajustado, const Campo& c) {
 class PrefixosDoRelatorio {
 public:
     explicit PrefixosDoRelatorio(const DefRegistro& def) : def_(&def) {
+        std::vector<std::size_t> inicios;
         for (const Campo& c : def.campos) {
+            inicios.push_back(texto_.size());
             texto_.push_back('\t');
             AcrescentaRotulo(texto_, c);
             texto_.push_back('\t');
-            fins_.push_back(texto_.size());
-            filtrados_.push_back(c.especie == Especie::Texto || c.decimais < 2 || c.decimais > 4);
+            filtrados_.push_back(!c.EhValor());
         }
-        for (std::size_t i = 0; i < fins_.size(); ++i) {
-            const std::size_t inicio = i == 0 ? 0 : fins_[i - 1];
-            prefixos_.push_back(std::string_view(texto_).substr(inicio, fins_[i] - inicio));
-        }
+        inicios.push_back(texto_.size());
+        for (std::size_t i = 0; i + 1 < inicios.size(); ++i)
+            prefixos_.push_back(std::string_view(texto_).substr(inicios[i], inicios[i + 1] - inicios[i]));
     }
     PrefixosDoRelatorio(const PrefixosDoRelatorio&) = delete;
     PrefixosDoRelatorio& operator=(const PrefixosDoRelatorio&) = delete;
@@ -69,7 +69,6 @@ public:
 private:
     const DefRegistro* def_;
     std::string texto_;
-    std::vector<std::size_t> fins_;
     std::vector<unsigned char> filtrados_;
     std::vector<std::string_view> prefixos_;  // views of texto_, which never moves again
 };
@@ -227,7 +226,7 @@ std::string_view AjustaTexto(std::string_view recebido, std::string& ajustado) {
 
 std::string_view AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
                               std::string& ajustado) {
-    if (campo.decimais == 2 || campo.decimais == 3 || campo.decimais == 4) {
+    if (campo.EhValor()) {
         // An amount keeps the regional decimal separator, whatever it is, and
         // loses the grouping one; it is rounded on its digits as typed. When
         // it does not read, the filtered text stays as it is. Typed as digits

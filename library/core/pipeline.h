@@ -30,6 +30,10 @@ struct Campo {
     Especie especie;
     int decimais = 0;                // numbers only: 0 (digits as filtered), 2, 3 or 4
     std::string_view naoPreenchido;  // message when the value is blank; empty: optional field
+
+    // An amount: a number with 2, 3 or 4 decimals, read and rounded, not
+    // only filtered as texts and other numbers are.
+    constexpr bool EhValor() const { return especie == Especie::Numero && decimais >= 2 && decimais <= 4; }
 };
 
 constexpr Campo CampoTexto(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
