@@ -186,8 +186,8 @@ TEST_F(Confiabilidade, NullForEveryArgumentOfEveryExport) {
                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(-1, Registro21_CAT9807(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(-1, Registro22_CAT9807(nullptr, nullptr));
-    EXPECT_EQ(0, Registro90_CAT9807());
-    EXPECT_EQ(-1, Registro90_CAT10207());  // the second trailer of the run
+    EXPECT_EQ(-1, Registro90_CAT9807());  // the run is a CAT 102/07 one
+    EXPECT_EQ(0, Registro90_CAT10207());
     for (auto v : {IsVIZorududeDate, vCPF, vCNPJ, vUF, vLeiaute, vCST, vCOD_CFOP, vCOD_NCM, vInd_tipo_frete, vFunc_Reg,
                    vtpNF, vSerie_NFVC, vEntrega_Domicilio, vRealiza_Venda_Prazo, vTipo_Receita})
         EXPECT_EQ(0, v(nullptr));

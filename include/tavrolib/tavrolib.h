@@ -86,6 +86,11 @@
 #  define TAVRO_CALL
 #endif
 
+/* The most bytes a CAT 98/07 "VIZorudude.txt" may hold, by the tax
+ * authority's limit of 500 KB per file. A record that would take the file
+ * past it (less 40 bytes kept for the trailer) is rejected with "-93". */
+#define TAVROLIB_LIMITE_ARQUIVO_CAT9807 500000
+
 /* One-byte Boolean of the validators: 1 valid, 0 not. */
 typedef unsigned char TAVRO_BOOL;
 

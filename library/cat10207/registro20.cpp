@@ -24,15 +24,15 @@ constexpr Campo kCampos[] = {
     CampoNumero("Série da Nota Fiscal:"_w, L, 3, 0, "-3   O Registro20 campo \"Série da Nota Fiscal\" não foi preenchido, verifique"_w),
     CampoNumero("Número da Nota Fiscal:"_w, L, 9, 0,
                 "-4   O Registro20 campo \"Número da Nota Fiscal\" não foi preenchido, verifique"_w),
-    CampoTexto("Data de emissão da Nota Fiscal:"_w, L, 19,
+    CampoDataHora("Data de emissão da Nota Fiscal:"_w, L, 19,
                "-5   O Registro20 campo \"Data de emissão da Nota Fiscal\" não foi preenchido, verifique"_w),
-    CampoTexto("Data de Saída ou da Entrada da Mercadoria:"_w, L, 19),
+    CampoDataHora("Data de Saída ou da Entrada da Mercadoria:"_w, L, 19),
     CampoNumero("Tipo da Nota Fiscal:"_w, L, 1, 0, "-6   O Registro20 campo \"Tipo da Nota Fiscal\" não foi preenchido, verifique"_w),
     CampoNumero("Código Fiscal de Operações e Prestações:"_w, L, 4, 0,
                 "-7   O Registro20 campo \"Código Fiscal de Operações e Prestações\" não foi preenchido, verifique"_w),
     CampoNumero("IE do Substituto Tributário na UF de destino:"_w, L, 14, 0),
     CampoTexto("Inscrição Municipal do Emitente:"_w, L, 15),
-    CampoTexto("CNPJ ou CPF do destinatário:"_w, L, 14),
+    CampoIdentificador("CNPJ ou CPF do destinatário:"_w, L, 14),
     CampoTexto("Razão Social ou nome do destinatário:"_w, L, 60,
                "-8   O Registro20 campo \"Razão Social ou nome do destinatário\" não foi preenchido, verifique"_w),
     CampoTexto("Logradouro:"_w, L, 60, "-9   O Registro20 campo \"Logradouro\" não foi preenchido, verifique"_w),
@@ -68,7 +68,7 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-19   CNPJ ou CPF Inválido :: "_w,
           [](const Valores& v) {
               const auto& d = v(kDestinatario);
-              return !CNPJValido(d) && TemNumerico(d) && !CPFValido(d);
+              return !EmBranco(d) && !IdentificadorValido(d, Identificador::CPFouCNPJ);
           },
           kDestinatario),
     Regra("-20   Código de Endereçamento Postal Inválida: "_w,

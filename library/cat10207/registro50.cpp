@@ -18,7 +18,7 @@ constexpr int L = 37;
 constexpr Campo kCampos[] = {
     CampoNumero("Modalidade do frete:"_w, L, 1, 0,
                 "-1   O Registro50 campo \"Modalidade do frete\" não foi preenchido, verifique"_w),
-    CampoTexto("CNPJ ou CPF:"_w, L, 14),
+    CampoIdentificador("CNPJ ou CPF:"_w, L, 14),
     CampoTexto("Razão Social ou nome:"_w, L, 60),
     CampoTexto("Inscrição Estadual:"_w, L, 14),
     CampoTexto("Endereço Completo:"_w, L, 60),
@@ -46,7 +46,7 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-4   CNPJ ou CPF Inválido :: "_w,
           [](const Valores& v) {
               const auto& d = v(kTransportador);
-              return !EmBranco(d) && !CNPJValido(d) && TemNumerico(d) && !CPFValido(d);
+              return !EmBranco(d) && !IdentificadorValido(d, Identificador::CPFouCNPJ);
           },
           kTransportador),
     Regra("-5   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,

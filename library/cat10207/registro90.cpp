@@ -35,6 +35,7 @@ static_assert(ArgumentosDe("Registro90_CAT10207") == 0);  // the trailer compute
 const DefRegistro kRegistro90_CAT10207{.tipo = "90",
                               .campos = kCampos,
                               .verificacoes = kVerificacoes,
+                              .leiaute = Leiaute::CAT10207,
                               .calculaValores = Contagens,
                               .aoFinal = VerificaObrigatorios};
 

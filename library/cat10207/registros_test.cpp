@@ -82,7 +82,7 @@ TEST_F(Cat10207, Record20ValidationMessages) {
             {7, "   ", {}},
             {12, "11222333000182", W({"-19   CNPJ ou CPF Inválido :: 11222333000182"_w})},
             {12, "52998224725", {}},
-            {12, "sem digitos", {}},
+            {12, "sem digitos", W({"-19   CNPJ ou CPF Inválido :: semdigitos"_w})},
             {12, nullptr, {}},
             {20, "20000000", W({"-20   Código de Endereçamento Postal Inválida: 20000000"_w})},
             {20, nullptr, {}},
@@ -158,8 +158,9 @@ TEST_F(Cat10207, RecordsOfARejectedInvoiceAreRejected) {
               ErrosDe(-1, [] { return Chama(Registro40_CAT10207, Amostra40()); }));
     EXPECT_EQ(W({k99}), ErrosDe(-1, [] { return Chama(Registro50_CAT10207, Amostra50()); }));
     EXPECT_EQ(W({k99}), ErrosDe(-1, [] { return Chama(Registro60_CAT10207, Amostra60()); }));
-    // A CAT 98/07 item is not part of this invoice.
-    EXPECT_EQ(0, Chama(Registro22_CAT9807, Amostra22()));
+    // A CAT 98/07 record belongs to no invoice of this file.
+    EXPECT_EQ(W({"-96   Registro de outro leiaute: o arquivo é do leiaute CAT 102/07"_w}),
+              ErrosDe(-1, [] { return Chama(Registro22_CAT9807, Amostra22()); }));
     ASSERT_EQ(0, Nota("I"));
     EXPECT_EQ(0, Chama(Registro30_CAT10207, Amostra30()));
     EXPECT_EQ(0, Chama(Registro40_CAT10207, Amostra40()));
@@ -169,7 +170,7 @@ TEST_F(Cat10207, RecordsOfARejectedInvoiceAreRejected) {
     const auto linhas = Linhas(ArquivoSaida().substr(3));
     std::vector<std::string> tipos;
     for (const auto& l : linhas) tipos.push_back(l.substr(0, 2));
-    EXPECT_EQ((std::vector<std::string>{"10", "20", "40", "22", "20", "30", "40", "90"}), tipos);
+    EXPECT_EQ((std::vector<std::string>{"10", "20", "40", "20", "30", "40", "90"}), tipos);
 }
 
 TEST_F(Cat10207, InvoiceStateSurvivesANewRun) {
@@ -206,10 +207,10 @@ TEST_F(Cat10207, Record30Messages) {
 
 TEST_F(Cat10207, Record30NumbersAndLine) {
     auto a = Amostra30();
-    a[4] = "1.5";  // the point is dropped: fifteen
+    a[4] = "1.500,5";  // grouped thousands lose their point
     a[5] = "2";
     ASSERT_EQ(0, Chama(Registro30_CAT10207, a));
-    EXPECT_EQ("30|Produto 0|Pinga tipo 0|22060090|caixa|15,0000|2,0000|5,00|010|18,00|6,00|10,00", UltimaLinha());
+    EXPECT_EQ("30|Produto 0|Pinga tipo 0|22060090|caixa|1500,5000|2,0000|5,00|010|18,00|6,00|10,00", UltimaLinha());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(0, Chama(Registro30_CAT10207, Amostra30()));
 }
 
@@ -258,7 +259,7 @@ TEST_F(Cat10207, Record50Messages) {
                        {2, "123", W({"-4   CNPJ ou CPF Inválido :: 123"_w})},
                        {2, "52998224725", {}},
                        {2, "  ", {}},
-                       {2, "abc", {}},
+                       {2, "abc", W({"-4   CNPJ ou CPF Inválido :: abc"_w})},
                    },
                    AbreNota);
 }

@@ -20,9 +20,9 @@ constexpr Campo kCampos[] = {
     CampoNumero("Série da NFVC:"_w, L, 1, 0, "-1   O Registro20 campo \"Série da NFVC\" não foi preenchido, verifique"_w),
     CampoNumero("Subsérie da NFVC:"_w, L, 6, 0),
     CampoNumero("Número da NFVC:"_w, L, 9, 0, "-2   O Registro20 campo \"Número da NFVC\" não foi preenchido, verifique"_w),
-    CampoTexto("Data de emissão:"_w, L, 10, "-3   O Registro20 campo \"Data de Emissão\" não foi preenchido, verifique"_w),
-    CampoTexto("Data da saída:"_w, L, 10),
-    CampoNumero("CPF ou CNPJ do Destinatário"_w, L, 14, 0),
+    CampoData("Data de emissão:"_w, L, 10, "-3   O Registro20 campo \"Data de Emissão\" não foi preenchido, verifique"_w),
+    CampoData("Data da saída:"_w, L, 10),
+    CampoIdentificador("CPF ou CNPJ do Destinatário"_w, L, 14),
     CampoTexto("Nome do destinatário:"_w, L, 60),
     CampoTexto("Logradouro:"_w, L, 60),
     CampoTexto("Número:"_w, L, 60),
@@ -83,7 +83,7 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-18   CNPJ ou CPF Inválido :: "_w,
           [](const Valores& v) {
               const auto& d = v(kComprador);
-              return !d.empty() && !CNPJValido(d) && !CPFValido(d);
+              return !EmBranco(d) && !IdentificadorValido(d, Identificador::CPFouCNPJ);
           },
           kComprador),
     Regra("-19   Código de Endereçamento Postal Inválida: "_w,
@@ -92,7 +92,7 @@ constexpr Verificacao kVerificacoes[] = {
 
 // The invoice total in whole cents, exactly as typed; a total that does not
 // read as a number (such as 15/00) adds nothing.
-std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal), v.Ctx().separadores.decimal).value_or(0); }
+std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal)).value_or(0); }
 bool ExcedeSoma(const Valores& v) { return Centavos(v) > kSomaNFVCMaximaCentavos - v.Ctx().somaNFVCCentavos; }
 void SomaTotal(const Valores& v) noexcept { v.Ctx().somaNFVCCentavos += Centavos(v); }
 

@@ -32,7 +32,7 @@ constexpr Verificacao kVerificacoes21[] = {
 
 constexpr Campo kCampos22[] = {
     CampoNumero("Valor da parcela:"_w, L, 17, 2, "-1   O Registro22 campo \"Valor da parcela\" não foi preenchido, verifique"_w),
-    CampoTexto("Data de vencimento da parcela:"_w, L, 10,
+    CampoData("Data de vencimento da parcela:"_w, L, 10,
                "-2   O Registro22 campo \"Data de vencimento da parcela\" não foi preenchido, verifique"_w),
 };
 

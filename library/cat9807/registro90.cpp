@@ -26,7 +26,7 @@ const Verificacao kVerificacoes[] = {kUmTrailerPorArquivo};
 
 std::vector<std::string> Valores90(const Contexto& ctx) {
     return {ContagemAceitos(ctx, "20"), ContagemAceitos(ctx, "21"), ContagemAceitos(ctx, "22"),
-            FormataFixo(ctx.somaNFVCCentavos, 2, 2, false, ctx.separadores)};
+            FormataFixo(ctx.somaNFVCCentavos, 2, 2)};
 }
 
 
@@ -37,6 +37,7 @@ static_assert(ArgumentosDe("Registro90_CAT9807") == 0);  // the trailer computes
 const DefRegistro kRegistro90_CAT9807{.tipo = "90",
                               .campos = kCampos,
                               .verificacoes = kVerificacoes,
+                              .leiaute = Leiaute::CAT9807,
                               .calculaValores = Valores90,
                               .aoFinal = VerificaObrigatorios};
 

@@ -74,7 +74,8 @@ TEST_F(Cat9807, Record20Messages) {
                        {4, "30/02/1984", W({"-16   Data de emissão Inválida (DD/MM/AAAA) :: 30/02/1984"_w})},
                        {5, "1984-13-01", W({"-17   Data da Saída Inválida (DD/MM/AAAA) :: 1984-13-01"_w})},
                        {5, nullptr, {}},
-                       {6, "11.222.333/0001-81", W({"-18   CNPJ ou CPF Inválido :: 11222333/00018"_w})},
+                       {6, "11.222.333/0001-81", {}},
+                       {6, "5299822472", W({"-18   CNPJ ou CPF Inválido :: 5299822472"_w})},
                        {6, "529.982.247-25", {}},
                        {6, nullptr, {}},
                        {14, "20000000", W({"-19   Código de Endereçamento Postal Inválida: 20000000"_w})},
@@ -109,7 +110,7 @@ TEST_F(Cat9807, SumOfAcceptedTotals) {
     ruim[0] = "9";
     ASSERT_EQ(-1, Chama(Registro20_CAT9807, ruim));
     EXPECT_EQ(1550, Soma());
-    ASSERT_EQ(0, Nota("15/00"));  // accepted, but does not read as a number: adds nothing
+    ASSERT_EQ(-1, Nota("15/00"));  // not an amount: rejected, adds nothing
     EXPECT_EQ(1550, Soma());
 }
 
@@ -225,8 +226,9 @@ TEST_F(Cat9807, RecordsOfARejectedInvoiceAreRejected) {
     a21[2] = "4";  // its own error first, then the invoice's
     EXPECT_EQ(W({"-7   Tipo de receita Inv\xE1lido. Os valores esperados s\xE3o: \"1\", \"2\" ou \"3\" :: 4", k99}),
               ErrosDe(-1, [&] { return Chama(Registro21_CAT9807, a21); }));
-    // A record of the other layout is not part of this invoice.
-    EXPECT_EQ(0, Registro60_CAT10207("x", nullptr, nullptr));
+    // A record of the other layout belongs to no invoice of this file.
+    EXPECT_EQ(W({"-96   Registro de outro leiaute: o arquivo é do leiaute CAT 98/07"_w}),
+              ErrosDe(-1, [] { return Registro60_CAT10207("x", nullptr, nullptr); }));
 
     ASSERT_EQ(0, Nota("20,00"));
     EXPECT_EQ(0, Chama(Registro21_CAT9807, Amostra21()));
@@ -247,10 +249,12 @@ TEST_F(Cat9807, RecordsOfARejectedInvoiceAreRejected) {
 // No trailer value may be written cut: five digits per count, and the sum's
 // 17 characters.
 TEST_F(Cat9807, RecordsBeyondWhatTheTrailerHoldsAreRejected) {
-    for (int i = 1; i < 99999; ++i) ASSERT_EQ(0, Nota("1,00")) << i;
+    // 99,998 invoices of 1,00 (far more than 500 KB hold: counted, not written).
+    auto& tab = Execucao().TabRegistros;
+    tab[1].OK = 99998;
+    Execucao().SomaNFVCCentavos = 9999800;
     EXPECT_EQ(0, Nota("1,00"));  // the 99,999th
     EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota("1,00"); }));
-    auto& tab = Execucao().TabRegistros;
     EXPECT_EQ(99999, tab[1].OK);
     // Items and instalments have their own counts; these also belong to the
     // invoice that was just refused, so they carry both reasons.
@@ -296,17 +300,29 @@ TEST_F(Cat9807, TypedTotalsRoundOnTheirDigits) {
 }
 
 // A decimal point as the regional separator (Windows set to English): the
-// amounts keep it and the trailer reads back the sum it wrote.
-TEST_F(Cat9807, DecimalPointSettingsWriteConsistentAmounts) {
+// host's amounts are read with it, and the file gets the decimal comma.
+TEST_F(Cat9807, DecimalPointSettingsWriteTheDecimalComma) {
     plataforma::Separadores eua{'.', ','};
     ForcaSeparadoresParaTeste(&eua);
-    ASSERT_EQ(0, Nota("15.00"));
-    ASSERT_EQ(0, Nota("1,015.50"));
-    // A comma is the grouping separator there: the sample's "15,00" is 1500.
-    const std::string linha = UltimaLinha();
-    EXPECT_NE(std::string::npos, linha.find("|55501234|1500.00|0.00|0.00|0.00|0.00|Texto Livre|1015.50|")) << linha;
+    // The sample as such a host types it: its amounts with a point.
+    const auto comPonto = [](const char* total) {
+        auto a = Amostra20_98();
+        for (const char*& v : a)
+            if (v != nullptr && std::string_view(v) == "15,00") v = "15.00";
+            else if (v != nullptr && std::string_view(v) == "0,00") v = "0.00";
+        a[21] = total;
+        return a;
+    };
+    ASSERT_EQ(0, Chama(Registro20_CAT9807, comPonto("15.00")));
+    EXPECT_NE(std::string::npos, UltimaLinha().find("|55501234|15,00|0,00|0,00|0,00|0,00|Texto Livre|15,00|"))
+        << UltimaLinha();
+    ASSERT_EQ(0, Chama(Registro20_CAT9807, comPonto("1,015.50")));
+    EXPECT_NE(std::string::npos, UltimaLinha().find("|Texto Livre|1015,50|Texto Livre|")) << UltimaLinha();
+    // A comma there can only group thousands: "15,00" is no amount.
+    EXPECT_EQ(W({"-94   Valor numérico inválido :: 15,00"_w}),
+              ErrosDe(-1, [&] { return Chama(Registro20_CAT9807, comPonto("15,00")); }));
     ASSERT_EQ(0, Registro90_CAT9807());
-    EXPECT_EQ("90|00002|00000|00000|1030.50", UltimaLinha());
+    EXPECT_EQ("90|00002|00000|00000|1030,50", UltimaLinha());
 }
 
 // A server whose environment names an English locale, with a host that

@@ -17,9 +17,6 @@
 namespace tavro {
 namespace {
 
-// The file's amounts carry the decimal comma, whatever the region reading it.
-constexpr plataforma::Separadores kBrasileiros{',', '.'};
-
 // The record of a type in a layout.
 const DefRegistro* DefDe(std::string_view tipo, Leiaute leiaute) {
     if (tipo == "10") return &kRegistro10_CAT10207;
@@ -51,8 +48,6 @@ Leiaute LeiauteDaLinha(std::string_view tipo, std::size_t campos) {
     if (cat10207 == nullptr || cat9807->campos.size() == campos) return Leiaute::CAT9807;
     return Leiaute::Ambos;
 }
-
-std::string_view NomeDoLeiaute(Leiaute l) { return l == Leiaute::CAT9807 ? "CAT 98/07" : "CAT 102/07"; }
 
 // A label as the report shows it: no padding, no final colon.
 std::string RotuloLimpo(std::string_view r) {
@@ -97,16 +92,16 @@ struct Linha {
 class Conferencia {
 public:
     Conferencia(const FonteLista* cfop, const FonteLista* ncm)
-        : ctx_{nota_, registros_, soma_, cfop, ncm, kBrasileiros} {}
+        : ctx_{nota_, registros_, soma_, cfop, ncm} {}
 
     std::vector<Achado> Confere(std::string_view bytes) {
         LeLinhas(bytes);
         const Leiaute leiaute = LeiauteDoArquivo();
         for (Linha& l : linhas_) {
             atual_ = &l;
-            if (leiaute == Leiaute::CAT9807 && l.inicio <= kMaximoCat9807 && kMaximoCat9807 < l.fim)
-                Acha(Natureza::Arquivo, std::string("Arquivo CAT 98/07 maior que 500 KB (512000 bytes): "_w) +
-                                            std::to_string(bytes.size()) + " bytes");
+            if (leiaute == Leiaute::CAT9807 && l.inicio <= kLimiteArquivoCat9807 && kLimiteArquivoCat9807 < l.fim)
+                Acha(Natureza::Arquivo,
+                     "Arquivo acima de 500.000 bytes: " + std::to_string(bytes.size()) + " bytes, o limite do leiaute CAT 98/07");
             if (!l.vazia) ConfereRegistro(l, leiaute);
             std::stable_sort(l.achados.begin(), l.achados.end(),
                              [](const Achado& a, const Achado& b) { return a.campo < b.campo; });
@@ -175,10 +170,7 @@ private:
                 arquivo = esta;
             } else if (esta != arquivo) {
                 atual_ = &l;
-                Acha(Natureza::Leiaute, std::string("O arquivo mistura os leiautes ")
-                                            .append(NomeDoLeiaute(arquivo))
-                                            .append(" e ")
-                                            .append(NomeDoLeiaute(esta)));
+                Acha(Natureza::Leiaute, std::string(kMensagemOutroLeiaute).append(NomeDoLeiaute(arquivo)));
                 break;
             }
         }
@@ -263,23 +255,38 @@ private:
     }
 
     // The value must be what the library writes from it: the same after
-    // normalisation, within its maximum, an amount in its one form.
+    // normalisation, within its maximum, an amount in its one form. A value
+    // the record's own check rejects (an identifier, a date that is none) is
+    // named by that check alone.
     void ConfereCampo(const Campo& c, int numero, std::string_view valor, std::string& ajustado) {
-        const std::string_view normal = NormalizaCampo(valor, c, kBrasileiros, ajustado);
-        const bool valor2a4 = c.EhValor();
+        const Ajustado normal = NormalizaCampo(valor, c, kSeparadoresDoArquivo.decimal, ajustado);
+        const bool dataOuIdentificador = c.especie == Especie::Identificador || c.especie == Especie::Data ||
+                                         c.especie == Especie::DataHora;
         std::string msg;
-        if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0)))
+        if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0))) {
             msg = std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
                   std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
-        else if (normal == valor && (!valor2a4 || valor.empty() || ValorJaEscrito(valor, c.decimais, ',')))
+        } else if (normal.defeito == Defeito::ValorIlegivel) {
+            msg = std::string(kMensagemValorIlegivel).append(valor);
+        } else if (normal.defeito == Defeito::CaractereInvalido) {
+            msg = std::string(kMensagemCaractereInvalido).append(valor);
+        } else if (normal.valor == valor && (!c.EhValor() || valor.empty() || ValorJaEscrito(valor, c.decimais))) {
             return;
-        else if (c.especie == Especie::Texto)
+        } else if (dataOuIdentificador && !EmBranco(valor)) {
+            const bool data = c.especie == Especie::Data ? LeData(valor).has_value()
+                                                         : c.especie == Especie::DataHora && LeDataHora(valor).has_value();
+            if (!data) return;
+            msg = std::string(c.especie == Especie::Data ? "Data fora do formato DD/MM/AAAA :: "
+                                                         : "Data fora do formato DD/MM/AAAA HH:MM:SS :: ")
+                      .append(valor);
+        } else if (c.especie != Especie::Numero) {
             msg = std::string("Texto com espaços à esquerda ou caracteres não permitidos :: "_w).append(valor);
-        else if (!valor2a4)
+        } else if (c.EhDigitos()) {
             msg = std::string("Número com caracteres não permitidos :: "_w).append(valor);
-        else
+        } else {
             msg = std::string("Valor fora da forma: dígitos, vírgula e "_w) + std::to_string(c.decimais) +
                   " casas decimais :: " + std::string(valor);
+        }
         Acha(Natureza::Campo, std::move(msg), numero, nullptr, &c);
     }
 

@@ -32,9 +32,6 @@ struct Achado {
     std::string mensagem;  // Windows-1252, no control characters
 };
 
-// A CAT 98/07 file may hold at most 500 KB.
-inline constexpr std::size_t kMaximoCat9807 = 500 * 1024;
-
 // The findings of a file's bytes, in line order, those of one line in field
 // order (line-wide ones first). The lists may be null: their codes are then
 // not looked up.

@@ -182,7 +182,33 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
         {"amount without its decimals", "cat10207", [](const std::string& s) { return ComCampo(s, 3, 7, "5,0"); }, 3,
          Natureza::Campo, "Valor fora da forma: d\xEDgitos, v\xEDrgula e 2 casas decimais :: 5,0", 7},
         {"decimal point", "cat9807", [](const std::string& s) { return ComCampo(s, 4, 1, "1.00"); }, 4, Natureza::Campo,
-         "Valor fora da forma", 1},
+         "-94   Valor num\xE9rico inv\xE1lido :: 1.00", 1},
+        {"minus sign", "cat9807", [](const std::string& s) { return ComCampo(s, 3, 8, "-1,00"); }, 3, Natureza::Campo,
+         "-94   Valor num\xE9rico inv\xE1lido :: -1,00", 8},
+        {"digits with a slash", "cat10207", [](const std::string& s) { return ComCampo(s, 2, 5, "209/56"); }, 2,
+         Natureza::Campo, "-95   Campo num\xE9rico com caractere inv\xE1lido :: 209/56", 5},
+        {"CPF of ten digits", "cat9807", [](const std::string& s) { return ComCampo(s, 2, 6, "5299822472"); }, 2,
+         Natureza::Registro, "-18   CNPJ ou CPF Inv\xE1lido :: 5299822472", 6},
+        {"CPF with its punctuation", "cat10207", [](const std::string& s) { return ComCampo(s, 2, 12, "529.982.247-25"); },
+         2, Natureza::Registro, "-19   CNPJ ou CPF Inv\xE1lido :: 529.982.247-25", 12},
+        {"one digit repeated", "cat10207", [](const std::string& s) { return ComCampo(s, 5, 2, "00000000000000"); }, 5,
+         Natureza::Registro, "-4   CNPJ ou CPF Inv\xE1lido :: 00000000000000", 2},
+        {"CNPJ of the issuer as a word", "cat9807", [](const std::string& s) { return ComCampo(s, 1, 2, "ISENTO"); }, 1,
+         Natureza::Registro, "-6   CNPJ Inv\xE1lido :: ISENTO", 2},
+        {"date with hyphens", "cat9807", [](const std::string& s) { return ComCampo(s, 2, 4, "10-10-1984"); }, 2,
+         Natureza::Campo, "Data fora do formato DD/MM/AAAA :: 10-10-1984", 4},
+        {"date and time with T", "cat10207",
+         [](const std::string& s) { return ComCampo(s, 2, 6, "10/10/2007T10:00:00"); }, 2, Natureza::Campo,
+         "Data fora do formato DD/MM/AAAA HH:MM:SS :: 10/10/2007T10:00:00", 6},
+        {"date that is none", "cat9807", [](const std::string& s) { return ComCampo(s, 4, 2, "31/02/2008"); }, 4,
+         Natureza::Registro, "-2   Data de vencimento da parcela Inv\xE1lida :: 31/02/2008", 2},
+        {"period ending before it starts", "cat10207",
+         [](const std::string& s) { return ComCampo(s, 1, 4, "09/10/2007"); }, 1, Natureza::Registro,
+         "-92   Data Inicial posterior \xE0 Data Final"},
+        {"text starting with a blank", "cat10207", [](const std::string& s) { return ComCampo(s, 6, 1, " Dados"); }, 6,
+         Natureza::Campo, "Texto com espa\xE7os \xE0 esquerda", 1},
+        {"text with a control character", "cat9807", [](const std::string& s) { return ComCampo(s, 3, 4, "Descri\x7F"); },
+         3, Natureza::Campo, "Texto com espa\xE7os \xE0 esquerda ou caracteres n\xE3o permitidos", 4},
         {"wrong number of fields", "cat10207",
          [](const std::string& s) {
              auto p = PartesComFim(s);
@@ -223,15 +249,15 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
         {"CAT 98/07 sum off by one cent", "cat9807", [](const std::string& s) { return ComCampo(s, 5, 4, "15,01"); }, 5,
          Natureza::Trailer, "Difere do que o arquivo cont\xE9m: esperado 15,00 :: 15,01", 4},
         {"CAT 98/07 file of 501 KB", "cat9807", [&](const std::string&) { return big; },
-         static_cast<std::size_t>(std::count(big.begin(), big.begin() + kMaximoCat9807, '\n')) + 1, Natureza::Arquivo,
-         "Arquivo CAT 98/07 maior que 500 KB"},
+         static_cast<std::size_t>(std::count(big.begin(), big.begin() + kLimiteArquivoCat9807, '\n')) + 1,
+         Natureza::Arquivo, "Arquivo acima de 500.000 bytes"},
         {"both layouts", "cat10207",
          [](const std::string& s) {
              auto p = PartesComFim(s);
              p.insert(p.begin() + 6, PartesComFim(Fixture("cat9807"))[2]);
              return Junta(p);
          },
-         7, Natureza::Leiaute, "O arquivo mistura os leiautes CAT 102/07 e CAT 98/07"},
+         7, Natureza::Leiaute, "-96   Registro de outro leiaute: o arquivo \xE9 do leiaute CAT 102/07"},
         {"no trailer", "cat10207",
          [](const std::string& s) {
              auto p = PartesComFim(s);

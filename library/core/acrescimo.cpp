@@ -3,7 +3,7 @@
 namespace tavro {
 
 bool AcrescentaInteiro(plataforma::Plataforma& so, const std::string& caminho, std::string_view bytes,
-                       std::string_view prefixoAoCriar) {
+                       std::string_view prefixoAoCriar, std::size_t* acrescentados) {
     bool criado = false;
     const plataforma::Arquivo arquivo = so.AbreParaAcrescentar(caminho, criado);
     if (arquivo == plataforma::kSemArquivo) return false;
@@ -24,6 +24,7 @@ bool AcrescentaInteiro(plataforma::Plataforma& so, const std::string& caminho, s
     }
     if (!so.Fecha(arquivo)) ok = false;
     if (!ok && criado) so.ApagaArquivo(caminho);
+    if (ok && acrescentados != nullptr) *acrescentados = escritos;
     return ok;
 }
 

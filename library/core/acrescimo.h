@@ -14,7 +14,8 @@ namespace tavro {
 // The file is opened and closed within the call. On failure nothing of this
 // call is left behind (what it wrote is cut off again, a file it created is
 // removed), so the next append starts on a clean line; false is returned.
+// On success `acrescentados`, when given, receives the bytes the file grew by.
 bool AcrescentaInteiro(plataforma::Plataforma& so, const std::string& caminho, std::string_view bytes,
-                       std::string_view prefixoAoCriar = {});
+                       std::string_view prefixoAoCriar = {}, std::size_t* acrescentados = nullptr);
 
 }  // namespace tavro

@@ -27,6 +27,10 @@ struct TRegistroStat {
     bool Obrigatorio = false;
 };
 
+// What keeps a value from reaching the file in any form: an amount that
+// does not read, or digits holding "/", ":" or ",".
+enum class Defeito : std::uint8_t { Nenhum, ValorIlegivel, CaractereInvalido };
+
 // The layouts. A record 10 or 90 is written the same way in both; the
 // other records belong to one layout's invoices.
 enum class Leiaute : std::uint8_t { Ambos, CAT10207, CAT9807 };
@@ -47,6 +51,11 @@ struct EstadoExecucao {
     // Per layout: its last record 20 was rejected, so the records of that
     // invoice must not land under the previous one.
     std::array<bool, kNumLeiautes> NotaRejeitada{};
+    // The layout of the run, fixed by its first accepted record of one
+    // layout's own types (Ambos until then): a file holds one layout.
+    Leiaute LeiauteDaExecucao = Leiaute::Ambos;
+    // The bytes of the output file so far, byte-order mark included.
+    std::uint64_t TamanhoSaida = 0;
     // The lock on the output folder that keeps a second run (of another
     // process) out of it while this one goes on.
     plataforma::Arquivo TravaDaPasta = plataforma::kSemArquivo;
@@ -56,6 +65,12 @@ struct EstadoExecucao {
 // 17 characters, 99999999999999,99.
 inline constexpr std::int32_t kMaximoPorTipo = 99999;
 inline constexpr std::int64_t kSomaNFVCMaximaCentavos = 9999999999999999;
+
+// What a CAT 98/07 file may hold, and what its records leave free for the
+// trailer: the longest record 90, "90|99999|99999|99999|99999999999999,99"
+// and its CR LF, is 40 bytes.
+inline constexpr std::uint64_t kLimiteArquivoCat9807 = TAVROLIB_LIMITE_ARQUIVO_CAT9807;
+inline constexpr std::uint64_t kReservaDoTrailerCat9807 = 40;
 
 struct EstadoNF {
     std::string FuncaoNFAtual;
@@ -70,6 +85,7 @@ struct Rascunhos {
     std::vector<std::string_view> recebidos;  // the values of a record as received
     std::vector<std::string> ajustados;  // the values of a record that had to be rewritten
     std::vector<std::string_view> valores;   // its adjusted values, views of those or of what was received
+    std::vector<Defeito> defeitos;           // what keeps each of them from the file
     std::string linha;                   // its output line
     std::string bytes;                   // that line in UTF-8
     std::string bloco;                   // a block of the error file

@@ -39,7 +39,7 @@ TEST_F(Estado, KeepsAtMostOneMegabyteWhateverItWasGiven) {
     std::filesystem::copy_file(TAVRO_DADOS "/ncm.res", raiz / "entrada" / "ncm.res",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(1, vCOD_NCM("22060090"));
-    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));
+    EXPECT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
     EXPECT_GT(MemoriaRetida(), 400u << 10);
     EXPECT_LE(MemoriaRetida(), 1u << 20);
 }

@@ -62,6 +62,8 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     // validators and the -0 blocks of records sent now use them.
     ex.SomaNFVCCentavos = 0;
     ex.NotaRejeitada = {};
+    ex.LeiauteDaExecucao = Leiaute::Ambos;
+    ex.TamanhoSaida = 0;
     EsvaziaListas();
     ex.ArqSaida = plataforma::Junta(saida, "VIZorudude.txt");
     ex.ArqErro = plataforma::Junta(saida, "erro_VIZorudude.txt");

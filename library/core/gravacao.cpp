@@ -47,8 +47,9 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
     }
 }
 
-bool Acrescenta(const std::string& caminho, std::string_view bytes, std::string_view prefixo = {}) {
-    if (AcrescentaInteiro(So(), caminho, bytes, prefixo)) return true;
+bool Acrescenta(const std::string& caminho, std::string_view bytes, std::string_view prefixo = {},
+                std::size_t* acrescentados = nullptr) {
+    if (AcrescentaInteiro(So(), caminho, bytes, prefixo, acrescentados)) return true;
     MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + caminho);
     return false;
 }
@@ -66,7 +67,7 @@ const std::string& Bloco(bool comErros) {
     return bloco;
 }
 
-std::string Percentual(double valor) { return FormataNumero(valor, 2, true); }
+std::string Percentual(double valor) { return FormataNumero(valor, 2); }
 
 }  // namespace
 
@@ -76,7 +77,9 @@ bool GravaSaida(std::string_view linha) {
     bytes.clear();
     AcrescentaUtf8(linha, bytes);
     bytes.append(kFimLinha);
-    if (!Acrescenta(ex.ArqSaida, bytes, kMarcaUtf8)) return false;
+    std::size_t acrescentados = 0;
+    if (!Acrescenta(ex.ArqSaida, bytes, kMarcaUtf8, &acrescentados)) return false;
+    ex.TamanhoSaida += acrescentados;
     if (!ex.ListaObs.empty()) Acrescenta(ex.ArqErro, Bloco(false));
     EsvaziaListas();
     return true;
@@ -127,7 +130,7 @@ void GravaLog() {
     const std::int64_t pctTotal =
         total < 1 ? 0 : DezMilesimos(static_cast<double>(totalErros * 100) / static_cast<double>(total));
     Linha(log, "Total\t\t" + std::to_string(totalOK) + "\t" + std::to_string(totalObs) + "\t" +
-                   std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2, true) + "%\t" +
+                   std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2) + "%\t" +
                    std::to_string(total));
     Acrescenta(ex.ArqLog, log);
     EsvaziaListas();

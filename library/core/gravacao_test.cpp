@@ -40,11 +40,11 @@ TEST_F(Gravacao, OutputFileHasMarkAndUtf8Lines) {
     Inicia();
     ASSERT_EQ(0, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "1,00",
                                     "0", "0", "0", "0", "", "1", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
-    ASSERT_EQ(0, Registro60_CAT10207("S\xE3o Paulo", "a\x80z", nullptr));
+    ASSERT_EQ(0, Registro21_CAT9807("1", "S\xE3o Paulo", "1", "a\x80z", "", "1", "1", "1"));
     const std::string saida = ArquivoSaida();
     EXPECT_EQ("\xEF\xBB\xBF"
               "20|1||1|10/10/2008||||||||||||1,00|0,00|0,00|0,00|0,00||1,00|||1|||||||1|||\r\n"
-              "60|S\xC3\xA3o Paulo|a\xE2\x82\xACz|\r\n",
+              "21|1|S\xC3\xA3o Paulo|1|a\xE2\x82\xACz||1,000|1,00|1,00\r\n",
               saida);
     EXPECT_FALSE(Existe("erro_VIZorudude.txt"));
 }
@@ -58,24 +58,25 @@ TEST_F(Gravacao, ExistingOutputFileGetsNoNewMark) {
 
 TEST_F(Gravacao, RejectedRecordBlockWithErrorsAndObservations) {
     Inicia();
-    // 18 characters: cut to 14 with an observation; the cut text fails the check.
-    EXPECT_EQ(-1, Registro10_CAT10207("2,00", "11.222.333/0001-81", "", "31/01/2008"));
+    // 15 digits once the punctuation is out: the observation says so, and
+    // the identifier is not cut into another one but fails its check.
+    EXPECT_EQ(-1, Registro10_CAT10207("2,00", "11.222.333/0001-812", "", "31/01/2008"));
     const std::string esperado = std::string(
         "\r\n"
         "REGISTRO 10\r\n"
         "\tVersão do Leiaute: \t2,00 -> 2,00\r\n"
-        "\tCNPJ do emitente:  \t11.222.333/0001-81 -> 11.222.333/000\r\n"
+        "\tCNPJ do emitente:  \t11.222.333/0001-812 -> 112223330001812\r\n"
         "\tData de início:    \t -> \r\n"
         "\tData de fim:       \t31/01/2008 -> 31/01/2008\r\n"
         "\r\n"
         "\tErro(s) do Registro:\r\n"
         "\t  -4   O Registro10 campo \"Data de início\" não foi preenchido, verifique\r\n"
-        "\t  -6   CNPJ Inválido :: 11.222.333/000\r\n"
+        "\t  -6   CNPJ Inválido :: 112223330001812\r\n"
         "\t  -7   Data Inicial Inválida (DD/MM/AAAA) :: \r\n"
         "\t  -9   Código da versão do leiaute Inválido :: 2,00\r\n"
         "\r\n"
         "\tObservação do Registro:\r\n"
-        "\t  CNPJ do emitente:  \tQuantidade de caracteres maior que o permitido - Permitido: 14; Passados: 18\r\n"_w);
+        "\t  CNPJ do emitente:  \tQuantidade de caracteres maior que o permitido - Permitido: 14; Passados: 15\r\n"_w);
     EXPECT_EQ(esperado, ArquivoErro());
     EXPECT_FALSE(Existe("VIZorudude.txt"));
     const auto& r = Execucao().TabRegistros[0];
@@ -87,8 +88,8 @@ TEST_F(Gravacao, RejectedRecordBlockWithErrorsAndObservations) {
 TEST_F(Gravacao, AcceptedRecordWithObservationsGoesToBothFiles) {
     Inicia();
     EXPECT_EQ(0, Registro10_CAT10207("  1", kCNPJ, "01/01/2008", "31/01/2008  "));
-    // Leading blanks go, trailing ones stay.
-    EXPECT_EQ("\xEF\xBB\xBF" "10|1,00|11222333000181|01/01/2008|31/01/2008  \r\n", ArquivoSaida());
+    // Leading blanks go; a date is written in its form, without what follows it.
+    EXPECT_EQ("\xEF\xBB\xBF" "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n", ArquivoSaida());
     EXPECT_FALSE(Existe("erro_VIZorudude.txt"));
     EXPECT_EQ(0, Registro60_CAT10207(nullptr, nullptr, std::string(5003, 'x').c_str()));
     const std::string erro = ArquivoErro();

@@ -114,22 +114,39 @@ bool ValorJaEscrito(std::string_view texto, int casas, char decimal) {
     return true;
 }
 
-bool FormataDigitado(std::string_view texto, int casas, std::string& saida, plataforma::Separadores sep) {
-    const auto partes = Decompoe(texto, sep.decimal);
-    if (!partes) return false;
-    const auto& [inteiros, fracao] = *partes;
-    // Already as it would be written but for missing decimals ("15", "1,5"):
-    // the text, the separator when it has none, the zeros it lacks.
-    if (casas > 0 && fracao.size() <= static_cast<std::size_t>(casas) && !inteiros.empty() &&
-        (inteiros[0] != '0' || inteiros.size() == 1)) {
-        const bool temSeparador = texto.size() > inteiros.size();
-        const std::size_t faltam = static_cast<std::size_t>(casas) - fracao.size();
-        if (saida.data() != texto.data() || saida.size() != texto.size()) saida.assign(texto);
-        if (!temSeparador) saida.push_back(sep.decimal);
-        saida.append(faltam, '0');
-        return true;
+bool AjustaValor(std::string_view texto, int casas, char decimal, std::string& saida) {
+    saida.clear();
+    for (const char c : texto)
+        if (EhDigito(c) || c == ',' || c == '.' || c == decimal || c == '-' || c == '/' || c == ':') saida.push_back(c);
+    if (saida.empty()) return true;
+    if (saida.find_first_of("-/:") != std::string::npos) return false;
+    const char grupo = decimal == '.' ? ',' : '.';
+    const std::size_t ponto = saida.find(decimal);
+    const bool temDecimal = ponto != std::string::npos;
+    if (temDecimal && saida.find(decimal, ponto + 1) != std::string::npos) return false;
+    const std::string_view inteiro = std::string_view(saida).substr(0, ponto);
+    const std::string_view fracao = temDecimal ? std::string_view(saida).substr(ponto + 1) : std::string_view();
+    for (const char c : fracao)
+        if (!EhDigito(c)) return false;
+    const std::size_t primeiro = inteiro.find(grupo);
+    if (primeiro != std::string_view::npos) {
+        // Groups of three after a first group of one to three digits; a
+        // single grouping separator without the decimal one is not guessed.
+        if (primeiro == 0 || primeiro > 3 || (!temDecimal && inteiro.find(grupo, primeiro + 1) == std::string_view::npos))
+            return false;
+        for (std::size_t i = primeiro; i < inteiro.size(); i += 4)
+            if (inteiro[i] != grupo || i + 4 > inteiro.size() || !EhDigito(inteiro[i + 1]) || !EhDigito(inteiro[i + 2]) ||
+                !EhDigito(inteiro[i + 3]))
+                return false;
     }
-    EscreveDecimal(inteiros, fracao, casas, false, false, saida, sep);
+    std::size_t n = 0;  // the integer digits, their grouping taken out in place
+    for (const char c : inteiro) {
+        if (c == grupo) continue;
+        if (!EhDigito(c)) return false;
+        saida[n++] = c;
+    }
+    const std::string_view digitos = std::string_view(saida).substr(0, n);
+    EscreveDecimal(digitos, fracao, casas, false, false, saida);
     return true;
 }
 

@@ -44,17 +44,13 @@ TEST(Numero, FormatsWithEighteenDigitsThenHalfAwayFromZero) {
 }
 
 TEST(Numero, GroupsThousandsWhenAsked) {
-    ComSeparadores brasil(',', '.');
     EXPECT_EQ("1.234.567,50", FormataNumero(1234567.5, 2, true));
     EXPECT_EQ("100,00", FormataNumero(100, 2, true));
-    ComSeparadores eua('.', ',');
-    EXPECT_EQ("1,234,567.50", FormataNumero(1234567.5, 2, true));
 }
 
 // A typed amount is rounded on its own digits: no binary double, no limit
 // of significant digits.
 TEST(Numero, TypedAmountsRoundOnTheirDigitsAsTyped) {
-    ComSeparadores brasil(',', '.');
     const std::string noves(25, '9');
     struct {
         std::string texto;
@@ -67,41 +63,60 @@ TEST(Numero, TypedAmountsRoundOnTheirDigitsAsTyped) {
         {"999,995", 2, "1000,00"}, {"9,99995", 4, "10,0000"}, {"0,004", 2, "0,00"},
         {noves, 2, noves + ",00"}, {noves + ",995", 2, "1" + std::string(25, '0') + ",00"},
         {"0," + std::string(400, '0') + "1", 2, "0,00"},
-        {"", 2, std::nullopt},  {"1,2,3", 2, std::nullopt}, {"12/5", 2, std::nullopt}, {"12:30", 2, std::nullopt},
-        {"1.5", 2, std::nullopt}, {"-1", 2, std::nullopt},
         {"0,5", 2, "0,50"},     {"7", 3, "7,000"},      {"0", 2, "0,00"},         {"10,1", 4, "10,1000"},
+        {"", 2, ""},            {"R$ abc", 2, ""},      {"R$ 1.234,56", 2, "1234,56"},
     };
     for (const auto& c : casos) {
         std::string saida = "inalterado";
-        const bool leu = FormataDigitado(c.texto, c.casas, saida);
-        EXPECT_EQ(c.saida.has_value(), leu) << '"' << c.texto << '"';
-        EXPECT_EQ(c.saida.value_or("inalterado"), saida) << '"' << c.texto << '"';
+        EXPECT_TRUE(AjustaValor(c.texto, c.casas, ',', saida)) << '"' << c.texto << '"';
+        EXPECT_EQ(c.saida, saida) << '"' << c.texto << '"';
     }
-    // In place, as the field normaliser calls it.
-    std::string mesmo = "2,675";
-    ASSERT_TRUE(FormataDigitado(mesmo, 2, mesmo));
-    EXPECT_EQ("2,68", mesmo);
     // The quick test of an amount already as written agrees with writing it.
     for (const auto& c : casos) {
         for (const std::string& t : {c.texto, std::string("15,00"), std::string("0,00"), std::string("01,00"),
                                      std::string("0,000"), std::string("7,5"), std::string(",50")}) {
             std::string saida;
-            const bool igual = FormataDigitado(t, c.casas, saida) && saida == t;
+            const bool igual = !t.empty() && AjustaValor(t, c.casas, ',', saida) && saida == t;
             EXPECT_EQ(igual, ValorJaEscrito(t, c.casas, ',')) << '"' << t << "\" " << c.casas;
         }
     }
 }
 
-TEST(Numero, PointSettingsReadThePointAndRejectEveryComma) {
+// The regional decimal separator is the decimal one; the other of "," and
+// "." only groups thousands where it cannot be a decimal point. Whatever
+// the region, the amount is written with the decimal comma.
+TEST(Numero, AmountsAreReadWithoutGuessing) {
+    struct {
+        char decimal;
+        const char* texto;
+        const char* saida;  // null: does not read
+    } casos[] = {
+        {',', "15,00", "15,00"},     {',', "1.234,56", "1234,56"}, {',', "1.234.567", "1234567,00"},
+        {',', "12.345.678,9", "12345678,90"}, {',', " 1.234 ,5 ", "1234,50"},
+        {',', "15.00", nullptr},     {',', "1.500", nullptr},      {',', "0.125", nullptr},
+        {',', "1.23,45", nullptr},   {',', "1234.567,8", nullptr}, {',', ".123,00", nullptr},
+        {',', "1,234.5", nullptr},   {',', "-15,00", nullptr},     {',', "15,00-", nullptr},
+        {',', "12/5", nullptr},      {',', "15/00", nullptr},      {',', "12:30", nullptr},
+        {',', "1,2,3", nullptr},     {',', "1.234.56", nullptr},
+        {'.', "15.00", "15,00"},     {'.', "1,234.56", "1234,56"}, {'.', "1,234,567", "1234567,00"},
+        {'.', "1,00", nullptr},      {'.', "1,500", nullptr},      {'.', "15,5", nullptr},
+        {'.', "1.2.3", nullptr},     {'.', "-1.00", nullptr},
+    };
+    for (const auto& c : casos) {
+        std::string saida;
+        const bool leu = AjustaValor(c.texto, 2, c.decimal, saida);
+        EXPECT_EQ(c.saida != nullptr, leu) << c.decimal << " \"" << c.texto << '"';
+        if (leu && c.saida != nullptr) {
+            EXPECT_EQ(c.saida, saida) << c.decimal << " \"" << c.texto << '"';
+        }
+    }
+}
+
+TEST(Numero, FilesGetTheDecimalCommaUnderAnyRegionalSettings) {
     ComSeparadores eua('.', ',');
-    std::string saida;
-    EXPECT_FALSE(FormataDigitado("1,5", 2, saida));
-    EXPECT_FALSE(FormataDigitado(",", 2, saida));
-    ASSERT_TRUE(FormataDigitado("15.5", 2, saida));
-    EXPECT_EQ("15.50", saida);
-    EXPECT_EQ("0.13", FormataNumero(0.125, 2));
-    EXPECT_EQ(std::optional<std::int64_t>(1550), LeCentavos("15.50"));
-    EXPECT_EQ("30.50", FormataFixo(3050, 2, 2));
+    EXPECT_EQ("0,13", FormataNumero(0.125, 2));
+    EXPECT_EQ(std::optional<std::int64_t>(1550), LeCentavos("15,50"));
+    EXPECT_EQ("30,50", FormataFixo(3050, 2, 2));
 }
 
 TEST(Numero, CentsOfATypedAmount) {

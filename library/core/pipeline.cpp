@@ -12,6 +12,7 @@
 #include "text/cp1252.h"
 #include "text/filtros.h"
 #include "text/texto.h"
+#include "text/utf8.h"
 
 namespace tavro {
 namespace {
@@ -37,6 +38,8 @@ std::string_view CortaNoMaximo(std::string_view ajustado, const Campo& c) {
     obs += "; Passados: ";
     obs += std::to_string(ajustado.size());
     ex.ListaObs.Fecha();
+    // Cut, an identifier would be another one: it stays whole, and invalid.
+    if (c.especie == Especie::Identificador) return ajustado;
     return ajustado.substr(0, maximo);
 }
 
@@ -52,7 +55,6 @@ public:
             texto_.push_back('\t');
             AcrescentaRotulo(texto_, c);
             texto_.push_back('\t');
-            filtrados_.push_back(!c.EhValor());
         }
         inicios.push_back(texto_.size());
         for (std::size_t i = 0; i + 1 < inicios.size(); ++i)
@@ -61,15 +63,11 @@ public:
     PrefixosDoRelatorio(const PrefixosDoRelatorio&) = delete;
     PrefixosDoRelatorio& operator=(const PrefixosDoRelatorio&) = delete;
     const DefRegistro* Def() const { return def_; }
-    // Whether the field's normaliser is a filter that drops every byte below
-    // 32 (a text or a plain number; an amount is read, not filtered).
-    bool Filtrado(std::size_t i) const { return filtrados_[i] != 0; }
     std::string_view operator[](std::size_t i) const { return prefixos_[i]; }
 
 private:
     const DefRegistro* def_;
     std::string texto_;
-    std::vector<unsigned char> filtrados_;
     std::vector<std::string_view> prefixos_;  // views of texto_, which never moves again
 };
 
@@ -90,12 +88,40 @@ void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view receb
     // The value as received, but a line break in it would break the error
     // file's blocks apart: CR and LF are shown as spaces.
     if (!recebido.empty()) std::memcpy(d, recebido.data(), recebido.size());
-    if (!recebidoSemControle && TemControle(recebido))
-        std::replace_if(d, d + recebido.size(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    if (!recebidoSemControle && TemControle(recebido)) TrocaQuebrasDeLinha(d, d + recebido.size());
     d += recebido.size();
     std::memcpy(d, kSeta.data(), kSeta.size());
     d += kSeta.size();
     if (!ajustado.empty()) std::memcpy(d, ajustado.data(), ajustado.size());
+}
+
+// Whether the record's line would take a CAT 98/07 file past its limit,
+// less what its trailer needs when the record is not the trailer.
+bool PassaDoLimite(const DefRegistro& def, const EstadoExecucao& ex, std::string_view linha) {
+    const Leiaute leiaute = def.leiaute != Leiaute::Ambos ? def.leiaute : ex.LeiauteDaExecucao;
+    if (leiaute != Leiaute::CAT9807) return false;
+    // A file yet to be made starts with the 3 bytes of its mark; a line ends in CR LF.
+    const std::uint64_t marca = ex.TamanhoSaida == 0 ? 3 : 0;
+    const std::uint64_t depois = ex.TamanhoSaida + marca + TamanhoUtf8(linha) + 2;
+    const std::uint64_t limite =
+        def.calculaValores != nullptr ? kLimiteArquivoCat9807 : kLimiteArquivoCat9807 - kReservaDoTrailerCat9807;
+    return depois > limite;
+}
+
+// The type, then "|" and each adjusted value, in one piece.
+void MontaLinha(std::string& linha, std::string_view tipo, const Valores& valores) {
+    std::size_t tamanho = tipo.size() + valores.size();
+    for (std::size_t i = 0; i < valores.size(); ++i) tamanho += valores[i].size();
+    linha.resize(tamanho);
+    char* d = linha.data();
+    std::memcpy(d, tipo.data(), tipo.size());
+    d += tipo.size();
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        *d++ = '|';
+        const std::string_view v = valores[i];
+        if (!v.empty()) std::memcpy(d, v.data(), v.size());
+        d += v.size();
+    }
 }
 
 std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
@@ -104,8 +130,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     plataforma::Buffer& buffer = BufferDeListas();
     plataforma::Plataforma& so = So();
     const FonteLista cfop{ex.ArqCFOP, so, buffer}, ncm{ex.ArqNCM, so, buffer};
-    const plataforma::Separadores separadores = SeparadoresAtuais();
-    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm, separadores};
+    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm};
     std::vector<std::string> calculados;
     if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);
     // The values as received, each measured once.
@@ -119,15 +144,23 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
             recebido[i] = i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
     // The adjusted values: views of what was received, or of the strings,
     // reused from record to record, where a value had to be rewritten.
+    // Amounts arrive with the regional decimal separator; a trailer's are
+    // computed in the files' form.
+    const char decimal =
+        def.calculaValores != nullptr ? kSeparadoresDoArquivo.decimal : SeparadoresAtuais().decimal;
     std::vector<std::string>& copias = Rascunho().ajustados;
     if (copias.size() < def.campos.size()) copias.resize(def.campos.size());
     std::vector<std::string_view>& ajustados = Rascunho().valores;
     ajustados.resize(nCampos);
+    std::vector<Defeito>& defeitos = Rascunho().defeitos;
+    defeitos.resize(nCampos);
     for (std::size_t i = 0; i < nCampos; ++i) {
         const Campo& c = def.campos[i];
         const std::string_view valor = recebido[i];
         recebidos += valor.size();
-        ajustados[i] = CortaNoMaximo(NormalizaCampo(valor, c, separadores, copias[i]), c);
+        const Ajustado a = NormalizaCampo(valor, c, decimal, copias[i]);
+        defeitos[i] = a.defeito;
+        ajustados[i] = CortaNoMaximo(a.valor, c);
     }
     const Valores valores(ajustados, def.campos.size(), ctx);
     // The report (title and a line per field) is written only in a block of
@@ -138,13 +171,11 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
         ex.ListaRelatorio.Fecha();
         const PrefixosDoRelatorio& prefixos = PrefixosDe(def);
         // A value kept whole (the adjusted value is the text received
-        // itself) holds no byte below 32: a text or a plain number passed a
-        // filter that drops them all, an amount is digits and the separator.
-        const bool separadorVisivel = static_cast<unsigned char>(separadores.decimal) >= 32;
+        // itself) holds no byte below 32: every normaliser drops them, or
+        // keeps a value whole only when it is digits and separators.
         for (std::size_t i = 0; i < def.campos.size(); ++i) {
             const bool inteiro = ajustados[i].data() == recebido[i].data() && ajustados[i].size() == recebido[i].size();
-            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i],
-                                       inteiro && (separadorVisivel || prefixos.Filtrado(i)));
+            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i], inteiro);
         }
     };
 
@@ -152,51 +183,49 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     if (HaRegistroPosterior(indice + 1))
         ex.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
 
-    AplicaVerificacoes(def, valores, [&](int, std::string_view mensagem, std::string_view valor) {
+    const auto erro = [&ex](std::string_view mensagem, std::string_view valor = {}) {
         ex.ListaErros.Abre().append(mensagem).append(valor);
         ex.ListaErros.Fecha();
-    });
+    };
+    AplicaVerificacoes(def, valores, [&](int, std::string_view mensagem, std::string_view valor) { erro(mensagem, valor); });
+
+    // What the record's own checks cannot see: values that reach the file in
+    // no form, the run's layout, whether its invoice was written, whether
+    // the trailer can still hold it, whether the file can.
+    for (std::size_t i = 0; i < nCampos; ++i)
+        if (defeitos[i] != Defeito::Nenhum)
+            erro(defeitos[i] == Defeito::ValorIlegivel ? kMensagemValorIlegivel : kMensagemCaractereInvalido,
+                 ComoRecebido(recebido[i]));
+    if (def.leiaute != Leiaute::Ambos && ex.LeiauteDaExecucao != Leiaute::Ambos && def.leiaute != ex.LeiauteDaExecucao)
+        erro(kMensagemOutroLeiaute, NomeDoLeiaute(ex.LeiauteDaExecucao));
 
     TRegistroStat vazio;
     TRegistroStat& stat = indice >= 0 ? ex.TabRegistros[static_cast<std::size_t>(indice)] : vazio;
-
-    // What the record's own checks cannot see: whether its invoice was
-    // written, and whether the trailer can still hold it.
     const auto leiaute = static_cast<std::size_t>(def.leiaute);
     if (def.naNota == NaNota::Dentro && ex.NotaRejeitada[leiaute])
-        ex.ListaErros.emplace_back("-99   Registro20 da NF rejeitado: este registro não foi gravado"_w);
+        erro("-99   Registro20 da NF rejeitado: este registro não foi gravado"_w);
     if (def.naNota != NaNota::Fora &&
         (stat.OK >= kMaximoPorTipo || (def.excedeTrailer != nullptr && def.excedeTrailer(valores))))
-        ex.ListaErros.emplace_back("-98   Limite do Registro90 excedido: este registro não foi gravado"_w);
+        erro("-98   Limite do Registro90 excedido: este registro não foi gravado"_w);
+    std::string& linha = Rascunho().linha;
+    MontaLinha(linha, def.tipo, valores);
+    if (PassaDoLimite(def, ex, linha)) erro(kMensagemLimiteArquivo);
 
     if (!ex.ListaObs.empty()) ++stat.Obs;
 
     std::int32_t resultado = -1;
     if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) relata();
     if (ex.ListaErros.empty()) {
-        // The type, then "|" and each adjusted value, written in one piece.
-        std::string& linha = Rascunho().linha;
-        std::size_t tamanho = def.tipo.size() + valores.size();
-        for (std::size_t i = 0; i < valores.size(); ++i) tamanho += valores[i].size();
-        linha.resize(tamanho);
-        char* d = linha.data();
-        std::memcpy(d, def.tipo.data(), def.tipo.size());
-        d += def.tipo.size();
-        for (std::size_t i = 0; i < valores.size(); ++i) {
-            *d++ = '|';
-            const std::string_view v = valores[i];
-            if (!v.empty()) std::memcpy(d, v.data(), v.size());
-            d += v.size();
-        }
         if (GravaSaida(linha)) {
             ++stat.OK;
+            if (def.leiaute != Leiaute::Ambos) ex.LeiauteDaExecucao = def.leiaute;
             if (def.aoAceitar != nullptr) def.aoAceitar(valores);
             resultado = 0;
         } else {
             // Not in the file, so not accepted: it is reported like any
             // rejected record and changes no state.
             relata();
-            ex.ListaErros.emplace_back("-97   Registro não gravado: erro ao escrever no arquivo de saída"_w);
+            erro("-97   Registro não gravado: erro ao escrever no arquivo de saída"_w);
         }
     }
     if (resultado != 0) {
@@ -214,39 +243,80 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     return resultado;
 }
 
+// The normalisers of each kind.
+Ajustado AjustaNumero(std::string_view recebido, const Campo& campo, char decimal, std::string& ajustado) {
+    if (campo.EhValor()) {
+        // Typed as the file holds it (the usual case): nothing to read.
+        if (decimal == kSeparadoresDoArquivo.decimal && ValorJaEscrito(recebido, campo.decimais)) return {recebido};
+        const bool leu = AjustaValor(recebido, campo.decimais, decimal, ajustado);
+        return {ajustado, leu ? Defeito::Nenhum : Defeito::ValorIlegivel};
+    }
+    std::string_view digitos = recebido;
+    if (RemoveNumMuda(recebido)) {
+        RemoveNum(recebido, ajustado);
+        digitos = ajustado;
+    }
+    return {digitos, digitos.find_first_of(",/:") == std::string_view::npos ? Defeito::Nenhum
+                                                                              : Defeito::CaractereInvalido};
+}
+
+std::string_view AjustaIdentificador(std::string_view recebido, std::string& ajustado) {
+    if (std::all_of(recebido.begin(), recebido.end(), [](char c) { return c >= '0' && c <= '9'; })) return recebido;
+    ajustado.clear();
+    for (const char c : recebido)
+        if (!EhBranco(c) && c != '.' && c != '/' && c != '-') ajustado.push_back(c);
+    return ajustado;
+}
+
+std::string_view AjustaData(std::string_view recebido, bool comHora, std::string& ajustado) {
+    const std::string_view texto = AjustaTexto(recebido, ajustado);
+    const auto data = comHora ? LeDataHora(texto) : LeData(texto);
+    if (!data) return texto;
+    char escrita[19];
+    const std::string_view forma(escrita, EscreveData(*data, comHora, escrita));
+    if (texto == forma) return texto;
+    ajustado.assign(forma);
+    return ajustado;
+}
+
 }  // namespace
 
 std::string_view AjustaTexto(std::string_view recebido, std::string& ajustado) {
-    if (recebido.empty()) return recebido;
     const std::string_view t = SemBrancosEsquerda(recebido);
-    if (!RemoveAlfaMuda(t)) return t;
-    RemoveAlfa(t, ajustado);
+    if (!LimpaTextoMuda(t)) return t;
+    LimpaTexto(t, ajustado);
+    // What the filter dropped may have stood before blanks ("! Venda").
+    ajustado.erase(0, ajustado.size() - SemBrancosEsquerda(ajustado).size());
     return ajustado;
 }
 
-std::string_view AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
-                              std::string& ajustado) {
-    if (campo.EhValor()) {
-        // An amount keeps the regional decimal separator, whatever it is, and
-        // loses the grouping one; it is rounded on its digits as typed. When
-        // it does not read, the filtered text stays as it is. Typed as digits
-        // and the decimal separator only (the usual case), the filter would
-        // keep every byte: it reads at once.
-        if (ValorJaEscrito(recebido, campo.decimais, sep.decimal)) return recebido;
-        if (FormataDigitado(recebido, campo.decimais, ajustado, sep)) return ajustado;
-        RemoveNumValor(recebido, sep.decimal, sep.grupo, ajustado);
-        FormataDigitado(ajustado, campo.decimais, ajustado, sep);
-        return ajustado;
+Ajustado NormalizaCampo(std::string_view recebido, const Campo& campo, char decimal, std::string& ajustado) {
+    switch (campo.especie) {
+        case Especie::Texto:
+            return {AjustaTexto(recebido, ajustado)};
+        case Especie::Numero:
+            return AjustaNumero(recebido, campo, decimal, ajustado);
+        case Especie::Identificador:
+            return {AjustaIdentificador(recebido, ajustado)};
+        case Especie::Data:
+        case Especie::DataHora:
+            return {AjustaData(recebido, campo.especie == Especie::DataHora, ajustado)};
     }
-    if (!RemoveNumMuda(recebido)) return recebido;
-    RemoveNum(recebido, ajustado);
-    return ajustado;
+    return {recebido};
 }
 
-std::string_view NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
-                                std::string& ajustado) {
-    return campo.especie == Especie::Texto ? AjustaTexto(recebido, ajustado)
-                                           : AjustaNumero(recebido, campo, sep, ajustado);
+void TrocaQuebrasDeLinha(char* inicio, char* fim) {
+    std::replace_if(inicio, fim, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+}
+
+std::string ComoRecebido(std::string_view recebido) {
+    std::string r(recebido);
+    TrocaQuebrasDeLinha(r.data(), r.data() + r.size());
+    return r;
+}
+
+std::string_view NomeDoLeiaute(Leiaute l) {
+    return l == Leiaute::CAT9807 ? "CAT 98/07" : l == Leiaute::CAT10207 ? "CAT 102/07" : "";
 }
 
 bool HaRegistroPosterior(int primeiro) {

@@ -16,12 +16,16 @@
 #include <vector>
 
 #include "estado.h"
+#include "text/cp1252.h"
 #include "text/texto.h"
 #include "validation/validadores.h"
 
 namespace tavro {
 
-enum class Especie { Texto, Numero };
+// What a field holds, which says how its value is cleaned: a text; a number
+// (digits, or an amount with its decimals); a CPF or CNPJ, written as its
+// digits; a date or a date and time, written in the layouts' form.
+enum class Especie { Texto, Numero, Identificador, Data, DataHora };
 
 struct Campo {
     std::string_view rotulo;  // without its padding
@@ -34,6 +38,8 @@ struct Campo {
     // An amount: a number with 2, 3 or 4 decimals, read and rounded, not
     // only filtered as texts and other numbers are.
     constexpr bool EhValor() const { return especie == Especie::Numero && decimais >= 2 && decimais <= 4; }
+    // A number of plain digits.
+    constexpr bool EhDigitos() const { return especie == Especie::Numero && !EhValor(); }
 };
 
 constexpr Campo CampoTexto(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
@@ -43,6 +49,27 @@ constexpr Campo CampoNumero(std::string_view rotulo, int largura, int maximo, in
                        std::string_view naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::Numero, decimais, naoPreenchido};
 }
+constexpr Campo CampoIdentificador(std::string_view rotulo, int largura, int maximo,
+                                   std::string_view naoPreenchido = {}) {
+    return {rotulo, largura, maximo, Especie::Identificador, 0, naoPreenchido};
+}
+constexpr Campo CampoData(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
+    return {rotulo, largura, maximo, Especie::Data, 0, naoPreenchido};
+}
+constexpr Campo CampoDataHora(std::string_view rotulo, int largura, int maximo,
+                              std::string_view naoPreenchido = {}) {
+    return {rotulo, largura, maximo, Especie::DataHora, 0, naoPreenchido};
+}
+
+// The messages of those defects, and of the rules every record of a run
+// follows beyond its own checks, in the order they are added.
+inline constexpr std::string_view kMensagemCaractereInvalido = "-95   Campo numérico com caractere inválido :: "_w;
+inline constexpr std::string_view kMensagemValorIlegivel = "-94   Valor numérico inválido :: "_w;
+// Followed by the name of the run's layout, "CAT 102/07" or "CAT 98/07".
+inline constexpr std::string_view kMensagemOutroLeiaute = "-96   Registro de outro leiaute: o arquivo é do leiaute "_w;
+inline constexpr std::string_view kMensagemLimiteArquivo =
+    "-93   Limite de 500 KB do arquivo excedido: este registro não foi gravado"_w;
+std::string_view NomeDoLeiaute(Leiaute l);
 
 // What a record's checks see beyond its own values, and what an accepted
 // record changes: the invoice it belongs to, the records of its file so far,
@@ -54,7 +81,6 @@ struct Contexto {
     std::int64_t& somaNFVCCentavos;
     const FonteLista* cfop;  // null: codes are not looked up
     const FonteLista* ncm;
-    plataforma::Separadores separadores;  // of the amounts in the values
 
     std::int32_t Aceitos(std::string_view tipo) const {
         const int i = IndiceRegistro(tipo);
@@ -143,17 +169,28 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
 // Runs the pipeline and returns 0 (accepted) or -1. Never throws.
 std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos);
 
-// The field normalisers: the value as the file must hold it, before the cut
-// to the field's maximum. A text loses its leading blanks and is filtered; a
-// number is filtered, an amount (under the separators given) rounded to its
-// decimals. Each returns a view of `recebido` when that already is the value
-// (the usual case: nothing copied), else of `ajustado`, where it was written.
-// NormalizaCampo picks the one of the field's kind.
+// A value cleaned for the file, before the cut to its field's maximum, and
+// what keeps it from the file, if anything.
+struct Ajustado {
+    std::string_view valor;
+    Defeito defeito = Defeito::Nenhum;
+};
+
+// The field normaliser, by the field's kind. A text loses its leading
+// blanks, the bytes the text filter drops, then its leading blanks again; a
+// number of digits is filtered; an amount is read under the regional decimal
+// separator `decimal` and written with its decimals in the files' form; an
+// identifier loses its blanks, ".", "/" and "-"; a date that reads is
+// written DD/MM/AAAA (and HH:MM:SS), and one that does not stays a text.
+// The value is a view of `recebido` when that already is the value (the
+// usual case: nothing copied), else of `ajustado`, where it was written.
+Ajustado NormalizaCampo(std::string_view recebido, const Campo& campo, char decimal, std::string& ajustado);
 std::string_view AjustaTexto(std::string_view recebido, std::string& ajustado);
-std::string_view AjustaNumero(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
-                              std::string& ajustado);
-std::string_view NormalizaCampo(std::string_view recebido, const Campo& campo, plataforma::Separadores sep,
-                                std::string& ajustado);
+
+// A value as the report line shows it received: its CR and LF as spaces, so
+// that a message holding it cannot break the error file's blocks apart.
+void TrocaQuebrasDeLinha(char* inicio, char* fim);
+std::string ComoRecebido(std::string_view recebido);
 
 // True when a type from index `primeiro` on already has an accepted record.
 bool HaRegistroPosterior(int primeiro);

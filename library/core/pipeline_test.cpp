@@ -45,24 +45,24 @@ TEST_F(Pipeline, NormalisesEveryKind) {
         const char* linha;
     } casos[] = {
         {"1", "1", "texto", "12a3", "21|1,000|1,0000|texto|123"},
-        {"0,0005", "0,00005", "  x  ", "1,2/3:4", "21|0,001|0,0001|x  |1,2/3"},
-        {"12/5", ",", "a|b!c\td", "", "21|12/5|0,0000|abcd|"},
-        {"1.234,5678", "-3", nullptr, "x", "21|1234,568|3,0000||"},
+        {"0,0005", "0,00005", "  x  ", "12.3", "21|0,001|0,0001|x  |123"},
+        {",", "1.234,5678", "! a|b!c\td\x7f", "", "21|0,000|1234,5678|abcd|"},
     };
     for (const auto& c : casos) {
-        Teste(c.a, c.b, c.c, c.d);
+        EXPECT_EQ(0, Teste(c.a, c.b, c.c, c.d)) << c.linha;
+        EXPECT_EQ(c.linha, UltimaLinha());
         ASSERT_TRUE(Execucao().ListaRelatorio.empty());
     }
-    const auto linhas = Linhas(ArquivoSaida().substr(3));
-    ASSERT_EQ(3u, linhas.size());  // row 3: "0,0000" fails check -2
-    EXPECT_EQ(casos[0].linha, linhas[0]);
-    EXPECT_EQ(casos[1].linha, linhas[1]);
-    EXPECT_EQ(casos[3].linha, linhas[2]);
-    // The rejected ones still show their adjusted values in the report.
+    EXPECT_FALSE(Existe("erro_VIZorudude.txt"));
+    // An amount that does not read and digits holding a separator reach the
+    // file in no form: the record is rejected, after its own checks, with
+    // the values as received, one message per field in field order.
+    EXPECT_EQ(W({"-94   Valor num\xE9rico inv\xE1lido :: 12 :5", "-94   Valor num\xE9rico inv\xE1lido :: -3",
+                 "-95   Campo num\xE9rico com caractere inv\xE1lido :: 1,2/3:4"}),
+              ErrosDe(-1, [] { return Teste("12\n:5", "-3", "", "1,2/3:4"); }));
     const std::string erro = ArquivoErro();
-    EXPECT_NE(std::string::npos, erro.find("\tTres:   \t12/5 -> 12/5\r\n"));
-    EXPECT_NE(std::string::npos, erro.find("\tQuatro: \t, -> 0,0000\r\n"));
-    EXPECT_NE(std::string::npos, erro.find("\tLongo:  \ta|b!c\td -> abcd\r\n"));
+    EXPECT_NE(std::string::npos, erro.find("\tTres:   \t12 :5 -> 12:5\r\n")) << erro;
+    EXPECT_NE(std::string::npos, erro.find("\t  -94   Valor num\xE9rico inv\xE1lido :: 12 :5\r\n")) << erro;
 }
 
 TEST_F(Pipeline, LineBreaksOfAValueDoNotBreakTheReport) {
@@ -160,10 +160,11 @@ TEST_F(Pipeline, Record10Messages) {
         const char *versao, *cnpj, *inicio, *fim;
         std::vector<std::string_view> erros;
     } casos[] = {
-        {"1.00", kCNPJ, "01/01/2008", "31/01/2008", {"-9   Código da versão do leiaute Inválido :: 100,"_w}},
+        {"1.00", kCNPJ, "01/01/2008", "31/01/2008",
+         {"-9   Código da versão do leiaute Inválido :: 1.00"_w, "-94   Valor numérico inválido :: 1.00"_w}},
         {"1,00", "   ", "01/01/2008", "31/01/2008",
          {"-3   O Registro10 campo \"CNPJ do emitente\" não foi preenchido, verifique"_w}},
-        {"1,00", "abc", "01/01/2008", "31/01/2008", {}},  // no digit: the CNPJ check is skipped
+        {"1,00", "abc", "01/01/2008", "31/01/2008", {"-6   CNPJ Inválido :: abc"_w}},
         {"", "", "", "",
          {"-2   O Registro10 campo \"Versão do leiaute\" não foi preenchido, verifique"_w,
           "-3   O Registro10 campo \"CNPJ do emitente\" não foi preenchido, verifique"_w,

@@ -66,6 +66,20 @@ constexpr std::array<bool, 256> TabelaAlfa() {
 }
 constexpr auto kAlfa = TabelaAlfa();
 
+constexpr std::array<bool, 256> TabelaTexto() {
+    std::array<bool, 256> t = TabelaAlfa();
+    for (const int c : {127, 129, 141, 143, 144, 157}) t[static_cast<std::size_t>(c)] = false;
+    return t;
+}
+constexpr auto kTexto = TabelaTexto();
+
+// Whether any byte of DEL or above is one the text filter drops.
+bool TemSemCaractere(std::string_view texto) {
+    for (const char c : texto)
+        if (static_cast<unsigned char>(c) >= 127 && !kTexto[static_cast<unsigned char>(c)]) return true;
+    return false;
+}
+
 }  // namespace
 
 void RemoveAlfa(std::string_view texto, std::string& destino) {
@@ -94,6 +108,14 @@ std::string RemoveNum(std::string_view texto) {
     RemoveNum(texto, r);
     return r;
 }
+
+void LimpaTexto(std::string_view texto, std::string& destino) {
+    if (LimpaTextoMuda(texto))
+        Filtra(texto, kTexto, destino);
+    else
+        destino.assign(texto);
+}
+bool LimpaTextoMuda(std::string_view texto) { return TemAlgum<true>(texto) || TemSemCaractere(texto); }
 
 bool TemControle(std::string_view texto) { return TemAlgum<false>(texto); }
 bool RemoveAlfaMuda(std::string_view texto) { return TemAlgum<true>(texto); }

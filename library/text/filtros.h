@@ -16,6 +16,12 @@ void RemoveNum(std::string_view texto, std::string& destino);
 // separators it is RemoveNum; with decimal "." and grouping "," it keeps
 // "15.50" and turns "1,234.56" into "1234.56".
 void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino);
+// The filter of a text field's value: what RemoveAlfa drops, and also DEL
+// (127) and the five bytes Windows-1252 leaves unassigned (129, 141, 143,
+// 144, 157), so that no control character and nothing without a character
+// reaches the file. LimpaTextoMuda: whether it would drop any byte.
+void LimpaTexto(std::string_view texto, std::string& destino);
+bool LimpaTextoMuda(std::string_view texto);
 // Whether any byte is below 32 (a control character, CR and LF among them).
 bool TemControle(std::string_view texto);
 // Whether RemoveAlfa would drop any byte; whether RemoveNum would.

@@ -30,3 +30,17 @@ TEST(FiltrosRapidos, FindTheByteAtAnyLengthAndPosition) {
         }
     }
 }
+
+// The text field's filter drops what RemoveAlfa drops, DEL and the five bytes
+// without a character, and nothing else.
+TEST(FiltrosRapidos, TextFilterDropsEveryByteWithoutACharacter) {
+    for (int c = 1; c < 256; ++c) {
+        const std::string t = std::string("ab") + static_cast<char>(c) + "cd";
+        const bool cai = c < 32 || c == '!' || c == '|' || c == 127 || c == 129 || c == 141 || c == 143 ||
+                         c == 144 || c == 157;
+        std::string limpo;
+        LimpaTexto(t, limpo);
+        EXPECT_EQ(cai ? "abcd" : t, limpo) << c;
+        EXPECT_EQ(cai, LimpaTextoMuda(t)) << c;
+    }
+}

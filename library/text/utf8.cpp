@@ -68,6 +68,17 @@ bool ConverteDeUtf8(std::string_view texto, std::string& destino, std::size_t* p
     return true;
 }
 
+std::size_t TamanhoUtf8(std::string_view texto) {
+    std::size_t n = texto.size();
+    for (const char ch : texto) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) continue;
+        const std::uint32_t cp = c < 0xA0 ? kCp1252De80a9F[c - 0x80] : c;
+        n += cp < 0x800 ? 1 : 2;
+    }
+    return n;
+}
+
 void AcrescentaUtf8(std::string_view texto, std::string& destino) {
     destino.reserve(destino.size() + texto.size() + 16);
     std::size_t i = 0;

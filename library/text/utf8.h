@@ -11,6 +11,9 @@ namespace tavro {
 // Appends the UTF-8 form of `texto` to `destino`.
 void AcrescentaUtf8(std::string_view texto, std::string& destino);
 
+// The number of bytes AcrescentaUtf8 would append for `texto`.
+std::size_t TamanhoUtf8(std::string_view texto);
+
 // UTF-8 to Windows-1252. False when the text is not valid UTF-8 or holds a
 // character the code page cannot hold; `destino` then holds what was
 // converted up to there, and `posicao` the byte offset of the fault.

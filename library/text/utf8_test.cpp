@@ -18,3 +18,14 @@ TEST(Utf8, OutputLinesAreConvertedFromWindows1252) {
     EXPECT_FALSE(ConverteDeUtf8("\xE2\x98\x83", ruim));  // a snowman has no byte in Windows-1252
     EXPECT_FALSE(EhUtf8Valido("\xE3o"));
 }
+
+// The size the output file grows by is known before the line is converted.
+TEST(Utf8, SizeOfTheConversionOfEveryByte) {
+    std::string todos;
+    for (int c = 1; c < 256; ++c) todos.push_back(static_cast<char>(c));
+    EXPECT_EQ(ConverteParaUtf8(todos).size(), TamanhoUtf8(todos));
+    for (int c = 1; c < 256; ++c) {
+        const std::string um(1, static_cast<char>(c));
+        EXPECT_EQ(ConverteParaUtf8(um).size(), TamanhoUtf8(um)) << c;
+    }
+}

@@ -31,31 +31,63 @@ constexpr int Digitos(std::string_view s, std::size_t de, std::size_t n) {
     return v;
 }
 
-bool DataDe(std::string_view d) {
+}  // namespace
+
+std::optional<DataLida> LeData(std::string_view d) {
     // The usual date, every piece plain digits: what LeInteiro would read.
     if (d.size() >= 10 && EhDigito(d[0]) && EhDigito(d[1]) && EhDigito(d[3]) && EhDigito(d[4]) && EhDigito(d[6]) &&
-        EhDigito(d[7]) && EhDigito(d[8]) && EhDigito(d[9]))
-        return DiaMesAno(Digitos(d, 0, 2), Digitos(d, 3, 2), Digitos(d, 6, 4));
-    if (EmBranco(d)) return false;
+        EhDigito(d[7]) && EhDigito(d[8]) && EhDigito(d[9])) {
+        const DataLida r{Digitos(d, 0, 2), Digitos(d, 3, 2), Digitos(d, 6, 4)};
+        if (!DiaMesAno(r.dia, r.mes, r.ano)) return std::nullopt;
+        return r;
+    }
+    if (EmBranco(d)) return std::nullopt;
     const auto dia = LeInteiro(Pedaco(d, 1, 2));
     const auto mes = LeInteiro(Pedaco(d, 4, 2));
     const auto ano = LeInteiro(Pedaco(d, 7, 4));
-    if (!dia || !mes || !ano) return false;
-    return DiaMesAno(*dia, *mes, *ano);
+    if (!dia || !mes || !ano || !DiaMesAno(*dia, *mes, *ano)) return std::nullopt;
+    return DataLida{*dia, *mes, *ano};
 }
 
-}  // namespace
-
-bool DataValida(std::string_view data) { return DataDe(data); }
-
-bool ValidaDataHora(std::string_view d) {
-    if (!DataDe(d)) return false;
+std::optional<DataLida> LeDataHora(std::string_view d) {
+    auto r = LeData(d);
+    if (!r) return std::nullopt;
     const auto hora = LeInteiro(Pedaco(d, 12, 2));
     const auto minuto = LeInteiro(Pedaco(d, 15, 2));
     const auto segundo = LeInteiro(Pedaco(d, 18, 2));
-    if (!hora || !minuto || !segundo) return false;
-    if (*hora == 24) return *minuto == 0 && *segundo == 0;
-    return *hora >= 0 && *hora <= 23 && *minuto >= 0 && *minuto <= 59 && *segundo >= 0 && *segundo <= 59;
+    if (!hora || !minuto || !segundo) return std::nullopt;
+    const bool valida = *hora == 24 ? *minuto == 0 && *segundo == 0
+                                    : *hora >= 0 && *hora <= 23 && *minuto >= 0 && *minuto <= 59 &&
+                                          *segundo >= 0 && *segundo <= 59;
+    if (!valida) return std::nullopt;
+    r->hora = *hora;
+    r->minuto = *minuto;
+    r->segundo = *segundo;
+    return r;
+}
+
+bool DataValida(std::string_view data) { return LeData(data).has_value(); }
+bool ValidaDataHora(std::string_view d) { return LeDataHora(d).has_value(); }
+
+std::size_t EscreveData(const DataLida& d, bool comHora, char* t) {
+    const auto dois = [t](std::size_t em, int v) {
+        t[em] = static_cast<char>('0' + v / 10 % 10);
+        t[em + 1] = static_cast<char>('0' + v % 10);
+    };
+    dois(0, d.dia);
+    t[2] = '/';
+    dois(3, d.mes);
+    t[5] = '/';
+    dois(6, d.ano / 100);
+    dois(8, d.ano % 100);
+    if (!comHora) return 10;
+    t[10] = ' ';
+    dois(11, d.hora);
+    t[13] = ':';
+    dois(14, d.minuto);
+    t[16] = ':';
+    dois(17, d.segundo);
+    return 19;
 }
 
 }  // namespace tavro

@@ -3,6 +3,8 @@
 // rule judges the function it is given; nothing here reads the run's state.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,10 +23,28 @@ std::optional<std::int32_t> LeInteiro(std::string_view texto);
 // Dates: DD/MM/AAAA (and HH:MM:SS after it for ValidaDataHora).
 bool DataValida(std::string_view data);
 bool ValidaDataHora(std::string_view dataHora);
+// The pieces those checks read, by position through LeInteiro (so
+// "01-12-2026" and "01/12/2026 lixo" read as 1 December 2026), or nullopt
+// when the date is not one; and the date written as the layouts want it,
+// DD/MM/AAAA or DD/MM/AAAA HH:MM:SS. Comparing two of them compares the dates.
+struct DataLida {
+    int dia = 0, mes = 0, ano = 0, hora = 0, minuto = 0, segundo = 0;
+    auto operator<=>(const DataLida&) const = default;
+};
+std::optional<DataLida> LeData(std::string_view data);
+std::optional<DataLida> LeDataHora(std::string_view dataHora);
+// Writes into `destino` (room for 19 bytes) and returns the length, 10 or 19.
+std::size_t EscreveData(const DataLida& d, bool comHora, char* destino);
 
 // Identifiers and addresses.
 bool CPFValido(std::string_view cpf);
 bool CNPJValido(std::string_view cnpj);
+// An identifier as a record holds it: 14 digits forming a valid CNPJ or,
+// when a CPF is allowed, 11 digits forming a valid CPF; nothing else, and
+// not one digit repeated (the check digits of "00000000000" and their kin
+// come out right). The validators above keep their looser rules for hosts.
+enum class Identificador : std::uint8_t { CNPJ, CPFouCNPJ };
+bool IdentificadorValido(std::string_view digitos, Identificador aceita);
 bool UFValida(std::string_view uf);
 bool CEPValidoParaUF(std::string_view cep, std::string_view uf);
 

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kLimiteCat9807 = 500000;  // bytes per file, by the tax authority's layout
+constexpr std::uintmax_t kLimiteCat9807 = TAVROLIB_LIMITE_ARQUIVO_CAT9807;  // bytes per file, the tax authority's 500 KB
 constexpr std::size_t kLinhasParaProgresso = 5000;
 
 // The library's messages: shown, and the write failures among them counted,
@@ -294,10 +294,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     const fs::path dir(op.saida);
     const fs::path arqSaida = dir / "VIZorudude.txt", arqErro = dir / "erro_VIZorudude.txt",
                    arqLog = dir / "log_VIZorudude.txt";
-    if (leiaute == Leiaute::Cat9807 && Tamanho(arqSaida) > kLimiteCat9807)
-        avisos.push_back("o arquivo de saída tem " + Inteiro(static_cast<long long>(Tamanho(arqSaida))) +
-                         " bytes, acima do limite de 500 KB por arquivo do leiaute CAT 98/07. Divida os registros em "
-                         "mais de um arquivo antes de entregá-lo");
+
     if (op.formato == Formato::Silencioso) {
         for (const auto& a : avisos) std::cerr << "tavro: ATENÇÃO: " << a << ".\n";
         for (const auto& n : naoEnviadas) std::cerr << "tavro: " << n << '\n';
@@ -305,6 +302,16 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     }
     const auto contagens = LeLog(arqLog);
     const auto erros = LeArquivoDeErros(arqErro, 3);
+    // The library keeps a CAT 98/07 file within the tax authority's limit
+    // and rejects the records beyond it ("-93"); a file over it came from
+    // elsewhere (an older library, a file that was there).
+    long alemDoLimite = 0;
+    for (const auto& m : erros.mensagens)
+        if (m.texto.starts_with("-93 ")) alemDoLimite += m.quantidade;
+    if (alemDoLimite > 0 || (leiaute == Leiaute::Cat9807 && Tamanho(arqSaida) > kLimiteCat9807))
+        avisos.push_back(Inteiro(alemDoLimite) + " registro(s) não couberam no limite de " +
+                         Inteiro(static_cast<long long>(kLimiteCat9807)) +
+                         " bytes por arquivo do leiaute CAT 98/07. Divida os registros em mais de um arquivo");
 
     if (op.formato == Formato::Json) {
         out << "{\"leiaute\":" << Json(Nome(leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)

@@ -293,7 +293,9 @@ TEST_F(Tavro, ExemploWritesBothSampleFiles) {
             EXPECT_EQ(LeArquivo(fs::path(TAVRO_FIXTURES) / leiaute / nome), LeArquivo(raiz / "saida" / leiaute / nome));
 }
 
-TEST_F(Tavro, WarnsAboveTheSizeLimitOfCat9807Files) {
+// The records that would take a CAT 98/07 file past 500,000 bytes are
+// rejected: the file stays within the limit, trailer included, and conforms.
+TEST_F(Tavro, WarnsOfRecordsBeyondTheSizeLimitOfCat9807Files) {
     std::string entrada = "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
     const std::string nota =
         "20|1||1|10/10/2008||||||||||||1,00|0|0|0|0||1,00|" + std::string(200, 'x') + "||1|||||||1|||\n";
@@ -301,12 +303,13 @@ TEST_F(Tavro, WarnsAboveTheSizeLimitOfCat9807Files) {
     entrada += "90\n";
     Grava(raiz / "e.txt", entrada);
     const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + Saida());
-    EXPECT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("acima do limite de 500 KB")) << r.saida.substr(0, 2000);
-    EXPECT_GT(fs::file_size(raiz / "saida" / "VIZorudude.txt"), 500000u);
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("não couberam no limite de 500.000 bytes")) << r.saida.substr(0, 2000);
+    const auto tamanho = fs::file_size(raiz / "saida" / "VIZorudude.txt");
+    EXPECT_LE(tamanho, 500000u);
+    EXPECT_GT(tamanho, 500000u - 40u - nota.size());
     const auto c = Roda("conferir " + (raiz / "saida" / "VIZorudude.txt").string());
-    EXPECT_EQ(1, c.status);
-    EXPECT_NE(std::string::npos, c.saida.find("Arquivo CAT 98/07 maior que 500 KB")) << c.saida;
+    EXPECT_EQ(0, c.status) << c.saida;
 }
 
 TEST_F(Tavro, ConferirTellsConformingDamagedAndUnreadableFilesApart) {
