@@ -37,7 +37,7 @@ std::optional<DataLida> LeData(std::string_view d) {
     // The usual date, every piece plain digits: what LeInteiro would read.
     if (d.size() >= 10 && EhDigito(d[0]) && EhDigito(d[1]) && EhDigito(d[3]) && EhDigito(d[4]) && EhDigito(d[6]) &&
         EhDigito(d[7]) && EhDigito(d[8]) && EhDigito(d[9])) {
-        const DataLida r{Digitos(d, 0, 2), Digitos(d, 3, 2), Digitos(d, 6, 4)};
+        const DataLida r{.ano = Digitos(d, 6, 4), .mes = Digitos(d, 3, 2), .dia = Digitos(d, 0, 2)};
         if (!DiaMesAno(r.dia, r.mes, r.ano)) return std::nullopt;
         return r;
     }
@@ -46,7 +46,7 @@ std::optional<DataLida> LeData(std::string_view d) {
     const auto mes = LeInteiro(Pedaco(d, 4, 2));
     const auto ano = LeInteiro(Pedaco(d, 7, 4));
     if (!dia || !mes || !ano || !DiaMesAno(*dia, *mes, *ano)) return std::nullopt;
-    return DataLida{*dia, *mes, *ano};
+    return DataLida{.ano = *ano, .mes = *mes, .dia = *dia};
 }
 
 std::optional<DataLida> LeDataHora(std::string_view d) {

@@ -28,7 +28,7 @@ bool ValidaDataHora(std::string_view dataHora);
 // when the date is not one; and the date written as the layouts want it,
 // DD/MM/AAAA or DD/MM/AAAA HH:MM:SS. Comparing two of them compares the dates.
 struct DataLida {
-    int dia = 0, mes = 0, ano = 0, hora = 0, minuto = 0, segundo = 0;
+    int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0;  // in the order they compare
     auto operator<=>(const DataLida&) const = default;
 };
 std::optional<DataLida> LeData(std::string_view data);
