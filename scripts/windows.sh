@@ -56,6 +56,20 @@ for caso in "amostra-102 cat10207" "amostra-98 cat9807" "vazia vazia"; do
     fi
   done
 done
+# Windows set to a decimal point (English settings): the host sends "15.00",
+# and the files are the same bytes, with the decimal comma.
+separadores() {
+  "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d "$1" /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Control Panel\International' /v sThousand /d "$2" /f >/dev/null 2>&1
+}
+separadores . ,
+for caso in "amostra-102-ponto cat10207" "amostra-98-ponto cat9807"; do
+  set -- $caso
+  rm -rf "$tmp/$2" && mkdir -p "$tmp/$2"
+  ( cd "$bin" && "$wine" host_c.exe "$1" "$(win "$tmp/$2")" "$(win "$raiz/data")" ) || falha "host_c $1 under Wine"
+  confere_fixtures "$2" "$tmp/$2" "decimal point"
+done
+separadores , .
 rm -rf "$tmp"
 
 # The kits as hosts get them: their files and version, and a host linked

@@ -6,6 +6,10 @@
  *   host_c vazia       SAIDA ENTRADA   start and end (the empty run's log), then a
  *                                      record outside the run
  *   host_c avisos      SAIDA ENTRADA   start over the files of an earlier run
+ *   host_c amostra-102-ponto | amostra-98-ponto SAIDA ENTRADA
+ *                                      the sample runs as a host on Windows set to a
+ *                                      decimal point sends them ("15.00"): the files
+ *                                      must be the same, with the decimal comma
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,6 +19,18 @@
 
 static const char *CNPJ = "11222333000181";
 static int falhas = 0;
+static char decimal = ',';
+
+/* An amount of the sample with the decimal separator the host uses. */
+static const char *V(const char *valor) {
+    static char textos[32][32];
+    static int proximo = 0;
+    char *t = textos[proximo++ % 32];
+    snprintf(t, sizeof textos[0], "%s", valor);
+    for (char *c = t; *c; ++c)
+        if (*c == ',') *c = decimal;
+    return t;
+}
 
 static void TAVRO_CALL mostra(const char *texto) {
     fprintf(stderr, "mensagem: %s\n", texto);
@@ -43,46 +59,47 @@ static char *le(const char *dir, const char *nome, long *tamanho) {
 }
 
 static void amostra102(void) {
-    espera(Registro10_CAT10207("1,00", CNPJ, "10/10/2007", "17/10/2007"), 0, "10");
+    espera(Registro10_CAT10207(V("1,00"), CNPJ, "10/10/2007", "17/10/2007"), 0, "10");
     espera(Registro20_CAT10207("I", NULL, "Venda a Consumidor Final", "0", "20956", "10/10/2007 10:00:00",
                                "10/10/2007 10:00:00", "1", "5102", "000000000000", "000000000000", CNPJ, "Casa F",
                                "R S\xE3o Manoel", "176", "apto 18", "Centro", "S\xE3o Paulo", "SP", "10100000",
                                "Brasil", "5550723", NULL), 0, "20");
-    espera(Registro30_CAT10207("Produto 0", "Pinga tipo 0", "22060090", "caixa", "1,0000", "5,0000", "5,00", "010",
-                               "18,00", "6,00", "10,00"), 0, "30");
-    espera(Registro40_CAT10207("69,01", "1234,56", "45,78", "123,45", "100,10", "20,02", "10,01", "30,00", "5,00",
-                               "1,00", "229,58", "234,00", "6,00", "154,00"), 0, "40");
+    espera(Registro30_CAT10207("Produto 0", "Pinga tipo 0", "22060090", "caixa", V("1,0000"), V("5,0000"), V("5,00"), "010",
+                               V("18,00"), V("6,00"), V("10,00")), 0, "30");
+    espera(Registro40_CAT10207(V("69,01"), V("1234,56"), V("45,78"), V("123,45"), V("100,10"), V("20,02"), V("10,01"), V("30,00"), V("5,00"),
+                               V("1,00"), V("229,58"), V("234,00"), V("6,00"), V("154,00")), 0, "40");
     espera(Registro50_CAT10207("0", CNPJ, "Transportadora Xing Ling", "000000000000", "Av. da Lentidao, 321",
                                "Sao Paulo", "SP", "ABC1234", "SP", "123456789012345", "litros", "Xing Ling",
-                               "123456789", "123,000", "154,064"), 0, "50");
+                               "123456789", V("123,000"), V("154,064")), 0, "50");
     espera(Registro60_CAT10207("Dados da fatura", "Informacoes adicionais de interesse do Fisco",
                                "Informacoes complementares de interesse do contribuinte"), 0, "60");
     espera(Registro90_CAT10207(), 0, "90");
 }
 
 static void amostra98(void) {
-    espera(Registro10_CAT10207("1,00", CNPJ, "10/10/2007", "17/10/2007"), 0, "10");
+    espera(Registro10_CAT10207(V("1,00"), CNPJ, "10/10/2007", "17/10/2007"), 0, "10");
     espera(Registro20_CAT9807("1", "123456", "123456789", "10/10/1984", "10/10/1984", CNPJ, "Empresa Exemplo Ltda",
                               "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100", "55501234",
-                              "15,00", "0,00", "0,00", "0,00", "0,00", "Texto Livre", "15,00", "Texto Livre",
-                              "Texto Livre", "2", NULL, NULL, NULL, NULL, NULL, NULL, "2", "15,00", "15,00", "0"),
+                              V("15,00"), V("0,00"), V("0,00"), V("0,00"), V("0,00"), "Texto Livre", V("15,00"), "Texto Livre",
+                              "Texto Livre", "2", NULL, NULL, NULL, NULL, NULL, NULL, "2", V("15,00"), V("15,00"), "0"),
            0, "20");
-    espera(Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "1,00", "1,00"), 0, "21");
-    espera(Registro22_CAT9807("1,00", "12/02/2008"), 0, "22");
+    espera(Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", V("1,00"), V("1,00"), V("1,00")), 0, "21");
+    espera(Registro22_CAT9807(V("1,00"), "12/02/2008"), 0, "22");
     espera(Registro90_CAT9807(), 0, "90");
 }
 
 int main(int argc, char **argv) {
     if (argc != 4) {
-        fprintf(stderr, "uso: host_c amostra-102|amostra-98|vazia|avisos SAIDA ENTRADA\n");
+        fprintf(stderr, "uso: host_c amostra-102|amostra-98[-ponto]|vazia|avisos SAIDA ENTRADA\n");
         return 2;
     }
     const char *modo = argv[1], *saida = argv[2], *entrada = argv[3];
     DefineTratadorMensagem(mostra);
     espera(Info_Versao(), 101, "Info_Versao");
     espera(Inicia_NF_Paulista(saida, entrada), 0, "Inicia_NF_Paulista");
-    if (strcmp(modo, "amostra-102") == 0) amostra102();
-    else if (strcmp(modo, "amostra-98") == 0) amostra98();
+    if (strstr(modo, "-ponto") != NULL) decimal = '.';
+    if (strncmp(modo, "amostra-102", 11) == 0) amostra102();
+    else if (strncmp(modo, "amostra-98", 10) == 0) amostra98();
     else if (strcmp(modo, "avisos") == 0) {
         /* Leave all three files, then start again over them. */
         amostra98();

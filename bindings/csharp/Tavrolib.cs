@@ -4,6 +4,11 @@
 // default ANSI code page, which is UTF-8 on Linux); validators return bool.
 // On Linux, Mono finds the library as libTavrolib.so (a link to
 // libtavrolib.so.1 beside the program, or a <dllmap>).
+// Amounts go as texts with the regional decimal separator (on Linux always
+// the comma: format with CultureInfo("pt-BR"), "15,00"); one that does not
+// read, such as "15.00" under a decimal comma, is rejected with -94, never
+// read as 1500. The file always carries the decimal comma. CPF and CNPJ
+// arrive with or without punctuation and are written as their digits.
 using System;
 using System.Runtime.InteropServices;
 

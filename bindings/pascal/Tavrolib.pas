@@ -3,7 +3,13 @@
   Texts are PAnsiChar: pass Para1252(...) so that they arrive as Windows-1252
   bytes whatever the compiler's default string code page. Validators return
   ByteBool. The filters' out parameter holds a text the library allocated:
-  free it once with LiberaTexto (CoTaskMemFree on Windows, free elsewhere). }
+  free it once with LiberaTexto (CoTaskMemFree on Windows, free elsewhere).
+  Amounts go as texts with the regional decimal separator (on Linux always
+  the comma, "15,00"; FloatToStr follows the same Windows settings): one
+  that does not read, such as "15.00" under a decimal comma, is rejected
+  with -94, never read as 1500. The file always carries the decimal comma.
+  CPF and CNPJ arrive with or without punctuation and are written as their
+  11 or 14 digits; dates are written DD/MM/AAAA. }
 unit Tavrolib;
 
 {$IFDEF FPC}{$MODE DELPHI}{$ENDIF}

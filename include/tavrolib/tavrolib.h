@@ -15,11 +15,16 @@
  *     byte and any length may be passed; the library only reads an argument
  *     during the call and never keeps, changes or frees it.
  *  2. Numbers travel as texts with the regional decimal separator. On Linux
- *     and other POSIX systems that is always the Brazilian comma, with "."
- *     for grouping, whatever the environment's locale ("1.234,56"); Windows
- *     reads its regional settings. An amount keeps the decimal separator,
- *     loses the grouping one, and is rounded half away from zero on its
- *     digits as typed ("2,675" with two decimals is "2,68").
+ *     and other POSIX systems that is always the Brazilian comma, whatever
+ *     the environment's locale; Windows reads its regional settings, only to
+ *     read what the host sends. The other of "," and "." may group the
+ *     integer digits in threes, and only where it cannot be a decimal point:
+ *     with the decimal separator present or with two of them ("1.234,56",
+ *     "1.234.567"; "1.500" is not guessed). Blanks, letters and "R$" are
+ *     dropped. An amount is rounded half away from zero on its digits as
+ *     typed ("2,675" with two decimals is "2,68") and written with the
+ *     decimal comma and no grouping whatever the settings, as the tax
+ *     authority reads it; the trailer's sum and the log's percentages too.
  *  3. Results. Inicia_NF_Paulista and every RegistroNN_* return 0 (accepted)
  *     or -1 (not accepted, or no run started); no other value occurs.
  *     Validators return a one-byte Boolean, TAVRO_BOOL: 1 valid, 0 not. Read
@@ -131,7 +136,36 @@ TAVRO_API void TAVRO_CALL Finaliza_NF_Paulista(void);
  *    or 60 is rejected when 99999 records of its type were already accepted
  *    in the run, and a CAT 98/07 record 20 whose total would take the sum
  *    past 99999999999999,99, each with "-98   Limite do Registro90
- *    excedido: este registro não foi gravado" (after -99 when both apply). */
+ *    excedido: este registro não foi gravado" (after -99 when both apply).
+ *
+ * Every value reaches the file in the one form the tax authority reads, or
+ * its record is rejected:
+ *  - An amount that does not read (a minus sign, "/" or ":", two decimal
+ *    separators, "15.00" under a decimal comma, "1,00" under a decimal
+ *    point) gets "-94   Valor numérico inválido :: " and the value as
+ *    received; a field of digits holding "/", ":" or "," gets "-95   Campo
+ *    numérico com caractere inválido :: " and the value.
+ *  - A CPF or CNPJ (the issuer in record 10, the recipient, the carrier, the
+ *    buyer) loses its blanks, ".", "/" and "-" and must then be 11 digits of
+ *    a valid CPF or 14 of a valid CNPJ (record 10: a CNPJ), not one digit
+ *    repeated; it is written as those digits. Anything else not blank
+ *    ("ISENTO", a CPF of 10 digits that lost its leading zero) gets the
+ *    record's own message for that field (-6, -19, -4, -18).
+ *  - A date that passes its check is written DD/MM/AAAA (DD/MM/AAAA
+ *    HH:MM:SS for the CAT 102/07 record 20's), nothing after it: "01-12-2026"
+ *    is written 01/12/2026. Record 10 whose start date is after its end date
+ *    gets "-92   Data Inicial posterior à Data Final".
+ *  - A text loses its leading blanks, control characters and the bytes
+ *    Windows-1252 leaves unassigned: "! Venda" is written "Venda".
+ *  - One layout per file: the first accepted record of one layout's own
+ *    types fixes the run's; a record of the other gets "-96   Registro de
+ *    outro leiaute: o arquivo é do leiaute CAT 102/07" (or "CAT 98/07").
+ *  - A CAT 98/07 record whose line would take "VIZorudude.txt" past
+ *    TAVROLIB_LIMITE_ARQUIVO_CAT9807 bytes less 40 (kept for the trailer)
+ *    gets "-93   Limite de 500 KB do arquivo excedido: este registro não foi
+ *    gravado".
+ * These come after the record's own checks: -95 and -94 in field order,
+ * then -96, -99, -98 and -93. */
 
 /* Header, both layouts: layout version ("1,00"), issuer CNPJ, start and end
  * date (DD/MM/AAAA). */
@@ -298,11 +332,14 @@ TAVRO_API void TAVRO_CALL DefineTratadorMensagem(TavroTratadorMensagem tratador)
 /* Checker of finished files. Reads `arquivo` (a VIZorudude.txt of either
  * layout, written by this library or by any other program) and checks it as
  * the tax authority will: the UTF-8 byte-order mark, valid UTF-8, CR LF line
- * ends, no empty line, at most 500 KB for a CAT 98/07 file; one layout, the
- * order of the records (10 first and once, 90 last and once, an invoice's
- * records after its record 20 in their order), each line's number of
- * fields; every field through the table the records are written with, every
- * record through the same checks, with the error file's messages (CFOP and
+ * ends, no empty line, at most TAVROLIB_LIMITE_ARQUIVO_CAT9807 bytes for a
+ * CAT 98/07 file; one layout, the order of the records (10 first and once,
+ * 90 last and once, an invoice's records after its record 20 in their
+ * order), each line's number of fields; every field through the table the
+ * records are written with and in the form above (amounts with the decimal
+ * comma, digits, identifiers of 11 or 14 digits, dates DD/MM/AAAA, texts
+ * without a leading blank or a control character), every record through
+ * the same checks, with the error file's messages (CFOP and
  * NCM against cfop.res and ncm.res of `diretorio_listas`; empty or NULL: not
  * looked up); the trailer's counts and the CAT 98/07 sum, to the cent.
  * Writes the findings to `arquivo_relatorio` (created or replaced;

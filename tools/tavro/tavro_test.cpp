@@ -259,6 +259,13 @@ TEST_F(Tavro, Validar) {
         {"cnpj 11.222.333/0001-81", 0, ""},
         {"cnpj 11222333000180", 1, "dígito verificador errado"},
         {"cnpj 1122233300018", 1, "o CNPJ tem 13 dígito(s); são 14"},
+        // As a record accepts them: a CPF kept as a number lost its leading
+        // zero and is no CPF; one digit repeated passes the check digits only.
+        {"cpf 1000000028", 1, "o CPF tem 10 dígito(s); são 11"},
+        {"cpf 1234567890", 1, "o CPF tem 10 dígito(s); são 11"},
+        {"cpf 111.111.111-11", 1, "um só dígito repetido"},
+        {"cnpj 00000000000000", 1, "um só dígito repetido"},
+        {"cnpj ISENTO", 1, "o CNPJ deve ter só dígitos (e pontuação)"},
         {"uf sp", 0, ""},
         {"uf XX", 1, "UF desconhecida"},
         {"cep 01310100 SP", 0, ""},

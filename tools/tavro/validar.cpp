@@ -21,8 +21,8 @@ struct Validador {
 };
 
 const Validador kValidadores[] = {
-    {"cpf", 1, vCPF, nullptr, "CPF de 11 dígitos (a pontuação é retirada antes)"},
-    {"cnpj", 1, vCNPJ, nullptr, "CNPJ de 14 dígitos (a pontuação é retirada antes)"},
+    {"cpf", 1, nullptr, nullptr, "CPF de 11 dígitos, como um registro o aceita (a pontuação é retirada antes)"},
+    {"cnpj", 1, nullptr, nullptr, "CNPJ de 14 dígitos, como um registro o aceita (a pontuação é retirada antes)"},
     {"uf", 1, vUF, nullptr, "sigla da UF (ou EX)"},
     {"cep", 2, nullptr, vCEP_UF, "CEP de 8 dígitos e a UF: cep 01310100 SP"},
     {"data", 1, IsVIZorududeDate, nullptr, "data DD/MM/AAAA"},
@@ -79,6 +79,7 @@ std::string Motivo(const Validador& v, const std::string& a, const std::string& 
         const std::string quais = v.nome == "cpf" ? "CPF" : "CNPJ";
         if (!soDigitos) return "o " + quais + " deve ter só dígitos (e pontuação)";
         if (a.size() != sao) return Digitos(quais, a.size(), sao);
+        if (a.find_first_not_of(a[0]) == std::string::npos) return "um só dígito repetido";
         return "dígito verificador errado";
     }
     if (v.nome == "cep") {
@@ -118,7 +119,13 @@ int Valida(const std::vector<std::string>& args, const std::string& listas, std:
         const std::string b = v.valores == 2 ? ParaCp1252(args[2]) : std::string();
         if (v.nome == "cpf" || v.nome == "cnpj" || v.nome == "cep") a = SoDigitos(a);
         bool ok;
-        if (v.nome == "cfop")
+        // A CPF or CNPJ as a record accepts it: its exact number of digits,
+        // not one digit repeated, the check digits right.
+        if (v.nome == "cpf")
+            ok = a.size() == 11 && IdentificadorValido(a, Identificador::CPFouCNPJ);
+        else if (v.nome == "cnpj")
+            ok = IdentificadorValido(a, Identificador::CNPJ);
+        else if (v.nome == "cfop")
             ok = NaLista(CFOPValido, listas, "cfop.res", a);
         else if (v.nome == "ncm")
             ok = NaLista(NCMValido, listas, "ncm.res", a);

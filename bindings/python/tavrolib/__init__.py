@@ -15,6 +15,13 @@ Texts go in as str (encoded to Windows-1252; a character the code page
 lacks raises ValueError before any call) or bytes (passed as they are);
 None is the empty text. The library is looked for in TAVROLIB_LIB, then
 beside this package, then by the system's loader.
+
+Amounts go as texts with the regional decimal separator, on Linux always
+the comma: f"{total:.2f}" gives "15.00", which the library rejects (-94,
+"Valor numérico inválido") rather than read as 1500; send
+f"{total:.2f}".replace(".", ","). The file always carries the decimal
+comma. CPF and CNPJ go with or without punctuation and are written as their
+11 or 14 digits; dates are written DD/MM/AAAA.
 """
 from __future__ import annotations
 
