@@ -30,7 +30,9 @@ CAMADAS = {
 NEUTRAS = {'include/tavrolib', 'library'}
 # What programs may include besides their own folder.
 PROGRAMAS = {
-    'tools/tavro': {'include/tavrolib', 'library/text', 'gerados', 'data', 'library/validation'},
+    # tavro: the pure list validators (validar) and the checker, which needs
+    # no run (conferir streams its findings without a report file).
+    'tools/tavro': {'include/tavrolib', 'library/text', 'gerados', 'data', 'library/validation', 'library/conferencia'},
     'demo': {'include/tavrolib', 'library/text', 'data'},
     'fuzz': {'include/tavrolib', 'gerados', 'data', 'tests/apoio'},
     'bench': {'include/tavrolib', 'gerados'},

@@ -9,56 +9,134 @@
 namespace tavro {
 namespace {
 
-// Replaces the report with `texto`; what a failed write left is removed.
-bool GravaRelatorio(plataforma::Plataforma& so, const std::string& caminho, std::string_view texto) {
-    if (so.ArquivoExiste(caminho) && !so.ApagaArquivo(caminho)) return false;
-    bool criado = false;
-    const plataforma::Arquivo a = so.AbreParaAcrescentar(caminho, criado);
-    if (a == plataforma::kSemArquivo) return false;
-    const bool escrito = so.Escreve(a, texto) == texto.size();
-    const bool fechado = so.Fecha(a);
-    if (escrito && fechado) return true;
-    so.ApagaArquivo(caminho);
-    return false;
-}
+// A file on disk as a source of bytes, opened anew to be read again.
+class FonteArquivo final : public FonteDeBytes {
+public:
+    FonteArquivo(plataforma::Plataforma& so, const std::string& caminho) : so_(so), caminho_(caminho) {}
+    ~FonteArquivo() override { Fecha(); }
+    FonteArquivo(const FonteArquivo&) = delete;
+    FonteArquivo& operator=(const FonteArquivo&) = delete;
+
+    std::int64_t Le(char* destino, std::size_t n) override {
+        return arquivo_ == plataforma::kSemArquivo ? -1 : so_.Le(arquivo_, destino, n);
+    }
+    bool Rebobina() override {
+        Fecha();
+        arquivo_ = so_.AbreParaLer(caminho_);
+        return arquivo_ != plataforma::kSemArquivo;
+    }
+
+private:
+    void Fecha() {
+        if (arquivo_ != plataforma::kSemArquivo) so_.Fecha(arquivo_);
+        arquivo_ = plataforma::kSemArquivo;
+    }
+
+    plataforma::Plataforma& so_;
+    const std::string& caminho_;
+    plataforma::Arquivo arquivo_ = plataforma::kSemArquivo;
+};
+
+// The report, written beside its place and put there whole when done: a
+// reader sees the old report or the whole new one, and checks that write
+// to one path at once each leave a whole report.
+class Relatorio {
+public:
+    Relatorio(plataforma::Plataforma& so, const std::string& caminho) : so_(so), caminho_(caminho) {
+        if (!caminho_.empty()) arquivo_ = so_.CriaTemporarioAoLado(caminho_, temporario_);
+        ok_ = caminho_.empty() || arquivo_ != plataforma::kSemArquivo;
+    }
+    ~Relatorio() {
+        if (arquivo_ == plataforma::kSemArquivo) return;
+        so_.Fecha(arquivo_);
+        so_.ApagaArquivo(temporario_);
+    }
+    Relatorio(const Relatorio&) = delete;
+    Relatorio& operator=(const Relatorio&) = delete;
+
+    void Acrescenta(const Achado& a) {
+        if (arquivo_ == plataforma::kSemArquivo) return;
+        pendente_.append(LinhaDoRelatorio(a)).append("\r\n");
+        if (pendente_.size() >= 64 * 1024) Descarrega();
+    }
+    // True when the whole report is in its place (or none was asked).
+    bool Conclui() {
+        if (arquivo_ == plataforma::kSemArquivo) return ok_;
+        Descarrega();
+        const bool fechado = so_.Fecha(arquivo_);
+        arquivo_ = plataforma::kSemArquivo;
+        if (ok_ && fechado && so_.Renomeia(temporario_, caminho_)) return true;
+        so_.ApagaArquivo(temporario_);
+        return false;
+    }
+
+private:
+    void Descarrega() {
+        if (ok_ && so_.Escreve(arquivo_, pendente_) != pendente_.size()) ok_ = false;
+        pendente_.clear();
+    }
+
+    plataforma::Plataforma& so_;
+    const std::string& caminho_;
+    std::string temporario_, pendente_;
+    plataforma::Arquivo arquivo_ = plataforma::kSemArquivo;
+    bool ok_ = true;
+};
 
 }  // namespace
 
-std::int32_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
-                            const std::string& relatorio, std::string& falha) {
-    plataforma::Buffer conteudo;
-    if (arquivo.empty() || !so.LeArquivo(arquivo, conteudo)) {
+std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
+                            const std::function<void(const Achado&)>& achou, std::string& falha) {
+    const auto naoLido = [&] {
         falha = std::string("Erro. O arquivo a conferir não foi encontrado ou não pôde ser lido: "_w).append(arquivo);
         return -1;
-    }
-    // The lists are read on every code, as a run reads them, into one buffer.
-    plataforma::Buffer buffer;
+    };
+    if (arquivo.empty()) return naoLido();
+    // The lists are read once, for every code of the file.
+    plataforma::Buffer bufferCFOP, bufferNCM;
     const std::string arqCFOP = plataforma::Junta(listas, "cfop.res"), arqNCM = plataforma::Junta(listas, "ncm.res");
     std::optional<FonteLista> cfop, ncm;
     if (!listas.empty()) {
-        if (!so.ArquivoExiste(arqCFOP)) {
+        if (!so.ArquivoExiste(arqCFOP) || !so.LeArquivo(arqCFOP, bufferCFOP)) {
             falha = std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w).append(arqCFOP);
             return -1;
         }
-        if (!so.ArquivoExiste(arqNCM)) {
+        if (!so.ArquivoExiste(arqNCM) || !so.LeArquivo(arqNCM, bufferNCM)) {
             falha = std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w).append(arqNCM);
             return -1;
         }
-        cfop.emplace(FonteLista{arqCFOP, so, buffer});
-        ncm.emplace(FonteLista{arqNCM, so, buffer});
+        cfop.emplace(FonteLista{arqCFOP, so, bufferCFOP, true});
+        ncm.emplace(FonteLista{arqNCM, so, bufferNCM, true});
     }
-    const auto achados = ConfereConteudo(std::string_view(conteudo.dados.get(), conteudo.tamanho),
-                                         cfop ? &*cfop : nullptr, ncm ? &*ncm : nullptr);
+    FonteArquivo fonte(so, arquivo);
+    std::int64_t achados = 0;
+    if (!ConfereFonte(fonte, cfop ? &*cfop : nullptr, ncm ? &*ncm : nullptr, [&](const Achado& a) {
+            ++achados;
+            achou(a);
+        }))
+        return naoLido();
+    return achados;
+}
+
+std::int32_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
+                            const std::string& relatorio, std::string& falha) {
+    // Whatever path reaches it, the checked file is never the report.
     if (!relatorio.empty()) {
-        std::string texto;
-        for (const Achado& a : achados) texto.append(LinhaDoRelatorio(a)).append("\r\n");
-        if (!GravaRelatorio(so, relatorio, texto)) {
-            falha = std::string("Erro. Não foi possível gravar o relatório da conferência: "_w).append(relatorio);
+        const auto conferido = so.IdentidadeDe(arquivo), destino = so.IdentidadeDe(relatorio);
+        if (!arquivo.empty() && conferido && destino && *conferido == *destino) {
+            falha = std::string("Erro. O relatório não pode ser o próprio arquivo conferido: "_w).append(relatorio);
             return -1;
         }
     }
-    constexpr auto kMaximo = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int32_t>(achados.size() < kMaximo ? achados.size() : kMaximo);
+    Relatorio saida(so, relatorio);
+    const std::int64_t achados = ConfereArquivo(so, arquivo, listas, [&](const Achado& a) { saida.Acrescenta(a); }, falha);
+    if (achados < 0) return -1;
+    if (!saida.Conclui()) {
+        falha = std::string("Erro. Não foi possível gravar o relatório da conferência: "_w).append(relatorio);
+        return -1;
+    }
+    constexpr auto kMaximo = std::int64_t{std::numeric_limits<std::int32_t>::max()};
+    return static_cast<std::int32_t>(achados < kMaximo ? achados : kMaximo);
 }
 
 }  // namespace tavro

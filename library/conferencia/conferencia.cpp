@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "cat10207/registros.h"
@@ -12,6 +15,8 @@
 #include "core/trailer.h"
 #include "registro10/registro10.h"
 #include "text/cp1252.h"
+#include "text/filtros.h"
+#include "text/texto.h"
 #include "text/utf8.h"
 
 namespace tavro {
@@ -36,32 +41,33 @@ const DefRegistro* DefDe(std::string_view tipo, Leiaute leiaute) {
     return nullptr;
 }
 
-// The layout a line tells by its type, and for records 20 and 90 (which
-// both layouts have) by its number of fields; Ambos: it tells none.
-Leiaute LeiauteDaLinha(std::string_view tipo, std::size_t campos) {
-    const DefRegistro* cat10207 = DefDe(tipo, Leiaute::CAT10207);
-    const DefRegistro* cat9807 = DefDe(tipo, Leiaute::CAT9807);
-    if (cat10207 == cat9807) return Leiaute::Ambos;  // record 10, or an unknown type
-    if (cat9807 == nullptr ||
-        (cat10207 != nullptr && cat10207->campos.size() == campos && cat9807->campos.size() != campos))
-        return Leiaute::CAT10207;
-    if (cat10207 == nullptr || cat9807->campos.size() == campos) return Leiaute::CAT9807;
-    return Leiaute::Ambos;
-}
-
 // A label as the report shows it: no padding, no final colon.
 std::string RotuloLimpo(std::string_view r) {
     while (!r.empty() && (r.back() == ' ' || r.back() == ':')) r.remove_suffix(1);
     return std::string(r);
 }
 
+// A value as a message echoes it: at most kMaximoEco characters, then "…".
+std::string Eco(std::string_view v) {
+    if (v.size() <= kMaximoEco) return std::string(v);
+    return std::string(v.substr(0, kMaximoEco)) + "\x85";
+}
+
+// A Windows-1252 byte named by its character's code point: "U+0007".
+std::string CodigoDoCaractere(unsigned char b) {
+    const unsigned cp = b >= 0x80 && b < 0xA0 ? kCp1252De80a9F[b - 0x80] : b;
+    char t[16];
+    std::snprintf(t, sizeof t, "U+%04X", cp);
+    return t;
+}
+
 // The line in Windows-1252; what does not convert becomes "?". `falha`:
 // the offset of the first byte that did not, if any.
-std::string ParaCp1252(std::string_view t, std::optional<std::size_t>& falha) {
-    std::string r;
+void ParaCp1252(std::string_view t, std::string& r, std::optional<std::size_t>& falha) {
+    r.clear();
     for (std::size_t visto = 0;;) {
         std::size_t pos = 0;
-        if (ConverteDeUtf8(t, r, &pos)) return r;
+        if (ConverteDeUtf8(t, r, &pos)) return;
         if (!falha) falha = visto + pos;
         r.push_back('?');
         t.remove_prefix(pos + 1);
@@ -69,155 +75,262 @@ std::string ParaCp1252(std::string_view t, std::optional<std::size_t>& falha) {
     }
 }
 
-struct Linha {
-    std::size_t numero = 0;
-    std::size_t inicio = 0, fim = 0;  // its bytes' offsets, line end included
-    bool vazia = false;
-    std::string texto;  // Windows-1252, without the line end
-    std::vector<Achado> achados;
+constexpr std::string_view kMarca = "\xEF\xBB\xBF";
 
-    std::string_view Tipo() const { return std::string_view(texto).substr(0, texto.find('|')); }
-    std::size_t NumeroDeCampos() const { return static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '|')); }
-    // The fields after the type, as views of `texto`, into `campos`.
-    void Divide(std::vector<std::string_view>& campos) const {
-        campos.clear();
-        std::string_view resto = texto;
-        for (std::size_t barra = resto.find('|'); barra != std::string_view::npos; barra = resto.find('|')) {
-            resto.remove_prefix(barra + 1);
-            campos.push_back(resto.substr(0, resto.find('|')));
+// How a line ends: CR LF as the layout wants, LF or CR alone, or not at all
+// (the file's last line).
+enum class FimDeLinha : std::uint8_t { CRLF, LF, CR, Nenhum };
+
+// Splits a stream of bytes, given in pieces, into lines: each LF, CR LF or
+// lone CR ends one. A line is handed on as a view of the piece when it lies
+// in one, else gathered first.
+class DivisorDeLinhas {
+public:
+    // `linha(conteudo, fim, inicio, depois)`: the line without its end, how
+    // it ends, and the offsets of its first byte and of the byte after it.
+    template <class F>
+    void Acrescenta(std::string_view pedaco, F&& linha) {
+        std::size_t pos = 0;
+        if (crPendente_ && !pedaco.empty()) {
+            // The CR that ended the last piece: with this LF, a CR LF.
+            crPendente_ = false;
+            const bool lf = pedaco[0] == '\n';
+            Entrega(resto_, lf ? FimDeLinha::CRLF : FimDeLinha::CR, lf ? 2 : 1, linha);
+            resto_.clear();
+            pos = lf ? 1 : 0;
+        }
+        while (pos < pedaco.size()) {
+            const std::size_t fim = pedaco.find_first_of("\r\n", pos);
+            if (fim == std::string_view::npos) {
+                resto_.append(pedaco.substr(pos));
+                return;
+            }
+            const std::string_view parte = pedaco.substr(pos, fim - pos);
+            std::string_view conteudo = parte;
+            if (!resto_.empty()) conteudo = resto_.append(parte);
+            if (pedaco[fim] == '\n') {
+                Entrega(conteudo, FimDeLinha::LF, 1, linha);
+                pos = fim + 1;
+            } else if (fim + 1 == pedaco.size()) {
+                // A CR at the piece's end: whether LF follows, the next one tells.
+                if (resto_.empty()) resto_.assign(parte);
+                crPendente_ = true;
+                return;
+            } else {
+                const bool lf = pedaco[fim + 1] == '\n';
+                Entrega(conteudo, lf ? FimDeLinha::CRLF : FimDeLinha::CR, lf ? 2 : 1, linha);
+                pos = fim + (lf ? 2 : 1);
+            }
+            resto_.clear();
         }
     }
+
+    template <class F>
+    void Termina(F&& linha) {
+        if (crPendente_)
+            Entrega(resto_, FimDeLinha::CR, 1, linha);
+        else if (!resto_.empty())
+            Entrega(resto_, FimDeLinha::Nenhum, 0, linha);
+        resto_.clear();
+        crPendente_ = false;
+    }
+
+private:
+    template <class F>
+    void Entrega(std::string_view conteudo, FimDeLinha fim, std::size_t bytesDoFim, F& linha) {
+        const std::uint64_t inicio = lidos_;
+        lidos_ += conteudo.size() + bytesDoFim;
+        linha(conteudo, fim, inicio, lidos_);
+    }
+
+    std::string resto_;
+    bool crPendente_ = false;
+    std::uint64_t lidos_ = 0;
+};
+
+// Reads the source from its start through the splitter.
+template <class F>
+bool PercorreLinhas(FonteDeBytes& fonte, F&& linha) {
+    if (!fonte.Rebobina()) return false;
+    constexpr std::size_t kPedaco = 1 << 20;
+    const auto buffer = std::make_unique<char[]>(kPedaco);
+    DivisorDeLinhas divisor;
+    for (;;) {
+        const std::int64_t n = fonte.Le(buffer.get(), kPedaco);
+        if (n < 0) return false;
+        if (n == 0) break;
+        divisor.Acrescenta(std::string_view(buffer.get(), static_cast<std::size_t>(n)), linha);
+    }
+    divisor.Termina(linha);
+    return true;
+}
+
+// The layout the file's record types tell: a 21 or 22 belongs to CAT 98/07,
+// a 30 to 60 to CAT 102/07; without them, the number of fields of a record
+// 20, then of a record 90, when it is one layout's; else CAT 102/07.
+class LeiauteDosTipos {
+public:
+    void Linha(std::string_view conteudo) {
+        if (porTipo_ != Leiaute::Ambos) return;
+        const std::string_view tipo = conteudo.substr(0, conteudo.find('|'));
+        if (tipo == "21" || tipo == "22") {
+            porTipo_ = Leiaute::CAT9807;
+        } else if (tipo == "30" || tipo == "40" || tipo == "50" || tipo == "60") {
+            porTipo_ = Leiaute::CAT10207;
+        } else if (tipo == "20" || tipo == "90") {
+            Leiaute& pelosCampos = tipo == "20" ? por20_ : por90_;
+            if (pelosCampos != Leiaute::Ambos) return;
+            const auto n = static_cast<std::size_t>(std::count(conteudo.begin(), conteudo.end(), '|'));
+            if (DefDe(tipo, Leiaute::CAT10207)->campos.size() == n)
+                pelosCampos = Leiaute::CAT10207;
+            else if (DefDe(tipo, Leiaute::CAT9807)->campos.size() == n)
+                pelosCampos = Leiaute::CAT9807;
+        }
+    }
+    Leiaute Resultado() const {
+        for (const Leiaute l : {porTipo_, por20_, por90_})
+            if (l != Leiaute::Ambos) return l;
+        return Leiaute::CAT10207;
+    }
+
+private:
+    Leiaute porTipo_ = Leiaute::Ambos, por20_ = Leiaute::Ambos, por90_ = Leiaute::Ambos;
+};
+
+// The byte findings that may repeat on every line, each reported on its
+// first lines only.
+enum class FalhaDeBytes : std::uint8_t { SemFim, LF, CR, Vazia, Utf8, SemEquivalente, Quantas };
+constexpr std::string_view kFalhasDeBytes[] = {
+    "Linha sem CR LF no fim", "Linha terminada em LF sem CR", "Linha terminada em CR sem LF", "Linha vazia",
+    "Sequência inválida em UTF-8"_w, "Caractere sem equivalente em Windows-1252"_w,
 };
 
 class Conferencia {
 public:
-    Conferencia(const FonteLista* cfop, const FonteLista* ncm)
-        : ctx_{nota_, registros_, soma_, cfop, ncm} {}
+    Conferencia(const FonteLista* cfop, const FonteLista* ncm, Leiaute leiaute, std::uint64_t tamanho,
+                const std::function<void(const Achado&)>& achou)
+        : ctx_{nota_, registros_, soma_, cfop, ncm}, leiaute_(leiaute), tamanho_(tamanho), achou_(achou) {}
 
-    std::vector<Achado> Confere(std::string_view bytes) {
-        LeLinhas(bytes);
-        const Leiaute leiaute = LeiauteDoArquivo();
-        for (Linha& l : linhas_) {
-            atual_ = &l;
-            if (leiaute == Leiaute::CAT9807 && l.inicio <= kLimiteArquivoCat9807 && kLimiteArquivoCat9807 < l.fim)
-                Acha(Natureza::Arquivo,
-                     "Arquivo acima de 500.000 bytes: " + std::to_string(bytes.size()) + " bytes, o limite do leiaute CAT 98/07");
-            if (!l.vazia) ConfereRegistro(l, leiaute);
-            std::stable_sort(l.achados.begin(), l.achados.end(),
-                             [](const Achado& a, const Achado& b) { return a.campo < b.campo; });
-            for (Achado& a : l.achados) achados_.push_back(std::move(a));
+    void Linha(std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois) {
+        ++numero_;
+        achados_.clear();
+        tipo_.clear();
+        if (numero_ == 1) {
+            if (conteudo.starts_with(kMarca)) {
+                conteudo.remove_prefix(kMarca.size());
+                marca_ = true;
+                if (conteudo.empty() && fim == FimDeLinha::Nenhum) {
+                    numero_ = 0;  // the mark alone: a file of no lines
+                    return;
+                }
+            } else {
+                Acha(Natureza::Arquivo, "Arquivo sem a marca de ordem de bytes do UTF-8 (EF BB BF) no início"_w);
+            }
         }
-        ConfereObrigatorios();
-        return std::move(achados_);
+        if (fim == FimDeLinha::Nenhum) Bytes(FalhaDeBytes::SemFim);
+        if (fim == FimDeLinha::LF) Bytes(FalhaDeBytes::LF);
+        if (fim == FimDeLinha::CR) Bytes(FalhaDeBytes::CR);
+        if (conteudo.empty()) Bytes(FalhaDeBytes::Vazia);
+        std::optional<std::size_t> erro;
+        ParaCp1252(conteudo, texto_, erro);
+        if (erro) {
+            const bool valido = EhUtf8Valido(conteudo);
+            Bytes(valido ? FalhaDeBytes::SemEquivalente : FalhaDeBytes::Utf8,
+                  " no byte " + std::to_string(*erro + 1) + " da linha");
+        }
+        if (leiaute_ == Leiaute::CAT9807 && inicio <= kLimiteArquivoCat9807 && kLimiteArquivoCat9807 < depois)
+            Acha(Natureza::Arquivo, "Arquivo acima de 500.000 bytes: " + std::to_string(tamanho_) +
+                                        " bytes, o limite do leiaute CAT 98/07");
+        if (!conteudo.empty()) ConfereRegistro();
+        std::stable_sort(achados_.begin(), achados_.end(),
+                         [](const Achado& a, const Achado& b) { return a.campo < b.campo; });
+        for (const Achado& a : achados_) achou_(a);
+    }
+
+    // What only the whole file tells: the byte findings beyond the first
+    // lines, counted; the mandatory types, at the last line.
+    void Termina() {
+        achados_.clear();
+        tipo_.clear();
+        if (numero_ == 0) {
+            numero_ = 1;  // an empty file: its findings go to line 1
+            if (!marca_) Acha(Natureza::Arquivo, "Arquivo sem a marca de ordem de bytes do UTF-8 (EF BB BF) no início"_w);
+        }
+        for (std::size_t k = 0; k < static_cast<std::size_t>(FalhaDeBytes::Quantas); ++k) {
+            if (contagem_[k] <= kMaximoPorFalhaDeBytes) continue;
+            achados_.push_back({ultimaLinha_[k], "", 0, "", Natureza::Arquivo,
+                                std::string(kFalhasDeBytes[k]) + ": " + std::to_string(contagem_[k]) +
+                                    " linhas no arquivo, relatadas as " + std::to_string(kMaximoPorFalhaDeBytes) +
+                                    " primeiras"});
+        }
+        for (const int i : {0, 1, 8})
+            if (registros_[static_cast<std::size_t>(i)].OK == 0)
+                achados_.push_back({numero_, kTipos[i], 0, "", Natureza::Registro, MensagemObrigatorio(i)});
+        for (const Achado& a : achados_) achou_(a);
     }
 
 private:
-    // The lines and the findings of their bytes.
-    void LeLinhas(std::string_view bytes) {
-        static constexpr std::string_view kMarca = "\xEF\xBB\xBF";
-        std::size_t pos = 0;
-        Linha primeira;
-        primeira.numero = 1;
-        if (bytes.starts_with(kMarca))
-            pos = kMarca.size();
-        else
-            primeira.achados.push_back(
-                {1, "", 0, "", Natureza::Arquivo,
-                 std::string("Arquivo sem a marca de ordem de bytes do UTF-8 (EF BB BF) no início"_w)});
-        std::size_t numero = 1;
-        while (pos < bytes.size()) {
-            Linha l = numero == 1 ? std::move(primeira) : Linha{};
-            l.numero = numero;
-            atual_ = &l;
-            const std::size_t lf = bytes.find('\n', pos);
-            std::string_view conteudo =
-                bytes.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
-            l.inicio = pos;
-            l.fim = lf == std::string_view::npos ? bytes.size() : lf + 1;
-            if (lf == std::string_view::npos) {
-                Acha(Natureza::Arquivo, "Linha sem CR LF no fim"_w);
-                if (conteudo.ends_with('\r')) conteudo.remove_suffix(1);
-            } else if (conteudo.ends_with('\r')) {
-                conteudo.remove_suffix(1);
-            } else {
-                Acha(Natureza::Arquivo, "Linha terminada em LF sem CR"_w);
-            }
-            l.vazia = conteudo.empty();
-            if (l.vazia) Acha(Natureza::Arquivo, "Linha vazia"_w);
-            std::optional<std::size_t> erro;
-            l.texto = ParaCp1252(conteudo, erro);
-            if (erro)
-                Acha(Natureza::Arquivo,
-                     std::string(EhUtf8Valido(conteudo) ? "Caractere sem equivalente em Windows-1252 no byte "_w
-                                                        : "Sequência inválida em UTF-8 no byte "_w) +
-                         std::to_string(*erro + 1) + " da linha");
-            linhas_.push_back(std::move(l));
-            pos = linhas_.back().fim;
-            ++numero;
-        }
-        if (linhas_.empty() && !primeira.achados.empty()) achados_.push_back(std::move(primeira.achados.front()));
+    void Bytes(FalhaDeBytes f, std::string_view detalhe = {}) {
+        const auto k = static_cast<std::size_t>(f);
+        ultimaLinha_[k] = numero_;
+        if (++contagem_[k] <= kMaximoPorFalhaDeBytes) Acha(Natureza::Arquivo, std::string(kFalhasDeBytes[k]).append(detalhe));
     }
 
-    // The layout of the first line that tells one; a line of the other
-    // layout is a finding, at the first such line.
-    Leiaute LeiauteDoArquivo() {
-        Leiaute arquivo = Leiaute::Ambos;
-        for (Linha& l : linhas_) {
-            if (l.vazia) continue;
-            const Leiaute esta = LeiauteDaLinha(l.Tipo(), l.NumeroDeCampos());
-            if (esta == Leiaute::Ambos) continue;
-            if (arquivo == Leiaute::Ambos) {
-                arquivo = esta;
-            } else if (esta != arquivo) {
-                atual_ = &l;
-                Acha(Natureza::Leiaute, std::string(kMensagemOutroLeiaute).append(NomeDoLeiaute(arquivo)));
-                break;
-            }
+    std::string_view Tipo() const { return std::string_view(texto_).substr(0, texto_.find('|')); }
+
+    // The fields after the type, as views of the line.
+    void Divide() {
+        campos_.clear();
+        std::string_view resto = texto_;
+        for (std::size_t barra = resto.find('|'); barra != std::string_view::npos; barra = resto.find('|')) {
+            resto.remove_prefix(barra + 1);
+            campos_.push_back(resto.substr(0, resto.find('|')));
         }
-        return arquivo;
     }
 
-    void ConfereRegistro(Linha& l, Leiaute leiauteDoArquivo) {
-        tipo_ = l.Tipo();
-        l.Divide(campos_);
+    void ConfereRegistro() {
+        const std::string_view tipo = Tipo();
+        Divide();
         const std::size_t n = campos_.size();
-        Leiaute leiaute = LeiauteDaLinha(tipo_, n);
-        if (leiaute == Leiaute::Ambos)
-            leiaute = leiauteDoArquivo == Leiaute::Ambos ? Leiaute::CAT10207 : leiauteDoArquivo;
-        const DefRegistro* def = DefDe(tipo_, leiaute);
+        const DefRegistro* def = DefDe(tipo, leiaute_);
         if (def == nullptr) {
-            // The type column holds known types only; this one is in the message.
-            const std::string desconhecido = std::move(tipo_);
-            tipo_.clear();
-            Acha(Natureza::Leiaute, std::string("Tipo de registro desconhecido :: "_w) + desconhecido);
+            const Leiaute outro = leiaute_ == Leiaute::CAT9807 ? Leiaute::CAT10207 : Leiaute::CAT9807;
+            if (DefDe(tipo, outro) != nullptr) {
+                // A record of the other layout: named so, its fields not
+                // read against a layout they do not follow.
+                tipo_ = tipo;
+                Acha(Natureza::Leiaute, std::string(kMensagemOutroLeiaute).append(NomeDoLeiaute(leiaute_)));
+            } else {
+                // The type column holds known types only; this one is in the message.
+                Acha(Natureza::Leiaute, "Tipo de registro desconhecido :: " + Eco(tipo));
+            }
             primeiro_ = false;
             return;
         }
+        tipo_ = tipo;
         ConfereOrdem(*def);
         const int indice = IndiceRegistro(tipo_);
         if (n != def->campos.size()) {
             Acha(Natureza::Leiaute,
                  std::string("Quantidade de campos diferente da do leiaute ")
-                     .append(NomeDoLeiaute(leiaute))
+                     .append(NomeDoLeiaute(leiaute_))
                      .append(": esperados " + std::to_string(def->campos.size()) + " :: " + std::to_string(n)));
             if (def->naNota == NaNota::Abre) nota_ = EstadoNF{};
             ++registros_[static_cast<std::size_t>(indice)].OK;
             return;
         }
-        const std::vector<std::string_view>& valores = campos_;
-        std::string ajustado;
-        for (std::size_t i = 0; i < n; ++i) ConfereCampo(def->campos[i], static_cast<int>(i) + 1, valores[i], ajustado);
-        const Valores v(valores, n, ctx_);
+        for (std::size_t i = 0; i < n; ++i) ConfereCampo(def->campos[i], static_cast<int>(i) + 1, campos_[i]);
+        const Valores v(campos_, n, ctx_);
         AplicaVerificacoes(*def, v, [&](int campo, std::string_view mensagem, std::string_view valor) {
-            Acha(Natureza::Registro, std::string(mensagem).append(valor), campo, def);
+            Acha(Natureza::Registro, std::string(mensagem).append(Eco(valor)), campo, def);
         });
         if (def->calculaValores != nullptr) {
             const std::vector<std::string> esperados = def->calculaValores(ctx_);
             for (std::size_t i = 0; i < n && i < esperados.size(); ++i)
-                if (valores[i] != esperados[i])
+                if (campos_[i] != esperados[i])
                     Acha(Natureza::Trailer,
-                         std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] +
-                             " :: " + std::string(valores[i]),
+                         std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] + " :: " +
+                             Eco(campos_[i]),
                          static_cast<int>(i) + 1, def);
         }
         ++registros_[static_cast<std::size_t>(indice)].OK;
@@ -245,7 +358,11 @@ private:
                              .append(def.tipo)
                              .append(" fora de uma NF: os registros de uma NF vêm depois do seu Registro20"_w));
                 else if (indice < ultimoDaNota_)
-                    Acha(Natureza::Leiaute, "Quebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
+                    Acha(Natureza::Leiaute, std::string("Registro ")
+                                                .append(def.tipo)
+                                                .append(" depois do Registro ")
+                                                .append(kTipos[ultimoDaNota_])
+                                                .append(" da mesma NF"));
                 ultimoDaNota_ = std::max(ultimoDaNota_, indice);
                 break;
             case NaNota::Fora:
@@ -258,8 +375,8 @@ private:
     // normalisation, within its maximum, an amount in its one form. A value
     // the record's own check rejects (an identifier, a date that is none) is
     // named by that check alone.
-    void ConfereCampo(const Campo& c, int numero, std::string_view valor, std::string& ajustado) {
-        const Ajustado normal = NormalizaCampo(valor, c, kSeparadoresDoArquivo.decimal, ajustado);
+    void ConfereCampo(const Campo& c, int numero, std::string_view valor) {
+        const Ajustado normal = NormalizaCampo(valor, c, kSeparadoresDoArquivo.decimal, ajustado_);
         const bool dataOuIdentificador = c.especie == Especie::Identificador || c.especie == Especie::Data ||
                                          c.especie == Especie::DataHora;
         std::string msg;
@@ -267,9 +384,9 @@ private:
             msg = std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
                   std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
         } else if (normal.defeito == Defeito::ValorIlegivel) {
-            msg = std::string(kMensagemValorIlegivel).append(valor);
+            msg = std::string(kMensagemValorIlegivel) + Eco(valor);
         } else if (normal.defeito == Defeito::CaractereInvalido) {
-            msg = std::string(kMensagemCaractereInvalido).append(valor);
+            msg = std::string(kMensagemCaractereInvalido) + Eco(valor);
         } else if (normal.valor == valor && (!c.EhValor() || valor.empty() || ValorJaEscrito(valor, c.decimais))) {
             return;
         } else if (dataOuIdentificador && !EmBranco(valor)) {
@@ -277,25 +394,38 @@ private:
                                                          : c.especie == Especie::DataHora && LeDataHora(valor).has_value();
             if (!data) return;
             msg = std::string(c.especie == Especie::Data ? "Data fora do formato DD/MM/AAAA :: "
-                                                         : "Data fora do formato DD/MM/AAAA HH:MM:SS :: ")
-                      .append(valor);
+                                                         : "Data fora do formato DD/MM/AAAA HH:MM:SS :: ") +
+                  Eco(valor);
         } else if (c.especie != Especie::Numero) {
-            msg = std::string("Texto com espaços à esquerda ou caracteres não permitidos :: "_w).append(valor);
+            msg = DescreveTexto(valor);
         } else if (c.EhDigitos()) {
-            msg = std::string("Número com caracteres não permitidos :: "_w).append(valor);
+            const std::size_t i = valor.find_first_not_of("0123456789");
+            msg = NaoPermitido("Número"_w, valor[i < valor.size() ? i : 0], valor);
         } else {
             msg = std::string("Valor fora da forma: dígitos, vírgula e "_w) + std::to_string(c.decimais) +
-                  " casas decimais :: " + std::string(valor);
+                  " casas decimais :: " + Eco(valor);
         }
         Acha(Natureza::Campo, std::move(msg), numero, nullptr, &c);
     }
 
-    // The mandatory types, at the last line.
-    void ConfereObrigatorios() {
-        const std::size_t ultima = linhas_.empty() ? 1 : linhas_.back().numero;
-        for (const int i : {0, 1, 8})
-            if (registros_[static_cast<std::size_t>(i)].OK == 0)
-                achados_.push_back({ultima, kTipos[i], 0, "", Natureza::Registro, MensagemObrigatorio(i)});
+    // "<what> com caractere U+0007 não permitido :: <value>".
+    static std::string NaoPermitido(std::string_view oque, char ch, std::string_view valor) {
+        return std::string(oque)
+            .append(" com caractere ")
+            .append(CodigoDoCaractere(static_cast<unsigned char>(ch)))
+            .append(" não permitido :: "_w)
+            .append(Eco(valor));
+    }
+
+    // A text not as the library writes it: the first character it may not
+    // hold, or the blank it may not start with.
+    static std::string DescreveTexto(std::string_view valor) {
+        for (std::size_t i = 0; i < valor.size(); ++i) {
+            const char ch = valor[i];
+            if (LimpaTextoMuda(std::string_view(&ch, 1))) return NaoPermitido("Texto", ch, valor);
+            if (i == 0 && EhBranco(ch)) return std::string("Texto com espaço à esquerda :: "_w) + Eco(valor);
+        }
+        return std::string("Texto com espaço à esquerda :: "_w) + Eco(valor);
     }
 
     void Acha(Natureza n, std::string_view texto, int campo = 0, const DefRegistro* def = nullptr,
@@ -305,21 +435,47 @@ private:
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
         if (c == nullptr && def != nullptr && campo > 0 && static_cast<std::size_t>(campo) <= def->campos.size())
             c = &def->campos[static_cast<std::size_t>(campo - 1)];
-        atual_->achados.push_back({atual_->numero, tipo_, c != nullptr ? campo : 0,
-                                   c != nullptr ? RotuloLimpo(c->rotulo) : "", n, std::move(mensagem)});
+        achados_.push_back({numero_, std::string(tipo_), c != nullptr ? campo : 0,
+                            c != nullptr ? RotuloLimpo(c->rotulo) : "", n, std::move(mensagem)});
     }
 
     EstadoNF nota_;
     std::array<TRegistroStat, kNumTipos> registros_{};
     std::int64_t soma_ = 0;
     Contexto ctx_;
-    std::vector<Linha> linhas_;
-    std::vector<Achado> achados_;
-    Linha* atual_ = nullptr;
-    std::string tipo_;
-    std::vector<std::string_view> campos_;  // the fields of the line being checked
+    Leiaute leiaute_;
+    std::uint64_t tamanho_;
+    const std::function<void(const Achado&)>& achou_;
+    std::size_t numero_ = 0;
+    std::string texto_;     // the line being checked, in Windows-1252
+    std::string tipo_;      // its type, when known
+    std::string ajustado_;  // room for a field's normal form
+    std::vector<std::string_view> campos_;  // its fields, views of texto_
+    std::vector<Achado> achados_;           // its findings
+    std::array<std::size_t, static_cast<std::size_t>(FalhaDeBytes::Quantas)> contagem_{}, ultimaLinha_{};
     bool primeiro_ = true;
+    bool marca_ = false;
     int ultimoDaNota_ = -1;
+};
+
+// Bytes in memory as a source.
+class FonteNaMemoria final : public FonteDeBytes {
+public:
+    explicit FonteNaMemoria(std::string_view bytes) : bytes_(bytes) {}
+    std::int64_t Le(char* destino, std::size_t n) override {
+        n = std::min(n, bytes_.size() - pos_);
+        if (n > 0) std::memcpy(destino, bytes_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<std::int64_t>(n);
+    }
+    bool Rebobina() override {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
 };
 
 }  // namespace
@@ -340,8 +496,32 @@ std::string_view NomeDaNatureza(Natureza n) {
     return "";
 }
 
+bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista* ncm,
+                  const std::function<void(const Achado&)>& achou) {
+    LeiauteDosTipos leiaute;
+    std::uint64_t tamanho = 0;
+    bool primeira = true;
+    const bool lido = PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha, std::uint64_t, std::uint64_t depois) {
+        if (primeira && conteudo.starts_with(kMarca)) conteudo.remove_prefix(kMarca.size());
+        primeira = false;
+        leiaute.Linha(conteudo);
+        tamanho = depois;
+    });
+    if (!lido) return false;
+    Conferencia conferencia(cfop, ncm, leiaute.Resultado(), tamanho, achou);
+    if (!PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois) {
+            conferencia.Linha(conteudo, fim, inicio, depois);
+        }))
+        return false;
+    conferencia.Termina();
+    return true;
+}
+
 std::vector<Achado> ConfereConteudo(std::string_view bytes, const FonteLista* cfop, const FonteLista* ncm) {
-    return Conferencia(cfop, ncm).Confere(bytes);
+    std::vector<Achado> achados;
+    FonteNaMemoria fonte(bytes);
+    ConfereFonte(fonte, cfop, ncm, [&](const Achado& a) { achados.push_back(a); });
+    return achados;
 }
 
 std::string LinhaDoRelatorio(const Achado& a) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,33 @@ struct Achado {
     std::string mensagem;  // Windows-1252, no control characters
 };
 
-// The findings of a file's bytes, in line order, those of one line in field
-// order (line-wide ones first). The lists may be null: their codes are then
-// not looked up.
+// Where a file's bytes come from. They are read from the start twice: the
+// first pass learns the layout from the record types, the second checks.
+class FonteDeBytes {
+public:
+    virtual ~FonteDeBytes() = default;
+    // Reads up to `n` bytes: how many (0 at the end), or -1.
+    virtual std::int64_t Le(char* destino, std::size_t n) = 0;
+    // Back to the first byte; false when it cannot be.
+    virtual bool Rebobina() = 0;
+};
+
+// Checks the file a line at a time, with memory that does not grow with
+// it, and hands each finding to `achou` as soon as it is made: lines in
+// order, the findings of one line in field order (line-wide ones first),
+// then what only the whole file tells. The lists may be null: their codes
+// are then not looked up. False when the source could not be read.
+bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista* ncm,
+                  const std::function<void(const Achado&)>& achou);
+
+// The same over bytes in memory, the findings in a list.
 std::vector<Achado> ConfereConteudo(std::string_view bytes, const FonteLista* cfop, const FonteLista* ncm);
+
+// Kinds of byte findings reported on at most this many lines each; the
+// rest are counted in one summary finding.
+inline constexpr std::size_t kMaximoPorFalhaDeBytes = 100;
+// A value echoed in a message is cut at this many characters, with "…".
+inline constexpr std::size_t kMaximoEco = 80;
 
 // One line of the report (Windows-1252, without its line end), tab between
 // the parts: line, type, field, label, kind, message.

@@ -206,9 +206,9 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
          [](const std::string& s) { return ComCampo(s, 1, 4, "09/10/2007"); }, 1, Natureza::Registro,
          "-92   Data Inicial posterior \xE0 Data Final"},
         {"text starting with a blank", "cat10207", [](const std::string& s) { return ComCampo(s, 6, 1, " Dados"); }, 6,
-         Natureza::Campo, "Texto com espa\xE7os \xE0 esquerda", 1},
+         Natureza::Campo, "Texto com espa\xE7o \xE0 esquerda ::  Dados", 1},
         {"text with a control character", "cat9807", [](const std::string& s) { return ComCampo(s, 3, 4, "Descri\x7F"); },
-         3, Natureza::Campo, "Texto com espa\xE7os \xE0 esquerda ou caracteres n\xE3o permitidos", 4},
+         3, Natureza::Campo, "Texto com caractere U+007F n\xE3o permitido :: Descri", 4},
         {"wrong number of fields", "cat10207",
          [](const std::string& s) {
              auto p = PartesComFim(s);
@@ -233,7 +233,7 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
              std::swap(p[3], p[5]);
              return Junta(p);
          },
-         6, Natureza::Leiaute, "Quebra de sequ\xEAncia conforme L\xF3gica de Ordena\xE7\xE3o Inter-Registros."},
+         6, Natureza::Leiaute, "Registro 40 depois do Registro 60 da mesma NF"},
         {"second record 40", "cat10207",
          [](const std::string& s) {
              auto p = PartesComFim(s);

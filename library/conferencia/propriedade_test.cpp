@@ -199,8 +199,9 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
                     hifen[2] = hifen[5] = '-';
                     possiveis.push_back({n + 1, campo, hifen, "Data fora do formato DD/MM/AAAA"});
                 } else if (v.size() < static_cast<std::size_t>(c.maximo)) {
-                    possiveis.push_back({n + 1, campo, " " + v, std::string("Texto com espaços à esquerda"_w)});
-                    possiveis.push_back({n + 1, campo, v.substr(0, 1) + "\x1F" + v.substr(1), std::string("Texto com espaços à esquerda"_w)});
+                    possiveis.push_back({n + 1, campo, " " + v, std::string("Texto com espaço à esquerda"_w)});
+                    possiveis.push_back(
+                        {n + 1, campo, v.substr(0, 1) + "\x1F" + v.substr(1), std::string("Texto com caractere U+001F não permitido"_w)});
                 }
             }
         }

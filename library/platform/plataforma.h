@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,14 @@ struct Buffer {
 struct Separadores {
     char decimal = ',';
     char grupo = '.';
+};
+
+// What names a file whatever the path that reaches it (a link, "./", a
+// hard link): its device and number; on Windows the volume's serial and the
+// file's index.
+struct Identidade {
+    std::uint64_t dispositivo = 0, numero = 0;
+    bool operator==(const Identidade&) const = default;
 };
 
 // An open file of the platform: a descriptor or a handle; kSemArquivo when
@@ -69,6 +78,21 @@ public:
     // file (a FIFO or a device is never opened in a way that could block) or
     // cannot be read to its end.
     virtual bool LeArquivo(const std::string& caminho, Buffer& destino) = 0;
+    // The same file as a stream: opened only when it is a regular file
+    // (never blocking on a FIFO), read in pieces; Le returns how many bytes
+    // it read (0 at the end) or -1. Closed with Fecha.
+    virtual Arquivo AbreParaLer(const std::string& caminho) = 0;
+    virtual std::int64_t Le(Arquivo arquivo, char* destino, std::size_t n) = 0;
+    // The identity of what the path names now, or nullopt when nothing does.
+    virtual std::optional<Identidade> IdentidadeDe(const std::string& caminho) = 0;
+
+    // Replacing a file in one step: a new file beside `caminho` (same
+    // folder, a name of its own given in `temporario`, created exclusively,
+    // written with Escreve and closed with Fecha), then Renomeia puts it at
+    // `caminho`, replacing what was there, so a reader sees the old file or
+    // the whole new one.
+    virtual Arquivo CriaTemporarioAoLado(const std::string& caminho, std::string& temporario) = 0;
+    virtual bool Renomeia(const std::string& origem, const std::string& destino) = 0;
 
     // An exclusive lock on a folder for as long as a run writes there:
     // released by LiberaPasta or by the end of the process, crash included.
@@ -100,6 +124,13 @@ public:
     bool Trunca(Arquivo a, std::int64_t t) override { return alvo_.Trunca(a, t); }
     bool Fecha(Arquivo a) override { return alvo_.Fecha(a); }
     bool LeArquivo(const std::string& c, Buffer& d) override { return alvo_.LeArquivo(c, d); }
+    Arquivo AbreParaLer(const std::string& c) override { return alvo_.AbreParaLer(c); }
+    std::int64_t Le(Arquivo a, char* d, std::size_t n) override { return alvo_.Le(a, d, n); }
+    std::optional<Identidade> IdentidadeDe(const std::string& c) override { return alvo_.IdentidadeDe(c); }
+    Arquivo CriaTemporarioAoLado(const std::string& c, std::string& t) override {
+        return alvo_.CriaTemporarioAoLado(c, t);
+    }
+    bool Renomeia(const std::string& o, const std::string& d) override { return alvo_.Renomeia(o, d); }
     Travamento TravaPasta(const std::string& p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
     void LiberaPasta(Arquivo t) override { alvo_.LiberaPasta(t); }
     void MostraMensagem(std::string_view t) override { alvo_.MostraMensagem(t); }

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -142,6 +144,53 @@ public:
         ::close(fd);
         if (!ok) destino.tamanho = 0;
         return ok;
+    }
+
+    Arquivo AbreParaLer(const std::string& caminho) override {
+        const int fd = Abre(caminho.c_str(), O_RDONLY | O_NONBLOCK);  // a FIFO must not block the host
+        if (fd < 0) return kSemArquivo;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return kSemArquivo;
+        }
+        return fd;
+    }
+
+    std::int64_t Le(Arquivo arquivo, char* destino, std::size_t n) override {
+        for (;;) {
+            const ssize_t r = ::read(static_cast<int>(arquivo), destino, n);
+            if (r >= 0 || errno != EINTR) return r;
+        }
+    }
+
+    std::optional<Identidade> IdentidadeDe(const std::string& caminho) override {
+        struct stat st;
+        if (::stat(caminho.c_str(), &st) != 0) return std::nullopt;
+        return Identidade{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
+
+    Arquivo CriaTemporarioAoLado(const std::string& caminho, std::string& temporario) override {
+        // A name no one else uses: the process, a counter and the clock;
+        // created exclusively, with the permissions a new file gets.
+        static std::atomic<unsigned> contador{0};
+        for (int tentativa = 0; tentativa < 100; ++tentativa) {
+            const auto relogio = static_cast<unsigned long long>(
+                std::chrono::steady_clock::now().time_since_epoch().count());
+            char sufixo[64];
+            std::snprintf(sufixo, sizeof sufixo, ".%ld.%u.%llx.tmp", static_cast<long>(::getpid()), contador++,
+                          relogio);
+            temporario = caminho + sufixo;
+            const int fd = Abre(temporario.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            if (fd >= 0) return fd;
+            if (errno != EEXIST) break;
+        }
+        temporario.clear();
+        return kSemArquivo;
+    }
+
+    bool Renomeia(const std::string& origem, const std::string& destino) override {
+        return ::rename(origem.c_str(), destino.c_str()) == 0;
     }
 
     Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {

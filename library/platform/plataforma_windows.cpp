@@ -114,6 +114,55 @@ public:
         return ok;
     }
 
+    Arquivo AbreParaLer(const std::string& caminho) override {
+        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return kSemArquivo;
+        if (::GetFileType(h) != FILE_TYPE_DISK) {
+            ::CloseHandle(h);
+            return kSemArquivo;
+        }
+        return reinterpret_cast<Arquivo>(h);
+    }
+
+    std::int64_t Le(Arquivo arquivo, char* destino, std::size_t n) override {
+        const DWORD pedir = n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n);
+        DWORD lidos = 0;
+        if (!::ReadFile(reinterpret_cast<HANDLE>(arquivo), destino, pedir, &lidos, nullptr)) return -1;
+        return lidos;
+    }
+
+    std::optional<Identidade> IdentidadeDe(const std::string& caminho) override {
+        HANDLE h = ::CreateFileA(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+        ::CloseHandle(h);
+        if (!ok) return std::nullopt;
+        return Identidade{info.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    }
+
+    Arquivo CriaTemporarioAoLado(const std::string& caminho, std::string& temporario) override {
+        static volatile LONG contador = 0;
+        for (int tentativa = 0; tentativa < 100; ++tentativa) {
+            temporario = caminho + "." + std::to_string(::GetCurrentProcessId()) + "." +
+                         std::to_string(::InterlockedIncrement(&contador)) + "." +
+                         std::to_string(::GetTickCount64()) + ".tmp";
+            HANDLE h = ::CreateFileA(temporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr);
+            if (h != INVALID_HANDLE_VALUE) return reinterpret_cast<Arquivo>(h);
+            if (::GetLastError() != ERROR_FILE_EXISTS) break;
+        }
+        temporario.clear();
+        return kSemArquivo;
+    }
+
+    bool Renomeia(const std::string& origem, const std::string& destino) override {
+        return ::MoveFileExA(origem.c_str(), destino.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+
     Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {
         // A hidden file opened without sharing and deleted on close: the
         // system closes it when the process ends, however it ends.

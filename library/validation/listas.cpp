@@ -113,8 +113,7 @@ bool ListaContem(std::string_view dados, std::string_view valor, std::size_t lar
 }
 
 bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std::size_t largura, bool pula) {
-    if (lista.caminho.empty()) return false;
-    if (!lista.so.LeArquivo(lista.caminho, lista.buffer)) return false;
+    if (!lista.lida && (lista.caminho.empty() || !lista.so.LeArquivo(lista.caminho, lista.buffer))) return false;
     return ListaContem(lista.buffer.Conteudo(), valor, largura, pula);
 }
 

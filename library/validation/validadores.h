@@ -64,11 +64,14 @@ bool TipoReceitaValido(std::string_view v);
 bool ItemPermitidoNaNF(std::string_view funcaoNF);
 
 // Where a code list is read from: its path, the file system, and the buffer
-// to read it into (only its memory is reused: every check reads anew).
+// to read it into (only its memory is reused: every check reads anew),
+// unless `lida` says the buffer already holds the list, read once for many
+// checks (the checker of finished files).
 struct FonteLista {
     const std::string& caminho;
     plataforma::Plataforma& so;
     plataforma::Buffer& buffer;
+    bool lida = false;
 };
 bool CFOPValido(std::string_view v, const FonteLista& lista);
 bool NCMValido(std::string_view v, const FonteLista& lista);

@@ -169,7 +169,9 @@ std::string Decimal(double valor, int casas) {
     return Inteiro(std::stoll(inteiros)) + (ponto == std::string::npos ? "" : "," + t.substr(ponto + 1));
 }
 
-std::string Json(std::string_view utf8) {
+std::string Json(std::string_view texto) {
+    // Bytes that are not UTF-8 (a file name, say) are read as Windows-1252.
+    const std::string utf8 = EhUtf8Valido(texto) ? std::string(texto) : ConverteParaUtf8(texto);
     std::string r = "\"";
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);

@@ -30,6 +30,6 @@ std::string Inteiro(long long n);
 std::string Decimal(double valor, int casas);
 
 // A text as a JSON string (UTF-8 in, quoted and escaped out).
-std::string Json(std::string_view utf8);
+std::string Json(std::string_view texto);  // UTF-8, or Windows-1252 when it is not
 
 }  // namespace tavro::cli

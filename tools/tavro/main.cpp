@@ -145,6 +145,7 @@ int Principal(int argc, char** argv) {
             std::cout << "Uso:\n" << kUsoValidar << '\n';
             AjudaValidar(std::cout);
         } else if (c == "exemplo") std::cout << "Uso:\n" << kUsoExemplo << kUsoFim;
+        else if (c == "conferir") std::cout << "Uso:\n" << kUsoConferir << kUsoFim;
         else {
             std::cout << Uso() << '\n';
             AjudaValidar(std::cout);
