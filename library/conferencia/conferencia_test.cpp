@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "ambiente.h"
 #include "amostra.h"
@@ -341,4 +344,118 @@ TEST_F(ConferenciaDeExecucao, ExportWritesTheReportAndLeavesTheRunAlone) {
         EXPECT_EQ(-1, ConfereArquivo_NF_Paulista(f.arquivo, f.listas, f.relatorio)) << f.mensagem;
         EXPECT_EQ(std::vector<std::string>{f.mensagem}, mensagens);
     }
+}
+
+// Whole files whose fault must be named once, as what it is.
+TEST(Conferencia, EachFaultIsNamedAsWhatItIs) {
+    const std::string cat10207 = Fixture("cat10207"), cat9807 = Fixture("cat9807");
+    const auto trocaLinha = [](const std::string& bytes, std::size_t n, const std::string& linha) {
+        auto p = PartesComFim(bytes);
+        LinhaDe(p, n) = linha;
+        return Junta(p);
+    };
+    const auto trocaFins = [](std::string bytes, std::string_view por) {
+        std::string r;
+        for (std::size_t pos = 0;;) {
+            const std::size_t crlf = bytes.find("\r\n", pos);
+            if (crlf == std::string::npos) return r + bytes.substr(pos);
+            r += bytes.substr(pos, crlf - pos);
+            r += por;
+            pos = crlf + 2;
+        }
+    };
+    const std::string longa(1 << 20, 'x');
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        std::vector<std::string> achados;  // the whole report, line by line
+    };
+    const std::vector<Caso> casos = {
+        {"a CAT 98/07 record 20 in a CAT 102/07 file", trocaLinha(cat10207, 2, PartesComFim(cat9807)[1]),
+         {"2\t20\t\t\tleiaute\tQuantidade de campos diferente da do leiaute CAT 102/07: esperados 23 :: 35"}},
+        {"a CAT 98/07 trailer in a CAT 102/07 file", trocaLinha(cat10207, 7, "90|00001|00001|00001|15,00\r\n"),
+         {"7\t90\t\t\tleiaute\tQuantidade de campos diferente da do leiaute CAT 102/07: esperados 5 :: 4"}},
+        {"CR line ends", trocaFins(cat10207, "\r"),
+         {"1\t\t\t\tarquivo\tLinha terminada em CR sem LF", "2\t\t\t\tarquivo\tLinha terminada em CR sem LF",
+          "3\t\t\t\tarquivo\tLinha terminada em CR sem LF", "4\t\t\t\tarquivo\tLinha terminada em CR sem LF",
+          "5\t\t\t\tarquivo\tLinha terminada em CR sem LF", "6\t\t\t\tarquivo\tLinha terminada em CR sem LF",
+          "7\t\t\t\tarquivo\tLinha terminada em CR sem LF"}},
+        {"mixed line ends", trocaLinha(trocaLinha(cat9807, 2, PartesComFim(cat9807)[1].substr(0, PartesComFim(cat9807)[1].size() - 2) + "\n"), 3,
+                                       "21|1|123456|1|Descricao da mercadoria|Kg|1,000|1,00|1,00\r"),
+         {"2\t\t\t\tarquivo\tLinha terminada em LF sem CR", "3\t\t\t\tarquivo\tLinha terminada em CR sem LF"}},
+        {"a line of 1 MB without a field", cat10207 + longa + "\r\n",
+         {"8\t\t\t\tleiaute\tTipo de registro desconhecido :: " + longa.substr(0, 80) + "\x85"}},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> relatorio;
+        for (const auto& a : Confere(c.bytes)) relatorio.push_back(LinhaDoRelatorio(a));
+        EXPECT_EQ(c.achados, relatorio) << c.nome;
+    }
+}
+
+// A fault on every line is reported on the first 100 and counted once more.
+TEST(Conferencia, RepeatedByteFindingsAreCountedNotListed) {
+    std::string arquivo = "\xEF\xBB\xBF" "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
+    arquivo += PartesComFim(Fixture("cat9807"))[1];
+    arquivo.back() = '\n';
+    arquivo.erase(arquivo.size() - 2, 1);
+    for (int i = 0; i < 297; ++i) arquivo += "22|1,00|12/02/2008\n";
+    arquivo += "90|00001|00000|00297|15,00\n";
+    const auto achados = Confere(arquivo);
+    ASSERT_EQ(101u, achados.size()) << Relatorio(achados);
+    for (std::size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(i + 1, achados[i].linha);
+        EXPECT_EQ("Linha terminada em LF sem CR", achados[i].mensagem);
+    }
+    EXPECT_EQ("300\t\t\t\tarquivo\tLinha terminada em LF sem CR: 300 linhas no arquivo, relatadas as 100 primeiras",
+              LinhaDoRelatorio(achados[100]));
+}
+
+// The checked file is never written, whatever path names it as the report;
+// checks into one report path at once each leave a whole report.
+TEST_F(ConferenciaDeExecucao, TheCheckedFileIsNeverTheReport) {
+    const auto arquivo = raiz / "saida" / "VIZorudude.txt";
+    EscreveArquivo(arquivo, Fixture("cat9807"));
+    std::filesystem::create_hard_link(arquivo, raiz / "ligado.txt");
+    const std::string original = Fixture("cat9807");
+    for (const auto& relatorio :
+         {arquivo.string(), (raiz / "saida" / "." / "VIZorudude.txt").string(), (raiz / "ligado.txt").string()}) {
+        mensagens.clear();
+        EXPECT_EQ(-1, ConfereArquivo_NF_Paulista(arquivo.string().c_str(), Entrada().c_str(), relatorio.c_str()));
+        EXPECT_EQ(std::vector<std::string>{"Erro. O relat\xF3rio n\xE3o pode ser o pr\xF3prio arquivo conferido: " + relatorio},
+                  mensagens);
+        EXPECT_EQ(original, LeArquivo(arquivo)) << relatorio;
+    }
+}
+
+TEST_F(ConferenciaDeExecucao, ConcurrentChecksIntoOneReportEachLeaveAWholeReport) {
+    // Four files of 0 to 3 findings, and the report each gives alone.
+    std::vector<std::string> arquivos, esperados;
+    std::string estragado = Fixture("cat10207");
+    for (int i = 0; i < 4; ++i) {
+        const auto caminho = (raiz / ("f" + std::to_string(i) + ".txt")).string();
+        EscreveArquivo(caminho, estragado);
+        arquivos.push_back(caminho);
+        std::string r;
+        for (const auto& a : Confere(estragado)) r += LinhaDoRelatorio(a) + "\r\n";
+        esperados.push_back(r);
+        estragado = ComCampo(estragado, 6, static_cast<std::size_t>(i) + 1, " x");
+    }
+    const std::string relatorio = (raiz / "relatorio.txt").string();
+    std::atomic<int> falhas{0};
+    std::vector<std::thread> fios;
+    for (int t = 0; t < 4; ++t)
+        fios.emplace_back([&, t] {
+            for (int k = 0; k < 250; ++k) {
+                const int n = ConfereArquivo_NF_Paulista(arquivos[static_cast<std::size_t>(t)].c_str(), nullptr,
+                                                         relatorio.c_str());
+                const std::string visto = LeArquivo(relatorio);
+                if (n != t || std::find(esperados.begin(), esperados.end(), visto) == esperados.end()) ++falhas;
+            }
+        });
+    for (auto& f : fios) f.join();
+    EXPECT_EQ(0, falhas.load());
+    EXPECT_NE(esperados.end(), std::find(esperados.begin(), esperados.end(), LeArquivo(relatorio)));
+    // No temporary file is left beside the report: entrada, saida, f0 to f3, the report.
+    EXPECT_EQ(7, std::distance(std::filesystem::directory_iterator(raiz), std::filesystem::directory_iterator()));
 }

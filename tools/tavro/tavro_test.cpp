@@ -201,7 +201,8 @@ TEST_F(Tavro, VersionQuietJsonAndHelpPerCommand) {
         EXPECT_EQ(0, r.status);
         EXPECT_NE(std::string::npos, r.saida.find(std::string("tavro ") + c)) << r.saida;
     }
-    EXPECT_EQ(std::string::npos, Roda("validar --help").saida.find("tavro gerar"));
+    for (const char* c : {"validar", "conferir"})
+        EXPECT_EQ(std::string::npos, Roda(std::string(c) + " --help").saida.find("tavro gerar")) << c;
     Grava(raiz / "e.txt", Roda("exemplo --registros 102").saida);
     r = Roda("gerar " + (raiz / "e.txt").string() + " --quiet --saida " + Saida());
     EXPECT_EQ(0, r.status);
@@ -351,4 +352,27 @@ TEST_F(Tavro, ConferirTellsConformingDamagedAndUnreadableFilesApart) {
     EXPECT_EQ(2, r.status);
     EXPECT_NE(std::string::npos, r.saida.find("tavro: Erro. O arquivo a conferir n\xC3\xA3o foi encontrado")) << r.saida;
     EXPECT_EQ(2, Roda("conferir").status);
+}
+
+// conferir writes nothing: it needs no temporary folder; its JSON is valid
+// whatever bytes name the file; a huge value is echoed cut.
+TEST_F(Tavro, ConferirNeedsNoTemporaryFolderAndWritesValidJson) {
+    ASSERT_EQ(0, Roda("exemplo --saida " + Saida()).status);
+    const auto amostra = raiz / "saida" / "cat9807" / "VIZorudude.txt";
+    auto r = Roda("conferir " + amostra.string(), "TMPDIR=" + (raiz / "nao-existe").string() + " ");
+    EXPECT_EQ(0, r.status) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("conforme, nenhum achado")) << r.saida;
+
+    // A file name in Windows-1252 bytes, and a line of 1 MB without a field.
+    const fs::path nome = raiz / "relat\xF3rio\x01.txt";
+    Grava(nome, LeArquivo(raiz / "saida" / "cat10207" / "VIZorudude.txt") + std::string(1 << 20, 'x') + "\r\n");
+    r = Roda("conferir '" + nome.string() +
+             "' --json | python3 -c 'import json,sys; d=json.load(sys.stdin); "
+             "print(d[\"arquivo\"].endswith(\"relat\\u00f3rio\\u0001.txt\"), d[\"achados\"], "
+             "repr(d[\"lista\"][0][\"registro\"]), len(d[\"lista\"][0][\"mensagem\"]))'");
+    EXPECT_EQ("True 1 '' 114\n", r.saida);
+    r = Roda("conferir '" + nome.string() + "'");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("linha 8: Tipo de registro desconhecido :: " + std::string(80, 'x') + "\xE2\x80\xA6\n"))
+        << r.saida.substr(0, 500);
 }

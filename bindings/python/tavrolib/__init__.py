@@ -34,7 +34,7 @@ from typing import Callable, List, Optional, Union
 
 from ._exportacoes import EXPORTACOES
 
-__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'biblioteca', 'texto', 'define_tratador', 'EXPORTACOES']
+__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'listas_padrao', 'biblioteca', 'texto', 'define_tratador', 'EXPORTACOES']
 
 Texto = Union[str, bytes, None]
 
@@ -163,14 +163,38 @@ class Achado:
     mensagem: str
 
 
-def confere(arquivo: Union[str, os.PathLike], listas: Union[str, os.PathLike, None] = None) -> List[Achado]:
+def listas_padrao() -> Optional[str]:
+    """The folder of the code lists that come with the package: its own
+    `listas`, the `share/tavrolib` of the library's installation, the system's,
+    or the source tree's `data`; None when there is none."""
+    aqui = os.path.dirname(os.path.abspath(__file__))
+    lib = getattr(biblioteca, '_name', '') or ''
+    candidatos = [os.path.join(aqui, 'listas')]
+    if os.sep in lib:
+        candidatos.append(os.path.join(os.path.dirname(os.path.realpath(lib)), '..', 'share', 'tavrolib'))
+    candidatos += ['/usr/share/tavrolib', os.path.join(aqui, '..', '..', '..', 'data')]
+    for c in candidatos:
+        if all(os.path.isfile(os.path.join(c, n)) for n in ('cfop.res', 'ncm.res')):
+            return os.path.normpath(c)
+    return None
+
+
+def confere(arquivo: Union[str, os.PathLike],
+            listas: Union[str, os.PathLike, None, bool] = None) -> List[Achado]:
     """ConfereArquivo_NF_Paulista: the findings of a finished file (an empty
-    list when it conforms), CFOP and NCM looked up in the lists of `listas`
-    when given. RuntimeError when the file or a list cannot be read."""
+    list when it conforms). CFOP and NCM are looked up in the lists of
+    `listas`; None: the lists that come with the package (listas_padrao()),
+    as the command does; False: not looked up. RuntimeError when the file or
+    a list cannot be read, or no lists come with the package."""
+    if listas is None:
+        listas = listas_padrao()
+        if listas is None:
+            raise RuntimeError('no code lists come with this package: pass listas=FOLDER, or listas=False')
+    pasta_listas = None if listas is False else os.fspath(listas)  # type: ignore[arg-type]
     with tempfile.TemporaryDirectory() as pasta:
         relatorio = os.path.join(pasta, 'relatorio.txt')
         n = biblioteca.ConfereArquivo_NF_Paulista(texto(os.fspath(arquivo)),
-                                                  texto(os.fspath(listas)) if listas is not None else None,
+                                                  texto(pasta_listas) if pasta_listas is not None else None,
                                                   texto(relatorio))
         if n < 0:
             raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked (see the message shown)')

@@ -78,7 +78,12 @@ def test_the_checker_finds_what_was_damaged(tmp_path):
     assert tavrolib.confere(arquivo, LISTAS) == [
         tavrolib.Achado(3, '30', 3, 'C\u00f3digo NCM', 'registro',
                         '-9   Nomenclatura Comum do Mercosul (NCM) inv\u00e1lida :: 99999999')]
-    assert tavrolib.confere(arquivo) == []  # no lists: codes not looked up
+    # Without lists given, those that come with the package, as the command.
+    assert [a.mensagem for a in tavrolib.confere(arquivo)] == [
+        '-9   Nomenclatura Comum do Mercosul (NCM) inv\u00e1lida :: 99999999']
+    assert tavrolib.confere(arquivo, listas=False) == []  # not looked up
+    arquivo.write_bytes(arquivo.read_bytes().replace(b'|5102|', b'|5999|'))
+    assert [a.campo for a in tavrolib.confere(arquivo)] == [9, 3]  # the unknown CFOP too
     tavrolib.define_tratador(lambda t: None)
     try:
         with pytest.raises(RuntimeError):

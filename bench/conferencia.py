@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The checker of finished files on large files (a benchmark, never a test):
+time per line at 100,000 and 1,000,000 lines, peak memory, and for CAT 102/07
+the time `tavro gerar` took to write the same file.
+
+    bench/conferencia.py build/bin/tavro [PASTA]
+
+CAT 102/07 files are written by `tavro gerar` from bench/gera_registros.py.
+A CAT 98/07 file cannot pass 500,000 bytes (the library rejects the records
+beyond them), so its large files are the invoices `tavro gerar` writes,
+repeated line for line, with the trailer that counts them: the checker reads
+them all (and reports the size).
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+programa = os.path.abspath(sys.argv[1])
+raiz = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+pasta = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix='tavro-bench-conferir-')
+
+
+def roda(*args):
+    """Wall time (s) and peak resident memory (MB) of one run of tavro."""
+    inicio = time.monotonic()
+    p = subprocess.Popen([programa, *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, uso = os.wait4(p.pid, 0)
+    return time.monotonic() - inicio, uso.ru_maxrss / 1024, os.waitstatus_to_exitcode(status)
+
+
+def cat10207(linhas):
+    entrada = os.path.join(pasta, f'r102-{linhas}.txt')
+    with open(entrada, 'wb') as f:
+        subprocess.run([sys.executable, os.path.join(raiz, 'bench', 'gera_registros.py'), str(linhas),
+                        os.path.join(raiz, 'data', 'ncm.res')], stdout=f, check=True)
+    saida = os.path.join(pasta, f's102-{linhas}')
+    gerar, _, _ = roda('gerar', entrada, '--saida', saida, '--quiet')
+    return os.path.join(saida, 'VIZorudude.txt'), gerar
+
+
+def cat9807(linhas):
+    saida = os.path.join(pasta, 'exemplo')
+    subprocess.run([programa, 'exemplo', '--saida', saida], stdout=subprocess.DEVNULL, check=True)
+    partes = open(os.path.join(saida, 'cat9807', 'VIZorudude.txt'), 'rb').read().split(b'\r\n')
+    cabeca, nota = partes[0], partes[1:4]  # records 20, 21, 22
+    notas = (linhas - 2) // 3
+    arquivo = os.path.join(pasta, f'c98-{linhas}.txt')
+    with open(arquivo, 'wb') as f:
+        f.write(cabeca + b'\r\n')
+        bloco = b'\r\n'.join(nota) + b'\r\n'
+        for _ in range(notas):
+            f.write(bloco)
+        f.write(b'90|%05d|%05d|%05d|%d,00\r\n' % (min(notas, 99999), min(notas, 99999), min(notas, 99999), 15 * notas))
+    return arquivo, None
+
+
+print(f'{"arquivo":<12} {"linhas":>9} {"MB":>6} {"conferir":>9} {"us/linha":>9} {"pico MB":>8} {"gerar":>8} {"razão":>6}')
+for nome, faz in (('CAT 102/07', cat10207), ('CAT 98/07', cat9807)):
+    for linhas in (100_000, 1_000_000):
+        arquivo, gerar = faz(linhas)
+        n = sum(1 for _ in open(arquivo, 'rb'))
+        tempos = []
+        for _ in range(3):
+            t, pico, _ = roda('conferir', arquivo, '--listas', os.path.join(raiz, 'data'))
+            tempos.append((t, pico))
+        t, pico = sorted(tempos)[1]  # the median of three
+        razao = f'{t / gerar:.2f}' if gerar else '-'
+        print(f'{nome:<12} {n:>9,} {os.path.getsize(arquivo) / 1e6:>6.1f} {t:>8.2f}s {t / n * 1e6:>9.2f} '
+              f'{pico:>8.1f} {(f"{gerar:.2f}s" if gerar else "-"):>8} {razao:>6}')
