@@ -23,37 +23,57 @@ pasta = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix='tavro-ben
 
 
 def roda(*args):
-    """Wall time (s) and peak resident memory (MB) of one run of tavro."""
+    """Wall time (s) and peak resident memory (MB) of one run of tavro, the
+    memory as GNU time reads it (the process's own: a child's rusage would
+    start from this script's, which reads the large files)."""
+    relatorio = os.path.join(pasta, 'time.txt')
     inicio = time.monotonic()
-    p = subprocess.Popen([programa, *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, uso = os.wait4(p.pid, 0)
-    return time.monotonic() - inicio, uso.ru_maxrss / 1024, os.waitstatus_to_exitcode(status)
+    r = subprocess.run(['/usr/bin/time', '-f', '%M', '-o', relatorio, programa, *args],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    decorrido = time.monotonic() - inicio
+    return decorrido, int(open(relatorio).read().split()[-1]) / 1024, r.returncode
+
+
+def repete(arquivo, destino, linhas):
+    """The file's invoices repeated line for line up to `linhas` lines, with
+    its header and a trailer of the same shape (its counts are then off,
+    one finding or a few: the checker still reads every line)."""
+    partes = open(arquivo, 'rb').read().split(b'\r\n')[:-1]
+    cabeca, notas, trailer = partes[0], partes[1:-1], partes[-1]
+    with open(destino, 'wb') as f:
+        f.write(cabeca + b'\r\n')
+        escritas = 2
+        while escritas < linhas:
+            bloco = notas[:linhas - escritas]
+            f.write(b'\r\n'.join(bloco) + b'\r\n')
+            escritas += len(bloco)
+        f.write(trailer + b'\r\n')
+    return destino
 
 
 def cat10207(linhas):
+    """The file `tavro gerar` writes from bench/gera_registros.py's records,
+    and the time it took. Past 99,999 records of a type the trailer cannot
+    count them and the library rejects them: a file of a million lines is
+    the 100,000-line one repeated, and the time is gerar's over a million
+    lines of records."""
     entrada = os.path.join(pasta, f'r102-{linhas}.txt')
     with open(entrada, 'wb') as f:
         subprocess.run([sys.executable, os.path.join(raiz, 'bench', 'gera_registros.py'), str(linhas),
                         os.path.join(raiz, 'data', 'ncm.res')], stdout=f, check=True)
     saida = os.path.join(pasta, f's102-{linhas}')
     gerar, _, _ = roda('gerar', entrada, '--saida', saida, '--quiet')
-    return os.path.join(saida, 'VIZorudude.txt'), gerar
+    arquivo = os.path.join(saida, 'VIZorudude.txt')
+    if linhas > 100_000:
+        arquivo = repete(cat10207(100_000)[0], os.path.join(pasta, f'c102-{linhas}.txt'), linhas)
+    return arquivo, gerar
 
 
 def cat9807(linhas):
     saida = os.path.join(pasta, 'exemplo')
     subprocess.run([programa, 'exemplo', '--saida', saida], stdout=subprocess.DEVNULL, check=True)
-    partes = open(os.path.join(saida, 'cat9807', 'VIZorudude.txt'), 'rb').read().split(b'\r\n')
-    cabeca, nota = partes[0], partes[1:4]  # records 20, 21, 22
-    notas = (linhas - 2) // 3
-    arquivo = os.path.join(pasta, f'c98-{linhas}.txt')
-    with open(arquivo, 'wb') as f:
-        f.write(cabeca + b'\r\n')
-        bloco = b'\r\n'.join(nota) + b'\r\n'
-        for _ in range(notas):
-            f.write(bloco)
-        f.write(b'90|%05d|%05d|%05d|%d,00\r\n' % (min(notas, 99999), min(notas, 99999), min(notas, 99999), 15 * notas))
-    return arquivo, None
+    return repete(os.path.join(saida, 'cat9807', 'VIZorudude.txt'), os.path.join(pasta, f'c98-{linhas}.txt'),
+                  linhas), None
 
 
 print(f'{"arquivo":<12} {"linhas":>9} {"MB":>6} {"conferir":>9} {"us/linha":>9} {"pico MB":>8} {"gerar":>8} {"razão":>6}')

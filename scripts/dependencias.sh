@@ -2,7 +2,7 @@
 # Installs, on a Debian machine, the packages the given groups need, and only
 # those that are missing. Groups: base (build and tests), qt, windows, fuzz,
 # bindings (the compilers and runtimes the bindings are tested with), perfil
-# (valgrind, for the benchmarks' instruction counts).
+# (valgrind, for the benchmarks' instruction counts; GNU time, for their peak memory).
 set -euo pipefail
 
 pacotes=()
@@ -13,7 +13,7 @@ for grupo in "$@"; do
     windows) pacotes+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64) ;;
     fuzz) pacotes+=(clang libclang-rt-14-dev) ;;
     bindings) pacotes+=(python3-pytest fpc mono-mcs mono-runtime) ;;
-    perfil) pacotes+=(valgrind) ;;
+    perfil) pacotes+=(valgrind time) ;;
     *) echo "unknown group: $grupo" >&2; exit 2 ;;
   esac
 done

@@ -342,8 +342,20 @@ TAVRO_API void TAVRO_CALL DefineTratadorMensagem(TavroTratadorMensagem tratador)
  * the same checks, with the error file's messages (CFOP and
  * NCM against cfop.res and ncm.res of `diretorio_listas`; empty or NULL: not
  * looked up); the trailer's counts and the CAT 98/07 sum, to the cent.
- * Writes the findings to `arquivo_relatorio` (created or replaced;
- * empty or NULL: no report), Windows-1252, one a line ending in CR LF, six
+ * The layout is told by the record types (21 or 22: CAT 98/07; 30 to 60:
+ * CAT 102/07; else the number of fields of record 20, then of record 90);
+ * a record of the other layout is one finding, "-96", and a line whose
+ * number of fields is not its record's one finding that names both counts.
+ * LF, CR LF and a lone CR each end a line; a byte fault found on more than
+ * 100 lines is reported on the first 100 and once more with its count.
+ * Values echoed in messages are cut at 80 characters, with "…". The file is
+ * read as a stream and the lists once, so memory does not grow with it.
+ * Writes the findings to `arquivo_relatorio` (empty or NULL: no report),
+ * never to the checked file itself, whatever path names it (-1 with "Erro.
+ * O relatório não pode ser o próprio arquivo conferido: " and the path);
+ * the report is written beside its place and put there whole, replacing
+ * what was there, so a reader never sees half of one and checks into one
+ * path at once each leave a whole report. Windows-1252, one a line ending in CR LF, six
  * parts separated by tabs: line number (from 1), record type, field number,
  * field label (both empty when no field is concerned), kind ("arquivo",
  * "leiaute", "campo", "registro" or "trailer") and the message.
