@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ambiente.h"
+#include "confere_teste.h"
 #include "amostra.h"
 #include "core/estado.h"
 #include "tavrolib/tavrolib.h"
@@ -23,27 +24,8 @@ using namespace tavro::amostra;
 namespace {
 
 const std::string kFixtures = TAVRO_FIXTURES;
-const std::string kDados = TAVRO_DADOS;
 
 std::string Fixture(const char* leiaute) { return LeArquivo(kFixtures + "/" + leiaute + "/VIZorudude.txt"); }
-
-struct Listas {
-    std::string caminhoCFOP = kDados + "/cfop.res", caminhoNCM = kDados + "/ncm.res";
-    plataforma::Buffer buffer;
-    FonteLista cfop{caminhoCFOP, plataforma::DoSistema(), buffer};
-    FonteLista ncm{caminhoNCM, plataforma::DoSistema(), buffer};
-};
-
-std::vector<Achado> Confere(std::string_view bytes) {
-    Listas l;
-    return ConfereConteudo(bytes, &l.cfop, &l.ncm);
-}
-
-std::string Relatorio(const std::vector<Achado>& achados) {
-    std::string r;
-    for (const auto& a : achados) r += LinhaDoRelatorio(a) + "\n";
-    return r;
-}
 
 // Line `n` (from 1) of a file, its CR LF included; the mark stays in line 1.
 std::string& LinhaDe(std::vector<std::string>& linhas, std::size_t n) { return linhas.at(n - 1); }

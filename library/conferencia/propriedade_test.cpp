@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ambiente.h"
+#include "confere_teste.h"
 #include "amostra.h"
 #include "cat10207/registros.h"
 #include "cat9807/registros.h"
@@ -64,24 +65,6 @@ const DefRegistro* DefDaLinha(std::string_view tipo, bool cat9807) {
                                  &kRegistro50_CAT10207, &kRegistro60_CAT10207, &kRegistro90_CAT10207})
         if (d->tipo == tipo) return d;
     return nullptr;
-}
-
-struct Listas {
-    std::string caminhoCFOP = TAVRO_DADOS "/cfop.res", caminhoNCM = TAVRO_DADOS "/ncm.res";
-    plataforma::Buffer buffer;
-    FonteLista cfop{caminhoCFOP, plataforma::DoSistema(), buffer};
-    FonteLista ncm{caminhoNCM, plataforma::DoSistema(), buffer};
-};
-
-std::vector<Achado> Confere(std::string_view bytes) {
-    Listas l;
-    return ConfereConteudo(bytes, &l.cfop, &l.ncm);
-}
-
-std::string Relatorio(const std::vector<Achado>& achados) {
-    std::string r;
-    for (const auto& a : achados) r += LinhaDoRelatorio(a) + "\n";
-    return r;
 }
 
 // A line's fields after its type, its CR LF left out.
