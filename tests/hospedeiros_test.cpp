@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,9 +123,10 @@ TEST_F(Hospedeiros, ValidatorsAndFiltersAnswerRightFromManyThreads) {
 }
 
 // A message handler that calls the library back (a window's nested event
-// loop does): records and runs are refused there at once and change nothing;
-// validators answer as usual.
-TEST_F(Hospedeiros, HandlerThatCallsBackIsRefusedRecordsAndRuns) {
+// loop does): it is called once the record's turn is over, so every export
+// answers there as anywhere, and the handler may wait for a thread that
+// calls the library (a UI thread it hands the message to).
+TEST_F(Hospedeiros, HandlerRunsAfterTheTurnAndMayCallAnyExport) {
     Inicia();
     ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
     ASSERT_EQ(0, Nota20_98("9,00"));
@@ -132,29 +134,40 @@ TEST_F(Hospedeiros, HandlerThatCallsBackIsRefusedRecordsAndRuns) {
     respostas.clear();
     DefineTratadorMensagem([](const char* t) {
         mensagens.emplace_back(t);
+        if (mensagens.size() > 1) return;
         respostas.push_back(Nota20_98("99,00"));
-        respostas.push_back(Registro90_CAT9807());
-        respostas.push_back(Inicia_NF_Paulista("/tmp", "/tmp"));
         respostas.push_back(vCPF("529.982.247-25"));
         respostas.push_back(vItemNF("30"));
-        // Records a run would accept are refused there too, every one of them.
-        respostas.push_back(Registro60_CAT10207("x", nullptr, nullptr));
-        respostas.push_back(Registro40_CAT10207("69,01", "1234,56", "45,78", "123,45", "100,10", "20,02", "10,01",
-                                                "30,00", "5,00", "1,00", "229,58", "234,00", "6,00", "154,00"));
-        respostas.push_back(Registro22_CAT9807("1,00", "12/02/2008"));
-        Finaliza_NF_Paulista();  // refused too: the run goes on
+        // The UI thread gets the message and calls the library; the handler waits.
+        std::thread ui([] { respostas.push_back(Registro22_CAT9807("1,00", "12/02/2008")); });
+        ui.join();
     });
     // The error file cannot be written: the record is accepted, and the
-    // failure of its observation block is shown while it is still inside.
+    // failure of its observation block is shown once its turn is over.
     fs::create_directory(raiz / "saida" / "erro_VIZorudude.txt");
     ASSERT_EQ(0, Nota20_98("100,00", std::string(61, 'x').c_str()));
-    EXPECT_EQ((std::vector<std::int32_t>{-1, -1, -1, 1, 1, -1, -1, -1}), respostas);
-    ASSERT_EQ(1u, mensagens.size());
+    EXPECT_EQ((std::vector<std::int32_t>{0, 1, 1, 0}), respostas);
     DefineTratadorMensagem(Hospedeiro::Captura);
     ASSERT_EQ(0, Registro90_CAT9807());
     const auto linhas = LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt")));
-    ASSERT_EQ(4u, linhas.size());
-    EXPECT_EQ("90|00002|00000|00000|109,00", linhas.back());
+    ASSERT_EQ(6u, linhas.size());
+    EXPECT_EQ("90|00003|00000|00001|208,00", linhas.back());
+}
+
+// A handler that throws: the host's failure is ignored, and the record it
+// was told about stands, written and counted.
+TEST_F(Hospedeiros, HandlerThatThrowsChangesNothing) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    DefineTratadorMensagem([](const char*) { throw std::runtime_error("the host's own failure"); });
+    fs::create_directory(raiz / "saida" / "erro_VIZorudude.txt");
+    EXPECT_EQ(0, Nota20_98("9,00", std::string(61, 'x').c_str()));
+    EXPECT_EQ(-1, Inicia_NF_Paulista("/nao/existe", Entrada().c_str()));  // a message, thrown at, of a refused start
+    DefineTratadorMensagem(Hospedeiro::Captura);
+    fs::remove(raiz / "saida" / "erro_VIZorudude.txt");
+    ASSERT_EQ(0, Registro90_CAT9807());
+    Finaliza_NF_Paulista();
+    EXPECT_NE(std::string::npos, LeArquivo(Arquivo("log_VIZorudude.txt")).find("Registro 20\t1\t1\t0\t"));
 }
 
 // Two terminals on one shared folder: the second start is refused while the

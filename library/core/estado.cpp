@@ -3,13 +3,15 @@
 #include <utility>
 
 namespace tavro {
-namespace {
-EstadoBiblioteca estado;
-}  // namespace
-
-EstadoBiblioteca& Biblioteca() { return estado; }
+// Never destroyed: a host may exit while its threads still call the library,
+// and they must not touch freed memory while the process ends.
+EstadoBiblioteca& Biblioteca() {
+    static EstadoBiblioteca& estado = *new EstadoBiblioteca;
+    return estado;
+}
 
 void ReiniciaEstado() {
+    auto& estado = Biblioteca();
     if (estado.execucao.TravaDaPasta != plataforma::kSemArquivo) So().LiberaPasta(estado.execucao.TravaDaPasta);
     estado = EstadoBiblioteca{};
     AparaMemoria();
@@ -23,6 +25,7 @@ plataforma::Buffer& BufferDeListas() {
 namespace {
 
 std::size_t TamanhoDosRascunhos() {
+    const auto& estado = Biblioteca();
     const auto& r = estado.rascunhos;
     std::size_t n = r.linha.capacity() + r.bytes.capacity() + r.bloco.capacity() +
                     r.ajustados.capacity() * sizeof(std::string) + (r.recebidos.capacity() + r.valores.capacity()) * sizeof(std::string_view);
@@ -39,8 +42,8 @@ void AparaMemoria() {
         // Swapped with empty ones: a moved-in empty string would keep the
         // memory of the one it replaces.
         Rascunhos vazios;
-        std::swap(estado.rascunhos, vazios);
-        auto& ex = estado.execucao;  // the lists are empty between records
+        std::swap(Biblioteca().rascunhos, vazios);
+        auto& ex = Execucao();  // the lists are empty between records
         ex.ListaErros.Libera();
         ex.ListaRelatorio.Libera();
         ex.ListaObs.Libera();
@@ -65,7 +68,7 @@ void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {
 std::size_t MemoriaRetida() { return BufferDeListas().capacidade + TamanhoDosRascunhos(); }
 
 void EsvaziaListas() {
-    auto& ex = estado.execucao;
+    auto& ex = Execucao();
     ex.ListaErros.clear();
     ex.ListaRelatorio.clear();
     ex.ListaObs.clear();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ struct EstadoExecucao {
     Leiaute LeiauteDaExecucao = Leiaute::Ambos;
     // The bytes of the output file so far, byte-order mark included.
     std::uint64_t TamanhoSaida = 0;
+    // This process is a child of the one that started the run (fork): the
+    // run was dropped here, and its records are refused with a message.
+    bool Herdada = false;
     // The lock on the output folder that keeps a second run (of another
     // process) out of it while this one goes on.
     plataforma::Arquivo TravaDaPasta = plataforma::kSemArquivo;
@@ -91,10 +95,27 @@ struct Rascunhos {
     std::string bloco;                   // a block of the error file
 };
 
+// The host's message handler: set in a turn, read by threads that deliver
+// their messages after theirs.
+class TratadorDoHospedeiro {
+public:
+    TratadorDoHospedeiro() = default;
+    TratadorDoHospedeiro(const TratadorDoHospedeiro& o) : f_(o.Le()) {}
+    TratadorDoHospedeiro& operator=(const TratadorDoHospedeiro& o) {
+        Define(o.Le());
+        return *this;
+    }
+    TavroTratadorMensagem Le() const { return f_.load(std::memory_order_acquire); }
+    void Define(TavroTratadorMensagem f) { f_.store(f, std::memory_order_release); }
+
+private:
+    std::atomic<TavroTratadorMensagem> f_{nullptr};
+};
+
 struct EstadoBiblioteca {
     EstadoExecucao execucao;
     EstadoNF nota;
-    TavroTratadorMensagem tratador = nullptr;  // null: the platform's message box
+    TratadorDoHospedeiro tratador;  // null: the platform's message box
     std::optional<plataforma::Separadores> separadoresLidos;    // read from the platform at first use
     std::optional<plataforma::Separadores> separadoresForcados;  // test seam
     plataforma::Plataforma* plataforma = nullptr;                 // null: the system's; tests put doubles here

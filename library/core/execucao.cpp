@@ -9,6 +9,7 @@
 #include "mensagem.h"
 #include "platform/plataforma.h"
 #include "text/cp1252.h"
+#include "vez.h"
 
 namespace tavro {
 namespace {
@@ -50,6 +51,28 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, EstadoExe
     return std::nullopt;
 }
 
+// A child of fork() shares its parent's files and folder lock: the run is
+// dropped in the child (its descriptors closed, the lock left to the
+// parent), and the library's lock, held across the fork, is given back in
+// both processes.
+void AntesDeBifurcar() {
+    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Tranca();
+}
+void NoPai() {
+    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Destranca();
+}
+void NoFilho() {
+    auto& ex = Execucao();
+    if (ex.Iniciado) {
+        So().LiberaPasta(ex.TravaDaPasta);  // the child's copy only: the parent keeps its lock
+        ex.TravaDaPasta = plataforma::kSemArquivo;
+        ex.Iniciado = false;
+        ex.Herdada = true;
+    }
+    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Destranca();
+}
+[[maybe_unused]] const bool kBifurcacaoRegistrada = (plataforma::AoBifurcar(AntesDeBifurcar, NoPai, NoFilho), true);
+
 }  // namespace
 
 std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
@@ -80,6 +103,9 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     const std::string dirSaida = plataforma::Junta(saida, "");
     plataforma::Arquivo trava = plataforma::kSemArquivo;
     if (so.TravaPasta(dirSaida, trava) == plataforma::Plataforma::Travamento::Ocupada) {
+        // The busy folder is another run's: this host's later -0 blocks go
+        // to the fallback file, as before any start.
+        ex.ArqErro.clear();
         MostraMensagem(std::string("Erro. Outra execução está em andamento no diretório de saída "_w) + dirSaida);
         return -1;
     }
@@ -93,6 +119,7 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     ex.TravaDaPasta = trava;
 
     ex.Iniciado = true;
+    ex.Herdada = false;
     if (!ex.ListaObs.empty()) GravaErros();
     for (int i = 0; i < kNumTipos; ++i) {
         auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
@@ -105,6 +132,7 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
 
 void FinalizaExecucao() {
     auto& ex = Execucao();
+    if (!ex.Iniciado && ex.Herdada) MostraMensagem(std::string(kMensagemHerdada));
     if (ex.Iniciado) {
         GravaLog();
         ex.ListaErros.Libera();
@@ -119,6 +147,10 @@ void FinalizaExecucao() {
 
 bool VerificaInicio() {
     if (Execucao().Iniciado) return true;
+    if (Execucao().Herdada) {
+        MostraMensagem(std::string(kMensagemHerdada));
+        return false;
+    }
     GravaErroAvulso("-0   Função Inicia_NF_Paulista não chamada"_w);
     return false;
 }

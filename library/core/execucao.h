@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/cp1252.h"
+
 namespace tavro {
 
 inline constexpr std::int32_t kVersao = 101;
+
+// What a child process (fork) is told when it sends a record of the run it
+// inherited, or ends it.
+inline constexpr std::string_view kMensagemHerdada = "Erro. Esta execução pertence ao processo que a iniciou"_w;
 
 // Starts a run in the output directory with the code lists of the input
 // directory: 0, or -1 (a run is going on, a check failed, or a file of an

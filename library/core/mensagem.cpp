@@ -1,17 +1,33 @@
 #include "mensagem.h"
 
+#include "cancelamento.h"
 #include "estado.h"
 #include "text/utf8.h"
+#include "vez.h"
 
 namespace tavro {
 
 void MostraMensagem(const std::string& texto) {
-    if (const auto tratador = Biblioteca().tratador)
-        tratador(texto.c_str());
+    if (DentroDaBiblioteca())
+        GuardaMensagem(texto);
     else
-        So().MostraMensagem(ConverteParaUtf8(texto));
+        EntregaMensagem(texto);
 }
 
-void DefineTratador(TavroTratadorMensagem tratador) { Biblioteca().tratador = tratador; }
+void EntregaMensagem(const std::string& texto) {
+    if (const auto tratador = Biblioteca().tratador.Le()) {
+        try {
+            tratador(texto.c_str());
+        }
+        TAVRO_DEIXA_PASSAR_CANCELAMENTO
+        catch (...) {
+            // The host's own failure: the call's outcome stands.
+        }
+    } else {
+        So().MostraMensagem(ConverteParaUtf8(texto));
+    }
+}
+
+void DefineTratador(TavroTratadorMensagem tratador) { Biblioteca().tratador.Define(tratador); }
 
 }  // namespace tavro

@@ -72,7 +72,7 @@ private:
 };
 
 const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
-    static std::vector<std::unique_ptr<PrefixosDoRelatorio>> feitos;
+    static auto& feitos = *new std::vector<std::unique_ptr<PrefixosDoRelatorio>>;  // never destroyed, as the state
     for (const auto& p : feitos)
         if (p->Def() == &def) return *p;
     return *feitos.emplace_back(std::make_unique<PrefixosDoRelatorio>(def));

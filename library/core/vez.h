@@ -1,9 +1,13 @@
 // Whose turn it is inside the library. Hosts call from many threads: the
 // exports that start or end a run, send a record or read the run's state take
 // turns under one lock; the pure validators and the filters need none. A
-// thread that is already inside the library (the host's message handler,
-// shown a message in the middle of a record, calls back) gets no second turn.
+// thread that is already inside the library (a signal handler that
+// interrupted it and calls back) gets no second turn. Messages raised in a
+// turn reach the host once the turn is over: its handler may then wait for
+// any thread and call any export.
 #pragma once
+
+#include <string>
 
 #include "platform/plataforma.h"
 
@@ -12,6 +16,11 @@ namespace tavro {
 plataforma::Trava& TravaDaBiblioteca();
 // True while this thread is inside a turn.
 bool& DentroDaBiblioteca();
+
+// A message raised in this thread's turn, kept for the end of the turn; and
+// the delivery of those kept, in the order raised.
+void GuardaMensagem(const std::string& texto);
+void EntregaMensagens();
 
 // Holds the library's lock for its lifetime.
 class Vez {
@@ -28,13 +37,26 @@ template <class R, class F>
 R NaVez(R reentrada, F&& corpo) {
     bool& dentro = DentroDaBiblioteca();
     if (dentro) return reentrada;
-    Vez vez;
+    // The flag goes up before the lock is asked for and down after it is
+    // given back: a signal handler that interrupts this thread and calls the
+    // library is refused instead of waiting for its own thread. Inside, the
+    // thread cannot be cancelled: a record is written whole, or not at all.
     dentro = true;
-    struct Sai {
-        bool& d;
-        ~Sai() { d = false; }
-    } sai{dentro};
-    return corpo();
+    R resultado = reentrada;
+    {
+        plataforma::SemCancelamento semCancelar;
+        TravaDaBiblioteca().Tranca();
+        struct Sai {
+            bool& d;
+            ~Sai() {
+                TravaDaBiblioteca().Destranca();
+                d = false;
+            }
+        } sai{dentro};
+        resultado = corpo();
+    }
+    EntregaMensagens();
+    return resultado;
 }
 
 // For what only reads the state and may also be asked from inside (the

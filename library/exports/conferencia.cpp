@@ -1,9 +1,7 @@
 // The checker of finished files: it needs no run and reads nothing of the
-// library's state; only a failure's message takes the library's turn, to
-// reach the host's handler.
+// library's state; a failure's message goes to the host's handler at once.
 #include "conferencia/arquivo.h"
 #include "core/mensagem.h"
-#include "core/vez.h"
 #include "fronteira.h"
 #include "tavrolib/tavrolib.h"
 #include "text/texto.h"
@@ -17,11 +15,7 @@ TAVRO_API std::int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char* arquivo
         const std::int32_t n =
             tavro::ConfereArquivo(tavro::plataforma::DoSistema(), std::string(tavro::Texto(arquivo)),
                                   tavro::Texto(diretorio_listas), std::string(tavro::Texto(arquivo_relatorio)), falha);
-        if (n < 0)
-            tavro::NaVez(0, [&] {
-                tavro::MostraMensagem(falha);
-                return 0;
-            });
+        if (n < 0) tavro::MostraMensagem(falha);
         return n;
     });
 }

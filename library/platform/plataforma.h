@@ -155,6 +155,26 @@ private:
     alignas(std::max_align_t) unsigned char dados_[64];  // the system's lock
 };
 
+// For the life of the object the calling thread cannot be cancelled
+// (pthread_cancel): a record is written whole or not at all, and the
+// cancellation takes effect once the library has been left. Nothing to do
+// where threads are not cancelled so (Windows).
+class SemCancelamento {
+public:
+    SemCancelamento();
+    ~SemCancelamento();
+    SemCancelamento(const SemCancelamento&) = delete;
+    SemCancelamento& operator=(const SemCancelamento&) = delete;
+
+private:
+    int anterior_ = 0;
+};
+
+// Runs `antes` in the thread that forks, before the fork, and `pai` and
+// `filho` after it in each process (pthread_atfork). Nothing where there is
+// no fork (Windows).
+void AoBifurcar(void (*antes)(), void (*pai)(), void (*filho)());
+
 // The system's instance. (Which instance the library uses is part of its
 // state: tests put a double there.)
 Plataforma& DoSistema();

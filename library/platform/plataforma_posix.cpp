@@ -10,6 +10,8 @@
 #include <mutex>
 #include <new>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,8 +221,22 @@ public:
     void MostraMensagem(std::string_view texto) override {
         std::string linha(texto);
         linha.push_back('\n');
+        // A closed pipe on stderr must not kill the host: SIGPIPE is blocked
+        // for the write, and one the write raised is taken off again.
+        sigset_t pipe, antes;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &antes);
+        sigset_t pendentes;
+        sigpending(&pendentes);
+        const bool jaPendente = sigismember(&pendentes, SIGPIPE) == 1;
         std::size_t escritos = 0;
-        EscreveTudo(STDERR_FILENO, linha, escritos);
+        if (!EscreveTudo(STDERR_FILENO, linha, escritos) && errno == EPIPE && !jaPendente) {
+            const timespec zero{0, 0};
+            while (sigtimedwait(&pipe, nullptr, &zero) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &antes, nullptr);
     }
 
     // A server's locale says nothing about how the host writes its numbers,
@@ -236,10 +252,17 @@ Trava::~Trava() { std::launder(reinterpret_cast<std::mutex*>(dados_))->~mutex();
 void Trava::Tranca() { std::launder(reinterpret_cast<std::mutex*>(dados_))->lock(); }
 void Trava::Destranca() { std::launder(reinterpret_cast<std::mutex*>(dados_))->unlock(); }
 
+// Never destroyed: threads may still call the library while the process
+// exits and its static objects are being destroyed.
 Plataforma& DoSistema() {
-    static PlataformaPosix instancia;
+    static Plataforma& instancia = *new PlataformaPosix;
     return instancia;
 }
+
+SemCancelamento::SemCancelamento() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &anterior_); }
+SemCancelamento::~SemCancelamento() { pthread_setcancelstate(anterior_, nullptr); }
+
+void AoBifurcar(void (*antes)(), void (*pai)(), void (*filho)()) { pthread_atfork(antes, pai, filho); }
 
 char SeparadorCaminho() { return '/'; }
 

@@ -206,10 +206,17 @@ Trava::~Trava() = default;  // an SRWLOCK needs no cleaning up
 void Trava::Tranca() { ::AcquireSRWLockExclusive(reinterpret_cast<SRWLOCK*>(dados_)); }
 void Trava::Destranca() { ::ReleaseSRWLockExclusive(reinterpret_cast<SRWLOCK*>(dados_)); }
 
+// Never destroyed: threads may still call the library while the process
+// exits and its static objects are being destroyed.
 Plataforma& DoSistema() {
-    static PlataformaWindows instancia;
+    static Plataforma& instancia = *new PlataformaWindows;
     return instancia;
 }
+
+SemCancelamento::SemCancelamento() = default;
+SemCancelamento::~SemCancelamento() = default;
+
+void AoBifurcar(void (*)(), void (*)(), void (*)()) {}
 
 char SeparadorCaminho() { return '\\'; }
 
