@@ -3,6 +3,8 @@
 // links and FIFOs planted in the folders.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -256,4 +258,215 @@ TEST_F(Hospedeiros, FifosAsCodeListsNeverBlock) {
     EXPECT_EQ(std::vector<std::string>{std::string("Erro. O arquivo de entrada CFOP.RES n\xE3o foi encontrado em ") +
                                        Entrada() + "/cfop.res"},
               mensagens);
+}
+
+// A child of fork() (Python's multiprocessing forks) never writes into its
+// parent's run and never holds its lock; it may start a run of its own.
+TEST_F(Hospedeiros, AChildOfForkNeverWritesIntoItsParentsRun) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    const std::string antes = LeArquivo(Arquivo("VIZorudude.txt"));
+    fs::create_directories(raiz / "filho");
+    pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        mensagens.clear();
+        const bool recusado = Nota20_98("9,00") == -1 && Registro90_CAT9807() == -1;
+        Finaliza_NF_Paulista();
+        const std::string herdada = "Erro. Esta execu\xE7\xE3o pertence ao processo que a iniciou";
+        const bool avisado = mensagens == std::vector<std::string>(3, herdada);
+        const bool propria = Inicia_NF_Paulista((raiz / "filho").c_str(), Entrada().c_str()) == 0 &&
+                             Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008") == 0;
+        Finaliza_NF_Paulista();
+        ::_exit(recusado && avisado && propria ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(filho, ::waitpid(filho, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(antes, LeArquivo(Arquivo("VIZorudude.txt")));
+    EXPECT_FALSE(fs::exists(Arquivo("erro_VIZorudude.txt")));
+    EXPECT_TRUE(fs::exists(raiz / "filho" / "VIZorudude.txt"));
+    EXPECT_EQ(0, Nota20_98("9,00"));  // the parent goes on
+
+    // A child that never calls the library outlives the parent's run: once
+    // it runs (and has dropped what it inherited), the folder is free for
+    // the parent's next start.
+    int vai[2], pronto[2];
+    ASSERT_EQ(0, ::pipe(vai));
+    ASSERT_EQ(0, ::pipe(pronto));
+    filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        char c = 'p';
+        if (::write(pronto[1], &c, 1) != 1) ::_exit(2);
+        ::_exit(::read(vai[0], &c, 1) == 1 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(1, ::read(pronto[0], &c, 1));
+    Finaliza_NF_Paulista();
+    EXPECT_EQ(0, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
+    Finaliza_NF_Paulista();
+    ASSERT_EQ(1, ::write(vai[1], "v", 1));
+    ::waitpid(filho, &status, 0);
+    for (int fd : {vai[0], vai[1], pronto[0], pronto[1]}) ::close(fd);
+}
+
+// pthread_cancel of a thread that sends records: the cancellation acts once
+// the record is written, or in the host's handler, whose unwinding passes
+// through the export; the run goes on with whole lines only.
+TEST_F(Hospedeiros, ACancelledThreadLeavesTheRunWhole) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    fs::create_directory(raiz / "saida" / "erro_VIZorudude.txt");  // every observation is a message
+    static std::atomic<long> aceitos{0};
+    aceitos = 0;
+    for (const bool noTratador : {false, true}) {
+        DefineTratadorMensagem(noTratador ? [](const char*) { ::usleep(100); }  // a cancellation point
+                                          : [](const char*) {});
+        pthread_t fio;
+        ASSERT_EQ(0, ::pthread_create(
+                         &fio, nullptr,
+                         [](void*) -> void* {
+                             const std::string longo(61, 'x');
+                             for (;;) {
+                                 if (Registro22_CAT9807("1,00", "12/02/2008") == 0) ++aceitos;
+                                 if (Nota20_98("1,00", longo.c_str()) == 0) ++aceitos;
+                                 ::pthread_testcancel();
+                             }
+                         },
+                         nullptr));
+        ::usleep(5000);  // a few hundred records, far from the 500,000 bytes of a CAT 98/07 file
+        ASSERT_EQ(0, ::pthread_cancel(fio));
+        void* fim = nullptr;
+        ASSERT_EQ(0, ::pthread_join(fio, &fim));
+        EXPECT_EQ(PTHREAD_CANCELED, fim);
+    }
+    DefineTratadorMensagem(Hospedeiro::Captura);
+    fs::remove(raiz / "saida" / "erro_VIZorudude.txt");
+    mensagens.clear();
+    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));  // the lock was given back
+    ASSERT_EQ(0, Registro90_CAT9807());
+    // Every line whole, and the trailer counts them all; a record written
+    // while its thread was cancelled in the handler has no answer the host
+    // saw, so the host's count may be short by one per cancellation.
+    const auto linhas = LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt")));
+    std::size_t n20 = 0, n22 = 0;
+    for (const auto& l : linhas) {
+        n20 += l.starts_with("20|") ? 1 : 0;
+        n22 += l.starts_with("22|") ? 1 : 0;
+    }
+    char trailer[64];
+    std::snprintf(trailer, sizeof trailer, "90|%05zu|00000|%05zu|", n20, n22);
+    EXPECT_TRUE(linhas.back().starts_with(trailer)) << linhas.back() << " vs " << trailer;
+    EXPECT_GE(linhas.size(), static_cast<std::size_t>(aceitos.load()) + 3);
+    EXPECT_LE(linhas.size(), static_cast<std::size_t>(aceitos.load()) + 5);
+    EXPECT_GT(aceitos.load(), 0);
+}
+
+// A host that exits while four threads send records: no crash, and every
+// line of the file is one of the records sent, whole.
+TEST_F(Hospedeiros, ExitWhileThreadsSendRecords) {
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+        const fs::path pasta = raiz / ("s" + std::to_string(tentativa));
+        fs::create_directories(pasta);
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            if (Inicia_NF_Paulista(pasta.c_str(), Entrada().c_str()) != 0) ::_exit(3);
+            Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008");
+            for (int t = 0; t < 4; ++t)
+                std::thread([] {
+                    for (;;) Registro22_CAT9807("1,00", "12/02/2008");
+                }).detach();
+            ::usleep(static_cast<useconds_t>(200 + 150 * tentativa));
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(filho, ::waitpid(filho, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "try " << tentativa << ": " << status;
+        const auto linhas = LinhasInteiras(LeArquivo(pasta / "VIZorudude.txt"));
+        ASSERT_FALSE(linhas.empty());
+        EXPECT_EQ("10|1,00|11222333000181|01/01/2008|31/01/2008", linhas[0]);
+        for (std::size_t i = 1; i < linhas.size(); ++i) ASSERT_EQ("22|1,00|12/02/2008", linhas[i]) << tentativa;
+    }
+}
+
+// A signal handler that calls a record, interrupting a thread that is
+// inside the library, is refused at once instead of waiting for itself.
+TEST_F(Hospedeiros, ASignalHandlerCallingARecordNeverWaitsForItself) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    static std::atomic<int> recusados{0}, aceitos{0};
+    recusados = aceitos = 0;
+    struct sigaction acao {};
+    acao.sa_handler = [](int) { (Registro22_CAT9807("1,00", "12/02/2008") == 0 ? aceitos : recusados)++; };
+    struct sigaction antiga {};
+    ASSERT_EQ(0, ::sigaction(SIGUSR1, &acao, &antiga));
+    std::atomic<bool> fim{false};
+    const pthread_t principal = ::pthread_self();
+    std::thread sinais([&] {
+        while (!fim) {
+            ::pthread_kill(principal, SIGUSR1);
+            ::usleep(50);
+        }
+    });
+    for (int i = 0; i < 3000; ++i) Nota20_98("1,00");
+    fim = true;
+    sinais.join();
+    ::sigaction(SIGUSR1, &antiga, nullptr);
+    EXPECT_GT(recusados + aceitos, 0);
+    ASSERT_EQ(0, Registro90_CAT9807());
+    const auto linhas = LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt")));
+    EXPECT_EQ(static_cast<std::size_t>(3000 + aceitos + 2), linhas.size());
+}
+
+// Without a handler, a message to a stderr that is a closed pipe does not
+// kill the host with SIGPIPE.
+TEST_F(Hospedeiros, AClosedStderrNeverKillsTheHost) {
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        int tubo[2];
+        if (::pipe(tubo) != 0) ::_exit(3);
+        ::close(tubo[0]);
+        ::dup2(tubo[1], STDERR_FILENO);
+        DefineTratadorMensagem(nullptr);
+        const bool recusado = Inicia_NF_Paulista("/nao/existe", "/nao/existe") == -1;
+        ::_exit(recusado ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(filho, ::waitpid(filho, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
+}
+
+// A start refused because another process runs in the folder leaves no
+// trace there: this host's later records write their -0 block to the
+// fallback file of its current folder, as before any start.
+TEST_F(Hospedeiros, ARefusedStartLeavesTheBusyFolderAlone) {
+    int pronto[2], vai[2];
+    ASSERT_EQ(0, ::pipe(pronto));
+    ASSERT_EQ(0, ::pipe(vai));
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        char c = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()) == 0 ? 'i' : 'x';
+        if (::write(pronto[1], &c, 1) != 1 || ::read(vai[0], &c, 1) != 1) ::_exit(2);
+        Finaliza_NF_Paulista();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(1, ::read(pronto[0], &c, 1));
+    ASSERT_EQ('i', c);
+    const fs::path atual = fs::current_path();
+    fs::create_directories(raiz / "aqui");
+    fs::current_path(raiz / "aqui");
+    EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
+    EXPECT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
+    fs::current_path(atual);
+    ASSERT_EQ(1, ::write(vai[1], "v", 1));
+    int status = 0;
+    ::waitpid(filho, &status, 0);
+    for (int fd : {pronto[0], pronto[1], vai[0], vai[1]}) ::close(fd);
+    EXPECT_NE(std::string::npos, LeArquivo(raiz / "aqui" / "Erro_VIZorudude.txt").find("-0   Fun"));
+    EXPECT_EQ(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find("-0   Fun"));
 }
