@@ -470,3 +470,35 @@ TEST_F(Hospedeiros, ARefusedStartLeavesTheBusyFolderAlone) {
     EXPECT_NE(std::string::npos, LeArquivo(raiz / "aqui" / "Erro_VIZorudude.txt").find("-0   Fun"));
     EXPECT_EQ(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find("-0   Fun"));
 }
+
+// A code list is kept between checks, and read again when its file changed:
+// a code replaced in place (same size, its modification time put back), the
+// list removed, then brought back.
+TEST_F(Hospedeiros, AListChangedOrRemovedMidRunIsSeenAtOnce) {
+    Inicia();
+    const fs::path ncm = raiz / "entrada" / "ncm.res";
+    const std::string original = LeArquivo(ncm.string());
+    EXPECT_EQ(1, vCOD_NCM("22060090"));
+    EXPECT_EQ(1, vCOD_NCM("22060090"));
+    std::string trocado = original;
+    const std::size_t pos = trocado.find("22060090");
+    ASSERT_NE(std::string::npos, pos);
+    trocado.replace(pos, 8, "22060099");
+    struct stat antes {};
+    ASSERT_EQ(0, ::stat(ncm.c_str(), &antes));
+    {
+        std::ofstream f(ncm, std::ios::binary | std::ios::trunc);
+        f << trocado;
+    }
+    const timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, ncm.c_str(), tempos, 0));
+    EXPECT_EQ(0, vCOD_NCM("22060090"));
+    EXPECT_EQ(1, vCOD_NCM("22060099"));
+    fs::remove(ncm);
+    EXPECT_EQ(0, vCOD_NCM("22060099"));
+    {
+        std::ofstream f(ncm, std::ios::binary);
+        f << original;
+    }
+    EXPECT_EQ(1, vCOD_NCM("22060090"));
+}

@@ -93,20 +93,20 @@ std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arqui
     };
     if (arquivo.empty()) return naoLido();
     // The lists are read once, for every code of the file.
-    plataforma::Buffer bufferCFOP, bufferNCM;
+    ListaGuardada guardadaCFOP, guardadaNCM;
     const std::string arqCFOP = plataforma::Junta(listas, "cfop.res"), arqNCM = plataforma::Junta(listas, "ncm.res");
     std::optional<FonteLista> cfop, ncm;
     if (!listas.empty()) {
-        if (!so.ArquivoExiste(arqCFOP) || !so.LeArquivo(arqCFOP, bufferCFOP)) {
+        if (!so.ArquivoExiste(arqCFOP) || !so.LeArquivo(arqCFOP, guardadaCFOP.buffer)) {
             falha = std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w).append(arqCFOP);
             return -1;
         }
-        if (!so.ArquivoExiste(arqNCM) || !so.LeArquivo(arqNCM, bufferNCM)) {
+        if (!so.ArquivoExiste(arqNCM) || !so.LeArquivo(arqNCM, guardadaNCM.buffer)) {
             falha = std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w).append(arqNCM);
             return -1;
         }
-        cfop.emplace(FonteLista{arqCFOP, so, bufferCFOP, true});
-        ncm.emplace(FonteLista{arqNCM, so, bufferNCM, true});
+        cfop.emplace(FonteLista{arqCFOP, so, guardadaCFOP, true});
+        ncm.emplace(FonteLista{arqNCM, so, guardadaNCM, true});
     }
     FonteArquivo fonte(so, arquivo);
     std::int64_t achados = 0;

@@ -12,9 +12,9 @@ namespace tavro::teste {
 
 struct ListasReais {
     std::string caminhoCFOP = TAVRO_DADOS "/cfop.res", caminhoNCM = TAVRO_DADOS "/ncm.res";
-    plataforma::Buffer buffer;
-    FonteLista cfop{caminhoCFOP, plataforma::DoSistema(), buffer};
-    FonteLista ncm{caminhoNCM, plataforma::DoSistema(), buffer};
+    ListaGuardada guardadaCFOP, guardadaNCM;
+    FonteLista cfop{caminhoCFOP, plataforma::DoSistema(), guardadaCFOP};
+    FonteLista ncm{caminhoNCM, plataforma::DoSistema(), guardadaNCM};
 };
 
 inline std::vector<Achado> Confere(std::string_view bytes) {

@@ -152,8 +152,8 @@ private:
 template <class F>
 bool PercorreLinhas(FonteDeBytes& fonte, F&& linha) {
     if (!fonte.Rebobina()) return false;
-    constexpr std::size_t kPedaco = 1 << 20;
-    const auto buffer = std::make_unique<char[]>(kPedaco);
+    constexpr std::size_t kPedaco = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPedaco);
     DivisorDeLinhas divisor;
     for (;;) {
         const std::int64_t n = fonte.Le(buffer.get(), kPedaco);

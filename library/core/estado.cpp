@@ -17,9 +17,9 @@ void ReiniciaEstado() {
     AparaMemoria();
 }
 
-plataforma::Buffer& BufferDeListas() {
-    thread_local plataforma::Buffer buffer;
-    return buffer;
+ListasDaThread& ListasGuardadas() {
+    thread_local ListasDaThread listas;
+    return listas;
 }
 
 namespace {
@@ -51,8 +51,11 @@ void AparaMemoria() {
 }
 
 void AparaBufferDeListas() {
-    plataforma::Buffer& b = BufferDeListas();
-    if (b.capacidade > kMaximoBufferDeListas) b = plataforma::Buffer{};
+    auto& l = ListasGuardadas();
+    while (l.Capacidade() > kMaximoBufferDeListas) {
+        ListaGuardada& maior = l.cfop.buffer.capacidade > l.ncm.buffer.capacidade ? l.cfop : l.ncm;
+        maior = ListaGuardada{};
+    }
 }
 
 void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {
@@ -65,7 +68,7 @@ void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {
         AparaBufferDeListas();
 }
 
-std::size_t MemoriaRetida() { return BufferDeListas().capacidade + TamanhoDosRascunhos(); }
+std::size_t MemoriaRetida() { return ListasGuardadas().Capacidade() + TamanhoDosRascunhos(); }
 
 void EsvaziaListas() {
     auto& ex = Execucao();

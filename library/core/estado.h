@@ -137,12 +137,16 @@ void ReiniciaEstado();
 // Test seam: the platform to use instead of the system's (nullptr: the system's).
 inline void SubstituiPlataforma(plataforma::Plataforma* p) { Biblioteca().plataforma = p; }
 
-// The buffer this thread reads code lists into: threads check codes at the
-// same time, each in its own.
-plataforma::Buffer& BufferDeListas();
+// The code lists this thread keeps: threads check codes at the same time,
+// each with its own, read once and again only when the file changed.
+struct ListasDaThread {
+    ListaGuardada cfop, ncm;
+    std::size_t Capacidade() const { return cfop.buffer.capacidade + ncm.buffer.capacidade; }
+};
+ListasDaThread& ListasGuardadas();
 
 // What the library keeps between calls stays small whatever it was given:
-// a list buffer that outgrew 768 KB (a list larger than the real ones) and
+// lists that outgrew 768 KB together (lists larger than the real ones) and
 // record buffers that outgrew 256 KB in all (huge values) are given back.
 // So after any call the library keeps at most 1 MB for the calling thread.
 inline constexpr std::size_t kMaximoBufferDeListas = 768 * 1024;

@@ -127,9 +127,9 @@ void MontaLinha(std::string& linha, std::string_view tipo, const Valores& valore
 std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
     if (!VerificaInicio()) return -1;
     auto& ex = Execucao();
-    plataforma::Buffer& buffer = BufferDeListas();
+    ListasDaThread& listas = ListasGuardadas();
     plataforma::Plataforma& so = So();
-    const FonteLista cfop{ex.ArqCFOP, so, buffer}, ncm{ex.ArqNCM, so, buffer};
+    const FonteLista cfop{ex.ArqCFOP, so, listas.cfop}, ncm{ex.ArqNCM, so, listas.ncm};
     Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm};
     std::vector<std::string> calculados;
     if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);

@@ -28,11 +28,11 @@ void Entrega(char** destino, const std::string& resultado) {
 }
 
 bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string EstadoExecucao::*arquivo,
-             std::string_view valor) {
+             ListaGuardada ListasDaThread::*guardada, std::string_view valor) {
     // The path and the platform in use, taken together in one turn.
     const auto [caminho, so] =
         LendoOEstado([&] { return std::pair<std::string, plataforma::Plataforma*>(Execucao().*arquivo, &So()); });
-    const bool ok = valida(valor, FonteLista{caminho, *so, BufferDeListas()});
+    const bool ok = valida(valor, FonteLista{caminho, *so, ListasGuardadas().*guardada});
     AparaBufferDeListas();  // outside the library's turn: only this thread's buffer
     return ok;
 }
@@ -64,10 +64,10 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) { return Valida([&] { return
 // The code lists of the input directory of the latest start: the path is
 // read in the library's turn, the list outside it, into this thread's buffer.
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_CFOP(const char* v) {
-    return Valida([&] { return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, Texto(v)); });
+    return Valida([&] { return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, &tavro::ListasDaThread::cfop, Texto(v)); });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_NCM(const char* v) {
-    return Valida([&] { return tavro::NaLista(tavro::NCMValido, &tavro::EstadoExecucao::ArqNCM, Texto(v)); });
+    return Valida([&] { return tavro::NaLista(tavro::NCMValido, &tavro::EstadoExecucao::ArqNCM, &tavro::ListasDaThread::ncm, Texto(v)); });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vInd_tipo_frete(const char* v) {
     return Valida([&] { return tavro::TipoFreteValido(Texto(v)); });

@@ -45,6 +45,15 @@ struct Identidade {
     bool operator==(const Identidade&) const = default;
 };
 
+// What a file is now: its identity, size and times of change (to the
+// nanosecond where the system keeps them). Equal versions: the same bytes.
+struct VersaoArquivo {
+    Identidade identidade;
+    std::uint64_t tamanho = 0;
+    std::int64_t modificado = 0, alterado = 0;  // content; inode (permissions, links, content)
+    bool operator==(const VersaoArquivo&) const = default;
+};
+
 // An open file of the platform: a descriptor or a handle; kSemArquivo when
 // it could not be opened.
 using Arquivo = std::intptr_t;
@@ -77,7 +86,11 @@ public:
     // Reads the whole file into `destino`. False when it is not a regular
     // file (a FIFO or a device is never opened in a way that could block) or
     // cannot be read to its end.
-    virtual bool LeArquivo(const std::string& caminho, Buffer& destino) = 0;
+    // `versao`, when given, gets the version of the file that was read.
+    virtual bool LeArquivo(const std::string& caminho, Buffer& destino, VersaoArquivo* versao = nullptr) = 0;
+    // The version of the regular file at the path (a link followed), or
+    // nullopt when there is none: one status call.
+    virtual std::optional<VersaoArquivo> VersaoDe(const std::string& caminho) = 0;
     // The same file as a stream: opened only when it is a regular file
     // (never blocking on a FIFO), read in pieces; Le returns how many bytes
     // it read (0 at the end) or -1. Closed with Fecha.
@@ -123,7 +136,10 @@ public:
     std::int64_t Tamanho(Arquivo a) override { return alvo_.Tamanho(a); }
     bool Trunca(Arquivo a, std::int64_t t) override { return alvo_.Trunca(a, t); }
     bool Fecha(Arquivo a) override { return alvo_.Fecha(a); }
-    bool LeArquivo(const std::string& c, Buffer& d) override { return alvo_.LeArquivo(c, d); }
+    bool LeArquivo(const std::string& c, Buffer& d, VersaoArquivo* v = nullptr) override {
+        return alvo_.LeArquivo(c, d, v);
+    }
+    std::optional<VersaoArquivo> VersaoDe(const std::string& c) override { return alvo_.VersaoDe(c); }
     Arquivo AbreParaLer(const std::string& c) override { return alvo_.AbreParaLer(c); }
     std::int64_t Le(Arquivo a, char* d, std::size_t n) override { return alvo_.Le(a, d, n); }
     std::optional<Identidade> IdentidadeDe(const std::string& c) override { return alvo_.IdentidadeDe(c); }

@@ -43,6 +43,12 @@ bool EscreveTudo(int fd, std::string_view bytes, std::size_t& escritos, bool soA
     return true;
 }
 
+VersaoArquivo VersaoDoStat(const struct stat& st) {
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return VersaoArquivo{Identidade{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                         static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 int Abre(const char* caminho, int flags, mode_t modo = 0) {
     int fd;
     do {
@@ -116,7 +122,13 @@ public:
 
     bool Fecha(Arquivo arquivo) override { return ::close(static_cast<int>(arquivo)) == 0; }
 
-    bool LeArquivo(const std::string& caminho, Buffer& destino) override {
+    std::optional<VersaoArquivo> VersaoDe(const std::string& caminho) override {
+        struct stat st;
+        if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        return VersaoDoStat(st);
+    }
+
+    bool LeArquivo(const std::string& caminho, Buffer& destino, VersaoArquivo* versao) override {
         destino.tamanho = 0;
         int fd = Abre(caminho.c_str(), O_RDONLY | O_NONBLOCK);  // a FIFO must not block the host
         if (fd < 0) return false;
@@ -125,6 +137,7 @@ public:
             ::close(fd);
             return false;
         }
+        if (versao != nullptr) *versao = VersaoDoStat(st);
         // Room for the whole file and a byte more: a read that returns less
         // than it was asked found the end of this regular file, so a list
         // takes one read. A file that grew meanwhile is read on to its end.

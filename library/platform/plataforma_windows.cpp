@@ -24,6 +24,17 @@ bool EscreveTudo(HANDLE h, std::string_view bytes, std::size_t& escritos) {
     return true;
 }
 
+// Windows keeps no inode change time: the size, the last write time and
+// the attributes (read-only among them) make the version.
+VersaoArquivo VersaoDosAtributos(DWORD alto, DWORD baixo, FILETIME escrita, DWORD atributos) {
+    VersaoArquivo v;
+    v.tamanho = (static_cast<std::uint64_t>(alto) << 32) | baixo;
+    v.modificado = static_cast<std::int64_t>((static_cast<std::uint64_t>(escrita.dwHighDateTime) << 32) |
+                                             escrita.dwLowDateTime);
+    v.alterado = static_cast<std::int64_t>(atributos);
+    return v;
+}
+
 // A plain file on disk: not a link or other reparse point, not a pipe or a device.
 bool ArquivoComum(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -86,7 +97,15 @@ public:
 
     bool Fecha(Arquivo arquivo) override { return ::CloseHandle(reinterpret_cast<HANDLE>(arquivo)) != 0; }
 
-    bool LeArquivo(const std::string& caminho, Buffer& destino) override {
+    std::optional<VersaoArquivo> VersaoDe(const std::string& caminho) override {
+        WIN32_FILE_ATTRIBUTE_DATA d{};
+        if (!::GetFileAttributesExA(caminho.c_str(), GetFileExInfoStandard, &d) ||
+            (d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+            return std::nullopt;
+        return VersaoDosAtributos(d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime, d.dwFileAttributes);
+    }
+
+    bool LeArquivo(const std::string& caminho, Buffer& destino, VersaoArquivo* versao) override {
         destino.tamanho = 0;
         HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -94,6 +113,12 @@ public:
         if (::GetFileType(h) != FILE_TYPE_DISK) {
             ::CloseHandle(h);
             return false;
+        }
+        if (versao != nullptr) {
+            BY_HANDLE_FILE_INFORMATION info{};
+            if (::GetFileInformationByHandle(h, &info))
+                *versao = VersaoDosAtributos(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
+                                             info.dwFileAttributes);
         }
         destino.Reserva(64 * 1024);
         bool ok = true;

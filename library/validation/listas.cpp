@@ -113,8 +113,22 @@ bool ListaContem(std::string_view dados, std::string_view valor, std::size_t lar
 }
 
 bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std::size_t largura, bool pula) {
-    if (!lista.lida && (lista.caminho.empty() || !lista.so.LeArquivo(lista.caminho, lista.buffer))) return false;
-    return ListaContem(lista.buffer.Conteudo(), valor, largura, pula);
+    ListaGuardada& g = lista.guardada;
+    if (!lista.lida) {
+        const auto agora = lista.caminho.empty() ? std::nullopt : lista.so.VersaoDe(lista.caminho);
+        if (!agora) {
+            g.versao.reset();
+            return false;
+        }
+        if (!g.versao || *g.versao != *agora || g.caminho != lista.caminho) {
+            plataforma::VersaoArquivo lida;
+            g.versao.reset();
+            if (!lista.so.LeArquivo(lista.caminho, g.buffer, &lida)) return false;
+            g.caminho = lista.caminho;
+            g.versao = lida;
+        }
+    }
+    return ListaContem(g.buffer.Conteudo(), valor, largura, pula);
 }
 
 bool CFOPValido(std::string_view v, const FonteLista& lista) { return ArquivoDeCodigosContem(lista, v, 4, true); }

@@ -23,9 +23,9 @@ bool ListaContem(std::string_view dados, std::string_view valor, std::size_t lar
 // available here.
 bool ForcaBuscaParaTeste(const char* nome);
 
-// Reads the list anew and looks the value up; false when the path is empty
-// or the file cannot be read to its end. Only the buffer's memory is reused
-// between calls: nothing about the file's content is kept.
+// Looks the value up in the list, read again only when its file changed
+// since it was kept; false when the path is empty, or the file is missing or
+// cannot be read to its end.
 bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std::size_t largura,
                             bool pulaPrimeiraLinha);
 

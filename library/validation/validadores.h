@@ -63,14 +63,23 @@ bool TipoReceitaValido(std::string_view v);
 // cancellation ("C", any case).
 bool ItemPermitidoNaNF(std::string_view funcaoNF);
 
-// Where a code list is read from: its path, the file system, and the buffer
-// to read it into (only its memory is reused: every check reads anew),
-// unless `lida` says the buffer already holds the list, read once for many
-// checks (the checker of finished files).
+// A code list kept from one check to the next: its bytes, and the path and
+// version of the file they were read from (none: nothing kept).
+struct ListaGuardada {
+    std::string caminho;
+    std::optional<plataforma::VersaoArquivo> versao;
+    plataforma::Buffer buffer;
+};
+
+// Where a code list is read from: its path, the file system, and what is
+// kept of it. Each check asks the file's version (one status call) and reads
+// it again only when it changed, so a list changed, replaced, made
+// unreadable or removed is seen at once. `lida`: `guardada` already holds
+// the list, read once for many checks (the checker of finished files).
 struct FonteLista {
     const std::string& caminho;
     plataforma::Plataforma& so;
-    plataforma::Buffer& buffer;
+    ListaGuardada& guardada;
     bool lida = false;
 };
 bool CFOPValido(std::string_view v, const FonteLista& lista);

@@ -45,8 +45,8 @@ const Validador kValidadores[] = {
 bool NaLista(bool (*valida)(std::string_view, const FonteLista&), const std::string& listas, const char* nome,
              const std::string& valor) {
     const std::string caminho = (std::filesystem::path(listas) / nome).string();
-    plataforma::Buffer buffer;
-    return valida(valor, FonteLista{caminho, plataforma::DoSistema(), buffer});
+    ListaGuardada guardada;
+    return valida(valor, FonteLista{caminho, plataforma::DoSistema(), guardada});
 }
 
 std::string ParaCp1252(const std::string& s) {
