@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
@@ -501,4 +504,105 @@ TEST_F(Hospedeiros, AListChangedOrRemovedMidRunIsSeenAtOnce) {
         f << original;
     }
     EXPECT_EQ(1, vCOD_NCM("22060090"));
+}
+
+// What an earlier run (or someone else) left at the run's names: a link is
+// removed, never followed; a FIFO and a socket are removed; a folder stops
+// the start.
+TEST_F(Hospedeiros, LeftoversAtTheRunsNamesAtTheStart) {
+    const fs::path alvo = raiz / "alvo.txt";
+    std::ofstream(alvo) << "intocado";
+    fs::create_symlink(alvo, Arquivo("VIZorudude.txt"));
+    fs::create_symlink(raiz / "nada", Arquivo("erro_VIZorudude.txt"));
+    ASSERT_EQ(0, ::mkfifo(Arquivo("log_VIZorudude.txt").c_str(), 0644));
+    Inicia();
+    EXPECT_TRUE(mensagens.empty());
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    Finaliza_NF_Paulista();
+    EXPECT_EQ("intocado", LeArquivo(alvo.string()));
+    for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Arquivo(nome)))) << nome;
+
+    // A socket at the log's name goes too.
+    fs::remove(Arquivo("log_VIZorudude.txt"));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    const std::string log = Arquivo("log_VIZorudude.txt");
+    if (log.size() < sizeof endereco.sun_path) {
+        std::memcpy(endereco.sun_path, log.c_str(), log.size() + 1);
+        ASSERT_EQ(0, ::bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
+        Inicia();
+        Finaliza_NF_Paulista();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(log)));
+    }
+    ::close(s);
+
+    // A folder at the output file's name: no run there.
+    fs::remove(Arquivo("VIZorudude.txt"));
+    fs::create_directory(Arquivo("VIZorudude.txt"));
+    mensagens.clear();
+    EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
+    EXPECT_EQ(std::vector<std::string>{"Erro. N\xE3o foi poss\xEDvel apagar o arquivo de uma execu\xE7\xE3o anterior: " +
+                                       Arquivo("VIZorudude.txt")},
+              mensagens);
+}
+
+// A folder the host may write but not read is locked all the same: a second
+// process is kept out while the first runs.
+TEST_F(Hospedeiros, AFolderWritableButNotReadableIsLockedToo) {
+    const fs::path pasta = raiz / "so-escrita";
+    fs::create_directory(pasta);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(0, ::chown(pasta.c_str(), 65534, 65534));
+    }
+    fs::permissions(pasta, fs::perms::owner_write | fs::perms::owner_exec);
+    // Each process as the folder's owner (root reads any folder: it runs as nobody).
+    const auto processo = [&](int saida, int espera) {
+        const pid_t p = ::fork();
+        if (p != 0) return p;
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        DefineTratadorMensagem(nullptr);
+        char c = Inicia_NF_Paulista(pasta.c_str(), Entrada().c_str()) == 0 ? 'i' : 'x';
+        if (::write(saida, &c, 1) != 1) ::_exit(2);
+        if (espera >= 0 && ::read(espera, &c, 1) != 1) ::_exit(2);
+        Finaliza_NF_Paulista();
+        ::_exit(0);
+    };
+    int pronto[2], vai[2], segundo[2];
+    ASSERT_EQ(0, ::pipe(pronto));
+    ASSERT_EQ(0, ::pipe(vai));
+    ASSERT_EQ(0, ::pipe(segundo));
+    const pid_t primeiro = processo(pronto[1], vai[0]);
+    char c = 0;
+    ASSERT_EQ(1, ::read(pronto[0], &c, 1));
+    EXPECT_EQ('i', c);
+    const pid_t outro = processo(segundo[1], -1);
+    ASSERT_EQ(1, ::read(segundo[0], &c, 1));
+    EXPECT_EQ('x', c);  // refused: the first run holds the folder
+    ASSERT_EQ(1, ::write(vai[1], "v", 1));
+    int status = 0;
+    ::waitpid(primeiro, &status, 0);
+    ::waitpid(outro, &status, 0);
+    for (int fd : {pronto[0], pronto[1], vai[0], vai[1], segundo[0], segundo[1]}) ::close(fd);
+    fs::permissions(pasta, fs::perms::owner_all);
+}
+
+// A folder whose files' paths are longer than the system takes: the start
+// says so, instead of a run whose every write fails.
+TEST_F(Hospedeiros, APathTooLongToOpenIsSaidSo) {
+    fs::path pasta = raiz;
+    while (pasta.string().size() < 4079 - 201) pasta /= std::string(200, 'p');
+    pasta /= std::string(4079 - pasta.string().size() - 1, 'q');
+    ASSERT_EQ(4079u, pasta.string().size());
+    fs::create_directories(pasta);
+    mensagens.clear();
+    EXPECT_EQ(-1, Inicia_NF_Paulista(pasta.c_str(), Entrada().c_str()));
+    ASSERT_EQ(1u, mensagens.size());
+    EXPECT_EQ(0u, mensagens[0].find("Erro. Caminho longo demais: " + pasta.string())) << mensagens[0];
+    const std::string longa = pasta.string() + "/" + std::string(200, 'r');
+    mensagens.clear();
+    EXPECT_EQ(-1, Inicia_NF_Paulista(longa.c_str(), Entrada().c_str()));
+    EXPECT_EQ(std::vector<std::string>{"Erro. Caminho longo demais: " + longa + "/"}, mensagens);
 }

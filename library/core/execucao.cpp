@@ -19,10 +19,19 @@ namespace {
 std::optional<std::string> ProblemaNasPastas(plataforma::Plataforma& so, std::string_view saida,
                                              std::string_view entrada, const EstadoExecucao& ex) {
     const std::string dirSaida = plataforma::Junta(saida, "");
-    if (!so.DiretorioExiste(dirSaida)) return std::string("Erro. Diretório de saída informado inexistente. "_w) + dirSaida;
+    const auto longo = [&](const std::string& c) { return std::string("Erro. Caminho longo demais: ") + c; };
+    if (!so.DiretorioExiste(dirSaida)) {
+        if (so.LongoDemais(dirSaida)) return longo(dirSaida);
+        return std::string("Erro. Diretório de saída informado inexistente. "_w) + dirSaida;
+    }
+    // A folder whose files' paths the system would refuse: no error file
+    // or log could be made there.
+    if (so.LongoDemais(ex.ArqErro)) return longo(ex.ArqErro);
     const std::string dirEntrada = plataforma::Junta(entrada, "");
-    if (!so.DiretorioExiste(dirEntrada))
+    if (!so.DiretorioExiste(dirEntrada)) {
+        if (so.LongoDemais(dirEntrada)) return longo(dirEntrada);
         return std::string("Erro. Diretório de entrada informado inexistente. "_w) + dirEntrada;
+    }
     if (!so.ArquivoExiste(ex.ArqCFOP))
         return std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + ex.ArqCFOP;
     if (!so.ArquivoExiste(ex.ArqNCM))
@@ -43,9 +52,12 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, EstadoExe
         {ex.ArqLog,
          "\tO arquivo de log_VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado."_w},
     };
+    // A file, or a link (never followed), a FIFO or a socket left at the
+    // name, goes; a folder there cannot, and stops the start.
     for (const auto& a : anteriores) {
-        if (!so.ArquivoExiste(a.caminho)) continue;
-        if (!so.ApagaArquivo(a.caminho)) return a.caminho;
+        const auto tipo = so.TipoDe(a.caminho);
+        if (tipo == plataforma::Plataforma::Tipo::Nada) continue;
+        if (tipo == plataforma::Plataforma::Tipo::Pasta || !so.ApagaArquivo(a.caminho)) return a.caminho;
         ex.ListaObs.emplace_back(a.aviso);
     }
     return std::nullopt;
@@ -102,7 +114,12 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     // out. (A file system without locks does not stop the run.)
     const std::string dirSaida = plataforma::Junta(saida, "");
     plataforma::Arquivo trava = plataforma::kSemArquivo;
-    if (so.TravaPasta(dirSaida, trava) == plataforma::Plataforma::Travamento::Ocupada) {
+    const auto travamento = so.TravaPasta(dirSaida, trava);
+    if (travamento == plataforma::Plataforma::Travamento::Impossivel) {
+        MostraMensagem(std::string("Erro. Não foi possível bloquear o diretório de saída: "_w) + dirSaida);
+        return -1;
+    }
+    if (travamento == plataforma::Plataforma::Travamento::Ocupada) {
         // The busy folder is another run's: this host's later -0 blocks go
         // to the fallback file, as before any start.
         ex.ArqErro.clear();

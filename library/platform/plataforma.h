@@ -64,6 +64,11 @@ public:
     virtual ~Plataforma() = default;
 
     virtual bool DiretorioExiste(const std::string& caminho) = 0;
+    // True when the system refuses the path for its length.
+    virtual bool LongoDemais(const std::string& caminho) = 0;
+    // What stands at the path itself, a link not followed.
+    enum class Tipo { Nada, Arquivo, Pasta, Outro };  // Outro: a link, a FIFO, a socket, a device
+    virtual Tipo TipoDe(const std::string& caminho) = 0;
     // A regular file (a link to one counts; a FIFO or a device does not).
     virtual bool ArquivoExiste(const std::string& caminho) = 0;
     virtual bool ApagaArquivo(const std::string& caminho) = 0;
@@ -109,8 +114,9 @@ public:
 
     // An exclusive lock on a folder for as long as a run writes there:
     // released by LiberaPasta or by the end of the process, crash included.
-    // `trava` is kSemArquivo unless the answer is Tomada.
-    enum class Travamento { Tomada, Ocupada, SemSuporte };
+    // `trava` is kSemArquivo unless the answer is Tomada. SemSuporte: the
+    // file system has no locks; Impossivel: no lock could be had otherwise.
+    enum class Travamento { Tomada, Ocupada, SemSuporte, Impossivel };
     virtual Travamento TravaPasta(const std::string& pasta, Arquivo& trava) = 0;
     virtual void LiberaPasta(Arquivo trava) = 0;
 
@@ -127,6 +133,8 @@ public:
     explicit PlataformaEncaminhada(Plataforma& alvo) : alvo_(alvo) {}
 
     bool DiretorioExiste(const std::string& c) override { return alvo_.DiretorioExiste(c); }
+    bool LongoDemais(const std::string& c) override { return alvo_.LongoDemais(c); }
+    Tipo TipoDe(const std::string& c) override { return alvo_.TipoDe(c); }
     bool ArquivoExiste(const std::string& c) override { return alvo_.ArquivoExiste(c); }
     bool ApagaArquivo(const std::string& c) override { return alvo_.ApagaArquivo(c); }
     Arquivo AbreParaAcrescentar(const std::string& c, bool& criado) override {

@@ -64,6 +64,18 @@ public:
         return ::stat(caminho.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
 
+    bool LongoDemais(const std::string& caminho) override {
+        struct stat st;
+        return ::lstat(caminho.c_str(), &st) != 0 && errno == ENAMETOOLONG;
+    }
+
+    Tipo TipoDe(const std::string& caminho) override {
+        struct stat st;
+        if (::lstat(caminho.c_str(), &st) != 0) return Tipo::Nada;
+        if (S_ISREG(st.st_mode)) return Tipo::Arquivo;
+        return S_ISDIR(st.st_mode) ? Tipo::Pasta : Tipo::Outro;
+    }
+
     bool ArquivoExiste(const std::string& caminho) override {
         struct stat st;
         return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -210,10 +222,14 @@ public:
 
     Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {
         // flock on the folder itself: no file is left behind, and the
-        // system releases it when the process ends, however it ends.
+        // system releases it when the process ends, however it ends. A
+        // folder the host may write but not read is locked through a file
+        // of its own inside it.
         trava = kSemArquivo;
-        const int fd = Abre(pasta.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return Travamento::SemSuporte;
+        int fd = Abre(pasta.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 && errno == EACCES)
+            fd = Abre((pasta + ".VIZorudude.trava").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd < 0) return Travamento::Impossivel;
         int r;
         do {
             r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -222,9 +238,10 @@ public:
             trava = fd;
             return Travamento::Tomada;
         }
-        const bool ocupada = errno == EWOULDBLOCK;
+        const int erro = errno;
         ::close(fd);
-        return ocupada ? Travamento::Ocupada : Travamento::SemSuporte;
+        if (erro == EWOULDBLOCK) return Travamento::Ocupada;
+        return erro == ENOLCK || erro == EOPNOTSUPP || erro == EINVAL ? Travamento::SemSuporte : Travamento::Impossivel;
     }
 
     void LiberaPasta(Arquivo trava) override {

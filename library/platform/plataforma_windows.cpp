@@ -49,6 +49,17 @@ public:
         return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
 
+    bool LongoDemais(const std::string& caminho) override {
+        return Atributos(caminho) == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILENAME_EXCED_RANGE;
+    }
+
+    Tipo TipoDe(const std::string& caminho) override {
+        const DWORD a = Atributos(caminho);
+        if (a == INVALID_FILE_ATTRIBUTES) return Tipo::Nada;
+        if ((a & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) return Tipo::Outro;
+        return (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Tipo::Pasta : Tipo::Arquivo;
+    }
+
     bool ArquivoExiste(const std::string& caminho) override {
         const DWORD a = Atributos(caminho);
         return a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
@@ -199,7 +210,7 @@ public:
             trava = reinterpret_cast<Arquivo>(h);
             return Travamento::Tomada;
         }
-        return ::GetLastError() == ERROR_SHARING_VIOLATION ? Travamento::Ocupada : Travamento::SemSuporte;
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? Travamento::Ocupada : Travamento::Impossivel;
     }
 
     void LiberaPasta(Arquivo trava) override {

@@ -185,11 +185,11 @@ TEST_F(Tavro, ExitCodesAndFoldersScriptsCanTrust) {
         EXPECT_EQ(2, p.status) << p.saida;
         EXPECT_NE(std::string::npos, p.saida.find("Erro ao tentar escrever no arquivo")) << p.saida;
     }
-    // The output file cannot be written (a folder holds its name): status 2.
+    // A folder holds the output file's name: the run cannot start, status 2.
     fs::create_directories(raiz / "saida" / "VIZorudude.txt");
     const auto r = Roda("gerar " + e + " --saida " + Saida());
     EXPECT_EQ(2, r.status) << r.saida;
-    EXPECT_NE(std::string::npos, r.saida.find("a biblioteca não conseguiu gravar")) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("Não foi possível apagar o arquivo de uma execução anterior")) << r.saida;
 }
 
 TEST_F(Tavro, VersionQuietJsonAndHelpPerCommand) {
