@@ -41,7 +41,7 @@ bool ContemLinhaPorLinha(std::string_view dados, std::string_view valor, std::si
 // after the header, the whole key, no byte 26 before it); a miss, which an
 // unsorted list may also give, goes to the full scan, so every answer is the
 // full scan's.
-bool AchaPorBisseccao(std::string_view dados, std::string_view valor, std::size_t largura, bool pula) {
+bool AchaPorBisseccao(std::string_view dados, std::string_view valor, std::size_t largura, bool pula, bool semFim) {
     if (dados.empty()) return false;
     const char* base = dados.data();
     std::size_t lo = 0, hi = dados.size();
@@ -60,7 +60,7 @@ bool AchaPorBisseccao(std::string_view dados, std::string_view valor, std::size_
         std::string_view texto(base + inicio, fim - inicio);
         if (const auto cr = texto.find('\r'); cr != std::string_view::npos) texto = texto.substr(0, cr);
         const int c = texto.substr(0, largura).compare(valor);
-        if (c == 0) return inicio >= primeira && std::memchr(base, kFimDeDados, inicio) == nullptr;
+        if (c == 0) return inicio >= primeira && (semFim || std::memchr(base, kFimDeDados, inicio) == nullptr);
         if (c < 0)
             lo = fim + 1;
         else
@@ -97,10 +97,10 @@ bool ForcaBuscaParaTeste(const char* nome) {
     return buscaForcada != nullptr;
 }
 
-bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pula) {
+bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pula, bool semFim) {
     if (valor.size() > largura) return false;
     const bool simples = valor.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos;
-    if (!semBisseccao && simples && AchaPorBisseccao(dados, valor, largura, pula)) return true;
+    if (!semBisseccao && simples && AchaPorBisseccao(dados, valor, largura, pula, semFim)) return true;
 #if TAVRO_BUSCA_X86
     if (!forcadaPortavel && valor.size() >= 2 &&
         valor.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos) {
@@ -126,7 +126,12 @@ bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std
             if (!lista.so.LeArquivo(lista.caminho, g.buffer, &lida)) return false;
             g.caminho = lista.caminho;
             g.versao = lida;
+            // The data end at the first byte 26: found once, not at every check.
+            const void* fim = std::memchr(g.buffer.dados.get(), kFimDeDados, g.buffer.tamanho);
+            g.dados = fim != nullptr ? static_cast<std::size_t>(static_cast<const char*>(fim) - g.buffer.dados.get())
+                                     : g.buffer.tamanho;
         }
+        return ListaContem(g.buffer.Conteudo().substr(0, g.dados), valor, largura, pula, true);
     }
     return ListaContem(g.buffer.Conteudo(), valor, largura, pula);
 }

@@ -14,7 +14,9 @@ namespace tavro {
 
 // True when some line of `dados` (after the first one when
 // `pulaPrimeiraLinha`) has a key equal to `valor`, byte for byte.
-bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pulaPrimeiraLinha);
+// `semFim`: the caller already cut `dados` at its first byte 26.
+bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pulaPrimeiraLinha,
+                 bool semFim = false);
 
 // Test seam: force one implementation of the scan, without the bisection
 // that comes first ("linha" for the portable one, "sse2", "avx2"), or the

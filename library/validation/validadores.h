@@ -69,6 +69,7 @@ struct ListaGuardada {
     std::string caminho;
     std::optional<plataforma::VersaoArquivo> versao;
     plataforma::Buffer buffer;
+    std::size_t dados = 0;  // the bytes before the first byte 26, where the list's data end
 };
 
 // Where a code list is read from: its path, the file system, and what is
