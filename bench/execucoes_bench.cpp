@@ -5,7 +5,7 @@
 // open the list, read it whole, close), with the same byte counts, and
 // nothing else.
 //
-//   tavro_bench_execucoes [--notas-a 2000] [--notas-b 20000] [--vezes 5] [--biblioteca NOME=CAMINHO]...
+//   tavro_bench_execucoes [--notas-a 2000] [--notas-b 1200] [--vezes 5] [--biblioteca NOME=CAMINHO]...
 //
 // Each library is loaded with dlopen and its exports resolved once; the
 // libraries and the floor run in turn, in a rotating order. With no
@@ -291,7 +291,8 @@ void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& b
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--so-execucao-a") return SoExecucaoA(std::atoi(argv[2]), argv[3], argv[4]);
-    int notasA = 2000, notasB = 20000, vezes = 5;
+    // Run B: 1,200 invoices, about the most a CAT 98/07 file of 500,000 bytes holds.
+    int notasA = 2000, notasB = 1200, vezes = 5;
     std::vector<std::pair<std::string, std::string>> caminhos;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];

@@ -17,7 +17,7 @@ trap 'rm -rf "$tmp"' EXIT
 # records), each twice (the bench's measuring pass and one timed run).
 conta() {  # LIBRARY EXPORTS -> instructions
   valgrind --tool=callgrind --callgrind-out-file="$tmp/saida" --toggle-collect="$2" \
-    build/bin/tavro_bench_execucoes --biblioteca "x=$1" --notas-a 200 --notas-b 2000 --vezes 1 >/dev/null 2>&1
+    build/bin/tavro_bench_execucoes --biblioteca "x=$1" --notas-a 200 --notas-b 1200 --vezes 1 >/dev/null 2>&1
   callgrind_annotate "$tmp/saida" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
 }
 printf '%-16s %14s %14s %8s\n' "instruções por registro" "atual" "$commit" "razão"

@@ -43,11 +43,20 @@
  *     record functions and vItemNF (which reads the invoice state) take
  *     turns under one lock, so records sent from several threads are each
  *     written whole and once, in the order the turns come; the validators
- *     and the filters run in parallel (vCOD_CFOP and vCOD_NCM read their list
- *     into memory of the calling thread). One run at a time per process.
- *     From inside the message handler (DefineTratadorMensagem) the run and record
- *     functions return -1 at once and change nothing (Finaliza_NF_Paulista
- *     does nothing); validators and filters work as usual there.
+ *     and the filters run in parallel (vCOD_CFOP and vCOD_NCM keep their list
+ *     in memory of the calling thread, read again when its file changes).
+ *     One run at a time per process. Messages raised in a call reach the
+ *     handler (DefineTratadorMensagem) once the call has released the lock,
+ *     in the order raised: the handler may call any function and wait for
+ *     any thread; an exception it throws is ignored. A thread cannot be
+ *     cancelled inside a call (the cancellation acts once it returns, or in
+ *     the handler). The functions are not async-signal-safe; one called from
+ *     a signal handler that interrupted its own thread inside the library
+ *     returns -1 (or does nothing). The library's state outlives every
+ *     thread: a process may exit while its threads call it. In a child of
+ *     fork() the parent's run is dropped: its records and
+ *     Finaliza_NF_Paulista get "Erro. Esta execução pertence ao processo que
+ *     a iniciou", and the child may start a run of its own.
  *  7. Calling convention: __stdcall on 32-bit Windows (bind by plain name),
  *     the platform's C convention elsewhere.
  *  8. Output file encoding: each line is converted from Windows-1252 to UTF-8
@@ -58,10 +67,17 @@
  *     run goes on, shows "Erro. Outra execução está em andamento no
  *     diretório de saída " and the folder, and returns -1. The lock ends
  *     with Finaliza_NF_Paulista or with the process, however it ends
- *     (POSIX: flock on the folder itself; Windows: a hidden
- *     ".VIZorudude.trava" in the folder, gone when the lock ends). The
- *     three files are written only when they are regular files, never
- *     through a link at their name; anything else there is a failed write.
+ *     (POSIX: flock on the folder itself, or on a ".VIZorudude.trava" inside
+ *     a folder that may be written but not read; Windows: a hidden
+ *     ".VIZorudude.trava" in the folder, gone when the lock ends). A folder
+ *     that cannot be locked stops the start ("Erro. Não foi possível
+ *     bloquear o diretório de saída: "), unless its file system has no
+ *     locks. A refused start leaves the busy folder alone: later records
+ *     write their -0 block to the fallback file. At the start, a link, a
+ *     FIFO or a socket at one of the three names is removed (never
+ *     followed); a folder there stops the start. The three files are written
+ *     only when they are regular files, never through a link at their name;
+ *     anything else there is a failed write.
  *     The code lists are read only when they are regular files (a FIFO or a
  *     device counts as missing), and reading never blocks. After any call
  *     the library keeps at most 1 MB of buffers for the calling thread.
