@@ -52,6 +52,8 @@ protected:
 
 }  // namespace
 
+// The run's folder removed mid-run: its records are not accepted, and a
+// folder made again at its path is another one, which gets nothing.
 TEST_F(Confiabilidade, OutputFolderVanishesAndComesBack) {
     Inicia();
     ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
@@ -62,32 +64,29 @@ TEST_F(Confiabilidade, OutputFolderVanishesAndComesBack) {
               mensagens);
     fs::create_directories(raiz / "saida");
     mensagens.clear();
-    EXPECT_EQ(0, Nota22(2));
-    EXPECT_TRUE(mensagens.empty());
-    EXPECT_EQ((std::vector<std::string>{"22|2,00|12/02/2008"}), LinhasInteiras(LeArquivo(ArqSaida())));
+    EXPECT_EQ(-1, Nota22(2));
+    EXPECT_EQ("Erro ao tentar escrever no arquivo " + ArqSaida(), mensagens.at(0));
     Finaliza_NF_Paulista();
-    // The log counts the record whose line could not be written as an error.
-    EXPECT_NE(std::string::npos, LeArquivo(Saida() + "/log_VIZorudude.txt").find("Registro 22\t1\t0\t1\t50,00%\t2"));
+    EXPECT_TRUE(fs::is_empty(raiz / "saida"));
 }
 
 TEST_F(Confiabilidade, ReadOnlyOutputThenWritableAgain) {
     if (!Monta("size=1m")) GTEST_SKIP() << "needs root to mount a tmpfs over the output folder";
+    // Read-only before the run's first line (once the run holds its file
+    // open for writing, the system refuses to make it read-only).
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
-    ASSERT_EQ(0, Nota22(1));
-    const std::string antes = LeArquivo(ArqSaida());
     ASSERT_EQ(0, ::mount(nullptr, Saida().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr));
-    EXPECT_EQ(-1, Nota22(2));
+    EXPECT_EQ(-1, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
     ASSERT_FALSE(mensagens.empty());
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + ArqSaida(), mensagens[0]);
-    EXPECT_EQ(antes, LeArquivo(ArqSaida()));
+    EXPECT_FALSE(fs::exists(ArqSaida()));
     ASSERT_EQ(0, ::mount(nullptr, Saida().c_str(), nullptr, MS_REMOUNT, "size=1m"));
     mensagens.clear();
+    EXPECT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
     EXPECT_EQ(0, Nota22(3));
-    EXPECT_TRUE(mensagens.empty());
     const auto linhas = LinhasInteiras(LeArquivo(ArqSaida()));
-    ASSERT_EQ(3u, linhas.size());
-    EXPECT_EQ("22|3,00|12/02/2008", linhas[2]);
+    ASSERT_EQ(2u, linhas.size());
+    EXPECT_EQ("22|3,00|12/02/2008", linhas[1]);
 }
 
 TEST_F(Confiabilidade, FullDiskLeavesNoHalfLine) {

@@ -589,20 +589,86 @@ TEST_F(Hospedeiros, AFolderWritableButNotReadableIsLockedToo) {
     fs::permissions(pasta, fs::perms::owner_all);
 }
 
-// A folder whose files' paths are longer than the system takes: the start
-// says so, instead of a run whose every write fails.
-TEST_F(Hospedeiros, APathTooLongToOpenIsSaidSo) {
+// A folder of a path of 4,079 bytes holds a run: its files are reached
+// through the folder, whatever the length of their paths; a path the system
+// cannot open for its length is said so.
+TEST_F(Hospedeiros, PathsOfAnyLengthTheSystemCanOpen) {
     fs::path pasta = raiz;
     while (pasta.string().size() < 4079 - 201) pasta /= std::string(200, 'p');
     pasta /= std::string(4079 - pasta.string().size() - 1, 'q');
     ASSERT_EQ(4079u, pasta.string().size());
     fs::create_directories(pasta);
-    mensagens.clear();
-    EXPECT_EQ(-1, Inicia_NF_Paulista(pasta.c_str(), Entrada().c_str()));
-    ASSERT_EQ(1u, mensagens.size());
-    EXPECT_EQ(0u, mensagens[0].find("Erro. Caminho longo demais: " + pasta.string())) << mensagens[0];
+    ASSERT_EQ(0, Inicia_NF_Paulista(pasta.c_str(), Entrada().c_str()));
+    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));
+    EXPECT_EQ(-1, Registro22_CAT9807("", ""));
+    Finaliza_NF_Paulista();
+    EXPECT_TRUE(mensagens.empty()) << mensagens.at(0);
+    std::set<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(pasta)) nomes.insert(e.path().filename().string());
+    EXPECT_EQ((std::set<std::string>{"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"}), nomes);
+
     const std::string longa = pasta.string() + "/" + std::string(200, 'r');
-    mensagens.clear();
     EXPECT_EQ(-1, Inicia_NF_Paulista(longa.c_str(), Entrada().c_str()));
     EXPECT_EQ(std::vector<std::string>{"Erro. Caminho longo demais: " + longa + "/"}, mensagens);
+}
+
+// The run holds its folder: a change of working directory after a relative
+// start, the folder renamed and made again, or swapped for a link, never
+// sends its records elsewhere.
+TEST_F(Hospedeiros, TheRunHoldsItsFolder) {
+    const fs::path atual = fs::current_path();
+    fs::current_path(raiz);
+    ASSERT_EQ(0, Inicia_NF_Paulista("saida", "entrada"));
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    fs::create_directories(raiz / "outra" / "saida");
+    fs::current_path(raiz / "outra");  // a file dialog does this
+    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));
+    EXPECT_EQ(1, vCOD_NCM("22060090"));  // the lists of the input folder given, relative to where the run started
+    EXPECT_TRUE(fs::is_empty(raiz / "outra" / "saida"));
+    fs::current_path(atual);
+    EXPECT_EQ(2u, LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt"))).size());
+
+    // Renamed, and a folder made again at its name: the run goes on in its
+    // own folder, under its new name; the new one gets nothing.
+    fs::rename(raiz / "saida", raiz / "renomeada");
+    fs::create_directories(raiz / "saida");
+    EXPECT_EQ(0, Registro22_CAT9807("2,00", "12/02/2008"));
+    EXPECT_TRUE(fs::is_empty(raiz / "saida"));
+    fs::remove(raiz / "saida");
+    // Swapped for a link to another folder: the same.
+    fs::create_directories(raiz / "alheia");
+    fs::create_directory_symlink(raiz / "alheia", raiz / "saida");
+    EXPECT_EQ(0, Registro22_CAT9807("3,00", "12/02/2008"));
+    EXPECT_TRUE(fs::is_empty(raiz / "alheia"));
+    Finaliza_NF_Paulista();
+    EXPECT_EQ(4u, LinhasInteiras(LeArquivo((raiz / "renomeada" / "VIZorudude.txt").string())).size());
+    EXPECT_TRUE(fs::exists(raiz / "renomeada" / "log_VIZorudude.txt"));
+    fs::remove(raiz / "saida");
+    fs::create_directories(raiz / "saida");
+}
+
+// The run's files have their names for as long as they are written: the
+// output file removed mid-run rejects the records after it (nothing goes
+// to a file without a name, nor to a new one without the earlier lines); a
+// hard link planted at a name before its file is made is never written.
+TEST_F(Hospedeiros, TheRunsFilesKeepTheirNames) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    const fs::path alheio = raiz / "alheio.txt";
+    std::ofstream(alheio) << "intocado";
+    fs::create_hard_link(alheio, Arquivo("erro_VIZorudude.txt"));
+    mensagens.clear();
+    EXPECT_EQ(-1, Registro22_CAT9807("", ""));  // its block finds the name taken
+    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Arquivo("erro_VIZorudude.txt")}, mensagens);
+    EXPECT_EQ("intocado", LeArquivo(alheio.string()));
+
+    fs::remove(Arquivo("VIZorudude.txt"));
+    mensagens.clear();
+    const std::string k97 = "-97   Registro n\xE3o gravado: erro ao escrever no arquivo de sa\xED" "da";
+    fs::remove(Arquivo("erro_VIZorudude.txt"));
+    EXPECT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
+    EXPECT_EQ("Erro ao tentar escrever no arquivo " + Arquivo("VIZorudude.txt"), mensagens.at(0));
+    EXPECT_NE(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find(k97));
+    EXPECT_EQ(-1, Registro22_CAT9807("2,00", "12/02/2008"));
+    EXPECT_FALSE(fs::exists(Arquivo("VIZorudude.txt")));
 }

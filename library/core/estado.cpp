@@ -12,7 +12,7 @@ EstadoBiblioteca& Biblioteca() {
 
 void ReiniciaEstado() {
     auto& estado = Biblioteca();
-    if (estado.execucao.TravaDaPasta != plataforma::kSemArquivo) So().LiberaPasta(estado.execucao.TravaDaPasta);
+    estado.execucao.Solta(So());
     estado = EstadoBiblioteca{};
     AparaMemoria();
 }

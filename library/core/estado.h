@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "acrescimo.h"
 #include "lista_linhas.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
@@ -63,6 +64,23 @@ struct EstadoExecucao {
     // The lock on the output folder that keeps a second run (of another
     // process) out of it while this one goes on.
     plataforma::Arquivo TravaDaPasta = plataforma::kSemArquivo;
+    // The two folders, held for the run, and its three files, held from
+    // their first write (the paths above name them in messages).
+    plataforma::Arquivo PastaSaida = plataforma::kSemArquivo, PastaEntrada = plataforma::kSemArquivo;
+    ArquivoDaExecucao Saida{"VIZorudude.txt"}, Erro{"erro_VIZorudude.txt"}, Log{"log_VIZorudude.txt"};
+
+    // Closes the files and folders of the run and gives its lock back.
+    void Solta(plataforma::Plataforma& so) {
+        for (ArquivoDaExecucao* a : {&Saida, &Erro, &Log}) {
+            a->Fecha(so);
+            a->perdido = false;
+        }
+        so.FechaPasta(PastaSaida);
+        so.FechaPasta(PastaEntrada);
+        PastaSaida = PastaEntrada = plataforma::kSemArquivo;
+        so.LiberaPasta(TravaDaPasta);
+        TravaDaPasta = plataforma::kSemArquivo;
+    }
 };
 
 // What a trailer can hold: five digits per count, and for the CAT 98/07 sum

@@ -14,50 +14,62 @@
 namespace tavro {
 namespace {
 
-// Why the folders given cannot hold a run, or nothing when they can. The
-// checks run in this order and stop at the first failure.
-std::optional<std::string> ProblemaNasPastas(plataforma::Plataforma& so, std::string_view saida,
-                                             std::string_view entrada, const EstadoExecucao& ex) {
-    const std::string dirSaida = plataforma::Junta(saida, "");
-    const auto longo = [&](const std::string& c) { return std::string("Erro. Caminho longo demais: ") + c; };
-    if (!so.DiretorioExiste(dirSaida)) {
-        if (so.LongoDemais(dirSaida)) return longo(dirSaida);
-        return std::string("Erro. Diretório de saída informado inexistente. "_w) + dirSaida;
+// The two folders of a run, held from its start: every file of the run is
+// reached through them, so no later change of working directory, rename or
+// link can redirect the run.
+struct Pastas {
+    plataforma::Arquivo saida = plataforma::kSemArquivo, entrada = plataforma::kSemArquivo;
+    void Fecha(plataforma::Plataforma& so) {
+        so.FechaPasta(saida);
+        so.FechaPasta(entrada);
+        saida = entrada = plataforma::kSemArquivo;
     }
-    // A folder whose files' paths the system would refuse: no error file
-    // or log could be made there.
-    if (so.LongoDemais(ex.ArqErro)) return longo(ex.ArqErro);
-    const std::string dirEntrada = plataforma::Junta(entrada, "");
-    if (!so.DiretorioExiste(dirEntrada)) {
-        if (so.LongoDemais(dirEntrada)) return longo(dirEntrada);
-        return std::string("Erro. Diretório de entrada informado inexistente. "_w) + dirEntrada;
-    }
-    if (!so.ArquivoExiste(ex.ArqCFOP))
+};
+
+// Opens the folders, or says why they cannot hold a run. The checks run in
+// this order and stop at the first failure.
+std::optional<std::string> AbrePastas(plataforma::Plataforma& so, std::string_view saida, std::string_view entrada,
+                                      const EstadoExecucao& ex, Pastas& pastas) {
+    const auto abre = [&](const std::string& caminho, plataforma::Arquivo& pasta,
+                          std::string_view inexistente) -> std::optional<std::string> {
+        bool longo = false;
+        pasta = so.AbrePasta(caminho, longo);
+        if (pasta != plataforma::kSemArquivo) return std::nullopt;
+        return (longo ? std::string("Erro. Caminho longo demais: ") : std::string(inexistente)) + caminho;
+    };
+    if (auto p = abre(plataforma::Junta(saida, ""), pastas.saida, "Erro. Diretório de saída informado inexistente. "_w))
+        return p;
+    if (auto p = abre(plataforma::Junta(entrada, ""), pastas.entrada,
+                      "Erro. Diretório de entrada informado inexistente. "_w))
+        return p;
+    if (!so.VersaoNaPasta(pastas.entrada, "cfop.res"))
         return std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + ex.ArqCFOP;
-    if (!so.ArquivoExiste(ex.ArqNCM))
+    if (!so.VersaoNaPasta(pastas.entrada, "ncm.res"))
         return std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w) + ex.ArqNCM;
     return std::nullopt;
 }
 
 // Deletes the files of an earlier run, adding a notice for each to ListaObs;
 // the path of the first one that cannot be deleted, if any.
-std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, EstadoExecucao& ex) {
+std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, plataforma::Arquivo pasta, EstadoExecucao& ex) {
     const struct {
+        const ArquivoDaExecucao& arquivo;
         const std::string& caminho;
         std::string_view aviso;
     } anteriores[] = {
-        {ex.ArqSaida, "\tO arquivo VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado."_w},
-        {ex.ArqErro,
+        {ex.Saida, ex.ArqSaida,
+         "\tO arquivo VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado."_w},
+        {ex.Erro, ex.ArqErro,
          "\tO arquivo de erro_VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado."_w},
-        {ex.ArqLog,
+        {ex.Log, ex.ArqLog,
          "\tO arquivo de log_VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado."_w},
     };
     // A file, or a link (never followed), a FIFO or a socket left at the
     // name, goes; a folder there cannot, and stops the start.
     for (const auto& a : anteriores) {
-        const auto tipo = so.TipoDe(a.caminho);
+        const auto tipo = so.TipoNaPasta(pasta, a.arquivo.nome);
         if (tipo == plataforma::Plataforma::Tipo::Nada) continue;
-        if (tipo == plataforma::Plataforma::Tipo::Pasta || !so.ApagaArquivo(a.caminho)) return a.caminho;
+        if (tipo == plataforma::Plataforma::Tipo::Pasta || !so.ApagaNaPasta(pasta, a.arquivo.nome)) return a.caminho;
         ex.ListaObs.emplace_back(a.aviso);
     }
     return std::nullopt;
@@ -76,8 +88,7 @@ void NoPai() {
 void NoFilho() {
     auto& ex = Execucao();
     if (ex.Iniciado) {
-        So().LiberaPasta(ex.TravaDaPasta);  // the child's copy only: the parent keeps its lock
-        ex.TravaDaPasta = plataforma::kSemArquivo;
+        ex.Solta(So());  // the child's copies only: the parent keeps its files and its lock
         ex.Iniciado = false;
         ex.Herdada = true;
     }
@@ -106,7 +117,9 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     ex.ArqCFOP = plataforma::Junta(entrada, "cfop.res");
     ex.ArqNCM = plataforma::Junta(entrada, "ncm.res");
 
-    if (const auto problema = ProblemaNasPastas(so, saida, entrada, ex)) {
+    Pastas pastas;
+    if (const auto problema = AbrePastas(so, saida, entrada, ex, pastas)) {
+        pastas.Fecha(so);
         MostraMensagem(*problema);
         return -1;
     }
@@ -114,26 +127,31 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     // out. (A file system without locks does not stop the run.)
     const std::string dirSaida = plataforma::Junta(saida, "");
     plataforma::Arquivo trava = plataforma::kSemArquivo;
-    const auto travamento = so.TravaPasta(dirSaida, trava);
+    const auto travamento = so.TravaPastaAberta(pastas.saida, dirSaida, trava);
     if (travamento == plataforma::Plataforma::Travamento::Impossivel) {
+        pastas.Fecha(so);
         MostraMensagem(std::string("Erro. Não foi possível bloquear o diretório de saída: "_w) + dirSaida);
         return -1;
     }
     if (travamento == plataforma::Plataforma::Travamento::Ocupada) {
         // The busy folder is another run's: this host's later -0 blocks go
         // to the fallback file, as before any start.
+        pastas.Fecha(so);
         ex.ArqErro.clear();
         MostraMensagem(std::string("Erro. Outra execução está em andamento no diretório de saída "_w) + dirSaida);
         return -1;
     }
-    if (const auto preso = ApagaAnteriores(so, ex)) {
+    if (const auto preso = ApagaAnteriores(so, pastas.saida, ex)) {
         // The new run would append to the old file: it must not start.
         so.LiberaPasta(trava);
+        pastas.Fecha(so);
         EsvaziaListas();
         MostraMensagem(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + *preso);
         return -1;
     }
     ex.TravaDaPasta = trava;
+    ex.PastaSaida = pastas.saida;
+    ex.PastaEntrada = pastas.entrada;
 
     ex.Iniciado = true;
     ex.Herdada = false;
@@ -156,8 +174,7 @@ void FinalizaExecucao() {
         ex.ListaRelatorio.Libera();
         ex.ListaObs.Libera();
         ex.SomaNFVCCentavos = 0;
-        So().LiberaPasta(ex.TravaDaPasta);
-        ex.TravaDaPasta = plataforma::kSemArquivo;
+        ex.Solta(So());
     }
     ex.Iniciado = false;
 }

@@ -47,11 +47,17 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
     }
 }
 
-bool Acrescenta(const std::string& caminho, std::string_view bytes, std::string_view prefixo = {},
-                std::size_t* acrescentados = nullptr) {
-    if (AcrescentaInteiro(So(), caminho, bytes, prefixo, acrescentados)) return true;
+bool Falhou(const std::string& caminho) {
     MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + caminho);
     return false;
+}
+
+// A file of the run, through its held folder; `caminho` names it in the
+// message of a failure.
+bool Acrescenta(ArquivoDaExecucao& a, const std::string& caminho, std::string_view bytes,
+                std::string_view prefixo = {}, bool refazPerdido = true, std::size_t* acrescentados = nullptr) {
+    return AcrescentaNaPasta(So(), Execucao().PastaSaida, a, bytes, prefixo, refazPerdido, acrescentados) ||
+           Falhou(caminho);
 }
 
 // A block of the error file: blank line, report, errors, observations, in
@@ -78,16 +84,16 @@ bool GravaSaida(std::string_view linha) {
     AcrescentaUtf8(linha, bytes);
     bytes.append(kFimLinha);
     std::size_t acrescentados = 0;
-    if (!Acrescenta(ex.ArqSaida, bytes, kMarcaUtf8, &acrescentados)) return false;
+    if (!Acrescenta(ex.Saida, ex.ArqSaida, bytes, kMarcaUtf8, false, &acrescentados)) return false;
     ex.TamanhoSaida += acrescentados;
-    if (!ex.ListaObs.empty()) Acrescenta(ex.ArqErro, Bloco(false));
+    if (!ex.ListaObs.empty()) Acrescenta(ex.Erro, ex.ArqErro, Bloco(false));
     EsvaziaListas();
     return true;
 }
 
 void GravaErros() {
     auto& ex = Execucao();
-    if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) Acrescenta(ex.ArqErro, Bloco(true));
+    if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) Acrescenta(ex.Erro, ex.ArqErro, Bloco(true));
     EsvaziaListas();
 }
 
@@ -102,7 +108,8 @@ void GravaErroAvulso(std::string_view mensagem) {
     Linha(bloco, "\tErro(s) do Registro:");
     bloco.append("\t  ");
     Linha(bloco, mensagem);
-    Acrescenta(ex.ArqErro, bloco);
+    // No run: the file is reached by its path.
+    if (!AcrescentaInteiro(So(), ex.ArqErro, bloco)) Falhou(ex.ArqErro);
 }
 
 void GravaLog() {
@@ -132,7 +139,8 @@ void GravaLog() {
     Linha(log, "Total\t\t" + std::to_string(totalOK) + "\t" + std::to_string(totalObs) + "\t" +
                    std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2) + "%\t" +
                    std::to_string(total));
-    Acrescenta(ex.ArqLog, log);
+    Acrescenta(ex.Log, ex.ArqLog, log);
+    ex.Log.Fecha(So());
     EsvaziaListas();
 }
 

@@ -18,15 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The system's platform, but every append to a path that contains `falha`
-// cannot even open its file.
+// The system's platform, but the run's file named `falha` cannot even be
+// made in its folder.
 class PlataformaFalha : public plataforma::PlataformaEncaminhada {
 public:
     PlataformaFalha() : PlataformaEncaminhada(plataforma::DoSistema()) {}
     std::string falha;
-    plataforma::Arquivo AbreParaAcrescentar(const std::string& c, bool& criado) override {
-        if (!falha.empty() && c.find(falha) != std::string::npos) return plataforma::kSemArquivo;
-        return PlataformaEncaminhada::AbreParaAcrescentar(c, criado);
+    plataforma::Arquivo CriaNaPasta(plataforma::Arquivo pasta, const std::string& nome) override {
+        if (nome == falha) return plataforma::kSemArquivo;
+        return PlataformaEncaminhada::CriaNaPasta(pasta, nome);
     }
 };
 
@@ -169,12 +169,12 @@ TEST_F(Gravacao, FailedWritesAreShownAndTheRunGoesOn) {
     EXPECT_EQ(1, r60.Erros);
     EXPECT_EQ(1, r60.Obs);
 
-    // The folder comes back: the next record is written normally.
+    // A folder made again at its path is not the run's: nothing goes there.
     fs::create_directories(raiz / "saida");
     mensagens.clear();
-    EXPECT_EQ(0, Registro22_CAT9807("1", "10/10/2008"));
-    EXPECT_TRUE(mensagens.empty());
-    EXPECT_EQ("\xEF\xBB\xBF" "22|1,00|10/10/2008\r\n", ArquivoSaida());
+    EXPECT_EQ(-1, Registro22_CAT9807("1", "10/10/2008"));
+    EXPECT_EQ("Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt", mensagens.at(0));
+    EXPECT_TRUE(fs::is_empty(raiz / "saida"));
 }
 
 // A record whose line did not reach the output file is reported like a
@@ -210,11 +210,11 @@ TEST_F(Gravacao, OutputAndErrorFilesFailIndependently) {
     PlataformaFalha falha;
     SubstituiPlataforma(&falha);
     Inicia();
-    falha.falha = "/VIZorudude.txt";
+    falha.falha = "VIZorudude.txt";
     EXPECT_EQ(-1, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt"}, mensagens);
     EXPECT_EQ(W({"-97   Registro não gravado: erro ao escrever no arquivo de saída"_w}), Erros(ArquivoErro()));
-    falha.falha = "log_";
+    falha.falha = "log_VIZorudude.txt";
     mensagens.clear();
     Finaliza_NF_Paulista();
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/log_VIZorudude.txt"}, mensagens);

@@ -129,7 +129,8 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
     auto& ex = Execucao();
     ListasDaThread& listas = ListasGuardadas();
     plataforma::Plataforma& so = So();
-    const FonteLista cfop{ex.ArqCFOP, so, listas.cfop}, ncm{ex.ArqNCM, so, listas.ncm};
+    const FonteLista cfop{ex.ArqCFOP, so, listas.cfop, false, ex.PastaEntrada, "cfop.res"},
+        ncm{ex.ArqNCM, so, listas.ncm, false, ex.PastaEntrada, "ncm.res"};
     Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm};
     std::vector<std::string> calculados;
     if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);

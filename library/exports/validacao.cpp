@@ -28,11 +28,19 @@ void Entrega(char** destino, const std::string& resultado) {
 }
 
 bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string EstadoExecucao::*arquivo,
-             ListaGuardada ListasDaThread::*guardada, std::string_view valor) {
-    // The path and the platform in use, taken together in one turn.
-    const auto [caminho, so] =
-        LendoOEstado([&] { return std::pair<std::string, plataforma::Plataforma*>(Execucao().*arquivo, &So()); });
-    const bool ok = valida(valor, FonteLista{caminho, *so, ListasGuardadas().*guardada});
+             ListaGuardada ListasDaThread::*guardada, std::string_view nome, std::string_view valor) {
+    // The path, the platform in use and, in a run, a handle of its input
+    // folder of this call's own (the run may end meanwhile), in one turn.
+    std::string caminho;
+    plataforma::Plataforma* so = nullptr;
+    plataforma::Arquivo pasta = plataforma::kSemArquivo;
+    LendoOEstado([&] {
+        caminho = Execucao().*arquivo;
+        so = &So();
+        if (Execucao().Iniciado) pasta = so->DuplicaPasta(Execucao().PastaEntrada);
+    });
+    const bool ok = valida(valor, FonteLista{caminho, *so, ListasGuardadas().*guardada, false, pasta, nome});
+    so->FechaPasta(pasta);
     AparaBufferDeListas();  // outside the library's turn: only this thread's buffer
     return ok;
 }
@@ -64,10 +72,10 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) { return Valida([&] { return
 // The code lists of the input directory of the latest start: the path is
 // read in the library's turn, the list outside it, into this thread's buffer.
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_CFOP(const char* v) {
-    return Valida([&] { return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, &tavro::ListasDaThread::cfop, Texto(v)); });
+    return Valida([&] { return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, &tavro::ListasDaThread::cfop, "cfop.res", Texto(v)); });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_NCM(const char* v) {
-    return Valida([&] { return tavro::NaLista(tavro::NCMValido, &tavro::EstadoExecucao::ArqNCM, &tavro::ListasDaThread::ncm, Texto(v)); });
+    return Valida([&] { return tavro::NaLista(tavro::NCMValido, &tavro::EstadoExecucao::ArqNCM, &tavro::ListasDaThread::ncm, "ncm.res", Texto(v)); });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vInd_tipo_frete(const char* v) {
     return Valida([&] { return tavro::TipoFreteValido(Texto(v)); });

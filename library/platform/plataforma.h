@@ -112,12 +112,40 @@ public:
     virtual Arquivo CriaTemporarioAoLado(const std::string& caminho, std::string& temporario) = 0;
     virtual bool Renomeia(const std::string& origem, const std::string& destino) = 0;
 
+    // A folder held for a run: its files are reached through it, so that no
+    // later change of working directory, rename, link or swap of its path
+    // can redirect the run, and a path of any length the system can open
+    // works (POSIX: a descriptor of the folder itself, the links in the path
+    // followed once; Windows: a handle that keeps the folder from being
+    // renamed or removed, and its full path). kSemArquivo when it cannot be
+    // opened; `longoDemais` then says whether its length was the reason.
+    virtual Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) = 0;
+    virtual void FechaPasta(Arquivo pasta) = 0;
+    // A second handle of a held folder, for use outside the library's turn.
+    virtual Arquivo DuplicaPasta(Arquivo pasta) = 0;
+    // At a name of a held folder: what stands there (a link not followed),
+    // its removal, and its identity (nullopt: nothing there).
+    virtual Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) = 0;
+    virtual bool ApagaNaPasta(Arquivo pasta, const std::string& nome) = 0;
+    virtual std::optional<Identidade> IdentidadeNaPasta(Arquivo pasta, const std::string& nome) = 0;
+    // A new regular file at the name, created exclusively (nothing that
+    // stands there is ever opened, a link or a hard link planted there
+    // included), open for appending with Escreve; and the identity of an
+    // open file.
+    virtual Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) = 0;
+    virtual std::optional<Identidade> IdentidadeDoAberto(Arquivo arquivo) = 0;
+    // The regular file at the name (a link followed): its version, its bytes.
+    virtual std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) = 0;
+    virtual bool LeNaPasta(Arquivo pasta, const std::string& nome, Buffer& destino, VersaoArquivo* versao) = 0;
+
     // An exclusive lock on a folder for as long as a run writes there:
     // released by LiberaPasta or by the end of the process, crash included.
     // `trava` is kSemArquivo unless the answer is Tomada. SemSuporte: the
     // file system has no locks; Impossivel: no lock could be had otherwise.
     enum class Travamento { Tomada, Ocupada, SemSuporte, Impossivel };
     virtual Travamento TravaPasta(const std::string& pasta, Arquivo& trava) = 0;
+    // The same for a held folder, reached through it whatever its path.
+    virtual Travamento TravaPastaAberta(Arquivo pasta, const std::string& caminho, Arquivo& trava) = 0;
     virtual void LiberaPasta(Arquivo trava) = 0;
 
     // Shows a text (UTF-8) to the user and returns when it was seen.
@@ -156,6 +184,25 @@ public:
     }
     bool Renomeia(const std::string& o, const std::string& d) override { return alvo_.Renomeia(o, d); }
     Travamento TravaPasta(const std::string& p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
+    Travamento TravaPastaAberta(Arquivo p, const std::string& c, Arquivo& t) override {
+        return alvo_.TravaPastaAberta(p, c, t);
+    }
+    Arquivo AbrePasta(const std::string& c, bool& l) override { return alvo_.AbrePasta(c, l); }
+    void FechaPasta(Arquivo p) override { alvo_.FechaPasta(p); }
+    Arquivo DuplicaPasta(Arquivo p) override { return alvo_.DuplicaPasta(p); }
+    Tipo TipoNaPasta(Arquivo p, const std::string& n) override { return alvo_.TipoNaPasta(p, n); }
+    bool ApagaNaPasta(Arquivo p, const std::string& n) override { return alvo_.ApagaNaPasta(p, n); }
+    std::optional<Identidade> IdentidadeNaPasta(Arquivo p, const std::string& n) override {
+        return alvo_.IdentidadeNaPasta(p, n);
+    }
+    Arquivo CriaNaPasta(Arquivo p, const std::string& n) override { return alvo_.CriaNaPasta(p, n); }
+    std::optional<Identidade> IdentidadeDoAberto(Arquivo a) override { return alvo_.IdentidadeDoAberto(a); }
+    std::optional<VersaoArquivo> VersaoNaPasta(Arquivo p, const std::string& n) override {
+        return alvo_.VersaoNaPasta(p, n);
+    }
+    bool LeNaPasta(Arquivo p, const std::string& n, Buffer& d, VersaoArquivo* v) override {
+        return alvo_.LeNaPasta(p, n, d, v);
+    }
     void LiberaPasta(Arquivo t) override { alvo_.LiberaPasta(t); }
     void MostraMensagem(std::string_view t) override { alvo_.MostraMensagem(t); }
     Separadores SeparadoresRegionais() override { return alvo_.SeparadoresRegionais(); }

@@ -57,6 +57,57 @@ int Abre(const char* caminho, int flags, mode_t modo = 0) {
     return fd;
 }
 
+// Reads the regular file open at `fd` whole into `destino`, and closes it.
+bool LeDescritor(int fd, Buffer& destino, VersaoArquivo* versao) {
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (versao != nullptr) *versao = VersaoDoStat(st);
+    // Room for the whole file and a byte more: a read that returns less
+    // than it was asked found the end of this regular file, so a list
+    // takes one read. A file that grew meanwhile is read on to its end.
+    const auto tamanho = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
+    destino.Reserva(tamanho + 1 > 64 * 1024 ? tamanho + 1 : 64 * 1024);
+    bool ok = true;
+    for (;;) {
+        if (destino.tamanho == destino.capacidade) destino.Reserva(destino.capacidade * 2);
+        const std::size_t pedido = destino.capacidade - destino.tamanho;
+        ssize_t r = ::read(fd, destino.dados.get() + destino.tamanho, pedido);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            ok = false;  // a device error...
+            break;
+        }
+        destino.tamanho += static_cast<std::size_t>(r);
+        if (static_cast<std::size_t>(r) < pedido) break;
+    }
+    ::close(fd);
+    if (!ok) destino.tamanho = 0;
+    return ok;
+}
+
+// flock on `fd` (the folder, or a lock file inside it): the system releases
+// it when the process ends, however it ends.
+Plataforma::Travamento Trava(int fd, Arquivo& trava) {
+    using T = Plataforma::Travamento;
+    if (fd < 0) return T::Impossivel;
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r == 0) {
+        trava = fd;
+        return T::Tomada;
+    }
+    const int erro = errno;
+    ::close(fd);
+    if (erro == EWOULDBLOCK) return T::Ocupada;
+    return erro == ENOLCK || erro == EOPNOTSUPP || erro == EINVAL ? T::SemSuporte : T::Impossivel;
+}
+
 class PlataformaPosix final : public Plataforma {
 public:
     bool DiretorioExiste(const std::string& caminho) override {
@@ -142,35 +193,81 @@ public:
 
     bool LeArquivo(const std::string& caminho, Buffer& destino, VersaoArquivo* versao) override {
         destino.tamanho = 0;
-        int fd = Abre(caminho.c_str(), O_RDONLY | O_NONBLOCK);  // a FIFO must not block the host
-        if (fd < 0) return false;
+        return LeDescritor(Abre(caminho.c_str(), O_RDONLY | O_NONBLOCK), destino, versao);  // a FIFO must not block
+    }
+
+    // Held folders: a descriptor opened with O_PATH (a folder the host may
+    // write but not read is held too), every name reached through it.
+    Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) override {
+        const int fd = Abre(caminho.c_str(), O_PATH | O_DIRECTORY);
+        longoDemais = fd < 0 && errno == ENAMETOOLONG;
+        return fd < 0 ? kSemArquivo : fd;
+    }
+
+    void FechaPasta(Arquivo pasta) override {
+        if (pasta != kSemArquivo) ::close(static_cast<int>(pasta));
+    }
+
+    Arquivo DuplicaPasta(Arquivo pasta) override {
+        if (pasta == kSemArquivo) return kSemArquivo;
+        const int fd = ::fcntl(static_cast<int>(pasta), F_DUPFD_CLOEXEC, 0);
+        return fd < 0 ? kSemArquivo : fd;
+    }
+
+    Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) override {
         struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return false;
-        }
-        if (versao != nullptr) *versao = VersaoDoStat(st);
-        // Room for the whole file and a byte more: a read that returns less
-        // than it was asked found the end of this regular file, so a list
-        // takes one read. A file that grew meanwhile is read on to its end.
-        const auto tamanho = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
-        destino.Reserva(tamanho + 1 > 64 * 1024 ? tamanho + 1 : 64 * 1024);
-        bool ok = true;
-        for (;;) {
-            if (destino.tamanho == destino.capacidade) destino.Reserva(destino.capacidade * 2);
-            const std::size_t pedido = destino.capacidade - destino.tamanho;
-            ssize_t r = ::read(fd, destino.dados.get() + destino.tamanho, pedido);
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                ok = false;  // a device error...
-                break;
-            }
-            destino.tamanho += static_cast<std::size_t>(r);
-            if (static_cast<std::size_t>(r) < pedido) break;
-        }
-        ::close(fd);
-        if (!ok) destino.tamanho = 0;
-        return ok;
+        if (::fstatat(static_cast<int>(pasta), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Tipo::Nada;
+        if (S_ISREG(st.st_mode)) return Tipo::Arquivo;
+        return S_ISDIR(st.st_mode) ? Tipo::Pasta : Tipo::Outro;
+    }
+
+    bool ApagaNaPasta(Arquivo pasta, const std::string& nome) override {
+        return ::unlinkat(static_cast<int>(pasta), nome.c_str(), 0) == 0;
+    }
+
+    std::optional<Identidade> IdentidadeNaPasta(Arquivo pasta, const std::string& nome) override {
+        struct stat st;
+        if (::fstatat(static_cast<int>(pasta), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        return VersaoDoStat(st).identidade;
+    }
+
+    Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) override {
+        int fd;
+        do {
+            fd = ::openat(static_cast<int>(pasta), nome.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        return fd < 0 ? kSemArquivo : fd;
+    }
+
+    std::optional<Identidade> IdentidadeDoAberto(Arquivo arquivo) override {
+        struct stat st;
+        if (::fstat(static_cast<int>(arquivo), &st) != 0) return std::nullopt;
+        return VersaoDoStat(st).identidade;
+    }
+
+    std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) override {
+        struct stat st;
+        if (::fstatat(static_cast<int>(pasta), nome.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        return VersaoDoStat(st);
+    }
+
+    bool LeNaPasta(Arquivo pasta, const std::string& nome, Buffer& destino, VersaoArquivo* versao) override {
+        destino.tamanho = 0;
+        int fd;
+        do {
+            fd = ::openat(static_cast<int>(pasta), nome.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        return LeDescritor(fd, destino, versao);
+    }
+
+    Travamento TravaPastaAberta(Arquivo pasta, const std::string&, Arquivo& trava) override {
+        trava = kSemArquivo;
+        int fd = ::openat(static_cast<int>(pasta), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(static_cast<int>(pasta), ".VIZorudude.trava",
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        return Trava(fd, trava);
     }
 
     Arquivo AbreParaLer(const std::string& caminho) override {
@@ -221,27 +318,14 @@ public:
     }
 
     Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {
-        // flock on the folder itself: no file is left behind, and the
-        // system releases it when the process ends, however it ends. A
-        // folder the host may write but not read is locked through a file
-        // of its own inside it.
+        // flock on the folder itself: no file is left behind. A folder the
+        // host may write but not read is locked through a file of its own
+        // inside it.
         trava = kSemArquivo;
         int fd = Abre(pasta.c_str(), O_RDONLY | O_DIRECTORY);
         if (fd < 0 && errno == EACCES)
             fd = Abre((pasta + ".VIZorudude.trava").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
-        if (fd < 0) return Travamento::Impossivel;
-        int r;
-        do {
-            r = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (r != 0 && errno == EINTR);
-        if (r == 0) {
-            trava = fd;
-            return Travamento::Tomada;
-        }
-        const int erro = errno;
-        ::close(fd);
-        if (erro == EWOULDBLOCK) return Travamento::Ocupada;
-        return erro == ENOLCK || erro == EOPNOTSUPP || erro == EINVAL ? Travamento::SemSuporte : Travamento::Impossivel;
+        return Trava(fd, trava);
     }
 
     void LiberaPasta(Arquivo trava) override {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <optional>
 #include <string>
 
 #include "plataforma.h"
@@ -42,8 +43,95 @@ bool ArquivoComum(HANDLE h) {
            (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
+// A held folder: a handle opened without FILE_SHARE_DELETE, which keeps the
+// folder from being renamed or removed while the run holds it, and its full
+// path, through which its files are reached.
+struct PastaAberta {
+    HANDLE h;
+    std::string caminho;  // ends in the separator
+};
+PastaAberta& DaPasta(Arquivo pasta) { return *reinterpret_cast<PastaAberta*>(pasta); }
+
+std::optional<Identidade> IdentidadeDoHandle(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info)) return std::nullopt;
+    return Identidade{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 class PlataformaWindows final : public Plataforma {
 public:
+    Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) override {
+        longoDemais = false;
+        char cheio[MAX_PATH];
+        const DWORD n = ::GetFullPathNameA(caminho.c_str(), MAX_PATH, cheio, nullptr);
+        if (n == 0 || n >= MAX_PATH) {
+            longoDemais = n >= MAX_PATH;
+            return kSemArquivo;
+        }
+        HANDLE h = ::CreateFileA(cheio, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            longoDemais = ::GetLastError() == ERROR_FILENAME_EXCED_RANGE;
+            return kSemArquivo;
+        }
+        std::string pasta(cheio, n);
+        if (pasta.back() != '\\') pasta.push_back('\\');
+        return reinterpret_cast<Arquivo>(new PastaAberta{h, pasta});
+    }
+
+    void FechaPasta(Arquivo pasta) override {
+        if (pasta == kSemArquivo) return;
+        ::CloseHandle(DaPasta(pasta).h);
+        delete &DaPasta(pasta);
+    }
+
+    Arquivo DuplicaPasta(Arquivo pasta) override {
+        if (pasta == kSemArquivo) return kSemArquivo;
+        HANDLE copia = nullptr;
+        if (!::DuplicateHandle(::GetCurrentProcess(), DaPasta(pasta).h, ::GetCurrentProcess(), &copia, 0, FALSE,
+                               DUPLICATE_SAME_ACCESS))
+            return kSemArquivo;
+        return reinterpret_cast<Arquivo>(new PastaAberta{copia, DaPasta(pasta).caminho});
+    }
+
+    Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) override { return TipoDe(DaPasta(pasta).caminho + nome); }
+    bool ApagaNaPasta(Arquivo pasta, const std::string& nome) override {
+        return ApagaArquivo(DaPasta(pasta).caminho + nome);
+    }
+
+    std::optional<Identidade> IdentidadeNaPasta(Arquivo pasta, const std::string& nome) override {
+        HANDLE h = ::CreateFileA((DaPasta(pasta).caminho + nome).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+        const auto r = IdentidadeDoHandle(h);
+        ::CloseHandle(h);
+        return r;
+    }
+
+    Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) override {
+        // Without FILE_SHARE_DELETE: the file keeps its name while the run holds it.
+        HANDLE h = ::CreateFileA((DaPasta(pasta).caminho + nome).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        return h == INVALID_HANDLE_VALUE ? kSemArquivo : reinterpret_cast<Arquivo>(h);
+    }
+
+    std::optional<Identidade> IdentidadeDoAberto(Arquivo arquivo) override {
+        return IdentidadeDoHandle(reinterpret_cast<HANDLE>(arquivo));
+    }
+
+    std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) override {
+        return VersaoDe(DaPasta(pasta).caminho + nome);
+    }
+    bool LeNaPasta(Arquivo pasta, const std::string& nome, Buffer& destino, VersaoArquivo* versao) override {
+        return LeArquivo(DaPasta(pasta).caminho + nome, destino, versao);
+    }
+
+    Travamento TravaPastaAberta(Arquivo pasta, const std::string&, Arquivo& trava) override {
+        return TravaPasta(DaPasta(pasta).caminho, trava);
+    }
+
     bool DiretorioExiste(const std::string& caminho) override {
         const DWORD a = Atributos(caminho);
         return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;

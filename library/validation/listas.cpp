@@ -115,7 +115,11 @@ bool ListaContem(std::string_view dados, std::string_view valor, std::size_t lar
 bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std::size_t largura, bool pula) {
     ListaGuardada& g = lista.guardada;
     if (!lista.lida) {
-        const auto agora = lista.caminho.empty() ? std::nullopt : lista.so.VersaoDe(lista.caminho);
+        const bool naPasta = lista.pasta != plataforma::kSemArquivo;
+        const std::string nome(lista.nome);
+        const auto agora = naPasta                 ? lista.so.VersaoNaPasta(lista.pasta, nome)
+                           : lista.caminho.empty() ? std::nullopt
+                                                   : lista.so.VersaoDe(lista.caminho);
         if (!agora) {
             g.versao.reset();
             return false;
@@ -123,7 +127,9 @@ bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std
         if (!g.versao || *g.versao != *agora || g.caminho != lista.caminho) {
             plataforma::VersaoArquivo lida;
             g.versao.reset();
-            if (!lista.so.LeArquivo(lista.caminho, g.buffer, &lida)) return false;
+            const bool leu = naPasta ? lista.so.LeNaPasta(lista.pasta, nome, g.buffer, &lida)
+                                     : lista.so.LeArquivo(lista.caminho, g.buffer, &lida);
+            if (!leu) return false;
             g.caminho = lista.caminho;
             g.versao = lida;
             // The data end at the first byte 26: found once, not at every check.

@@ -82,6 +82,11 @@ struct FonteLista {
     plataforma::Plataforma& so;
     ListaGuardada& guardada;
     bool lida = false;
+    // When given, the list is the file `nome` of this held folder (the
+    // run's input folder), whatever its path has become; `caminho` still
+    // tells which list is kept.
+    plataforma::Arquivo pasta = plataforma::kSemArquivo;
+    std::string_view nome = {};
 };
 bool CFOPValido(std::string_view v, const FonteLista& lista);
 bool NCMValido(std::string_view v, const FonteLista& lista);
