@@ -31,25 +31,15 @@ bool AcrescentaInteiro(plataforma::Plataforma& so, const std::string& caminho, s
 bool AcrescentaNaPasta(plataforma::Plataforma& so, plataforma::Arquivo pasta, ArquivoDaExecucao& a,
                        std::string_view bytes, std::string_view prefixoAoCriar, bool refazPerdido,
                        std::size_t* acrescentados) {
-    if (a.arquivo != plataforma::kSemArquivo) {
-        const auto agora = so.IdentidadeNaPasta(pasta, a.nome);
-        if (!agora || *agora != a.identidade) {
-            a.Fecha(so);
-            a.perdido = true;
-        }
+    if (a.arquivo != plataforma::kSemArquivo && !so.TemNome(a.arquivo)) {
+        a.Fecha(so);
+        a.perdido = true;
     }
     bool novo = false;
     if (a.arquivo == plataforma::kSemArquivo) {
         if (a.perdido && !refazPerdido) return false;
         a.arquivo = so.CriaNaPasta(pasta, a.nome);
         if (a.arquivo == plataforma::kSemArquivo) return false;
-        const auto identidade = so.IdentidadeDoAberto(a.arquivo);
-        if (!identidade) {
-            a.Fecha(so);
-            so.ApagaNaPasta(pasta, a.nome);
-            return false;
-        }
-        a.identidade = *identidade;
         a.perdido = false;
         novo = true;
     }

@@ -17,7 +17,6 @@ struct ArquivoDaExecucao {
 
     std::string nome;
     plataforma::Arquivo arquivo = plataforma::kSemArquivo;
-    plataforma::Identidade identidade;  // of the open file
     bool perdido = false;               // it had its name in the folder, and lost it
 
     // Closes it (the run's end, or a child process that drops the run).
@@ -30,8 +29,9 @@ struct ArquivoDaExecucao {
 // Appends `bytes` to a file of the run in the held folder `pasta`. Its first
 // write creates it, exclusively (nothing planted at the name is ever
 // appended to), with `prefixoAoCriar` first; later writes go through the
-// open file once a status call has found it still at its name. A file that
-// was removed or replaced has no name for its lines: nothing is written,
+// open file once a status call has found it still has a name (the run's
+// folder may have been renamed: the file goes with it). A file that was
+// removed or replaced has no name for its lines: nothing is written,
 // and it is made new only with `refazPerdido` (not the output file, whose
 // earlier lines went with it). On failure nothing of this call is left
 // behind and false is returned; on success `acrescentados`, when given,

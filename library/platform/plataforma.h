@@ -124,16 +124,17 @@ public:
     // A second handle of a held folder, for use outside the library's turn.
     virtual Arquivo DuplicaPasta(Arquivo pasta) = 0;
     // At a name of a held folder: what stands there (a link not followed),
-    // its removal, and its identity (nullopt: nothing there).
+    // and its removal.
     virtual Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) = 0;
     virtual bool ApagaNaPasta(Arquivo pasta, const std::string& nome) = 0;
-    virtual std::optional<Identidade> IdentidadeNaPasta(Arquivo pasta, const std::string& nome) = 0;
     // A new regular file at the name, created exclusively (nothing that
     // stands there is ever opened, a link or a hard link planted there
-    // included), open for appending with Escreve; and the identity of an
-    // open file.
+    // included), open for appending with Escreve.
     virtual Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) = 0;
-    virtual std::optional<Identidade> IdentidadeDoAberto(Arquivo arquivo) = 0;
+    // Whether an open file still has a name in some folder (removed, or
+    // replaced by a rename over it, it has none): one status call on the
+    // open file, no path looked up.
+    virtual bool TemNome(Arquivo arquivo) = 0;
     // The regular file at the name (a link followed): its version, its bytes.
     virtual std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) = 0;
     virtual bool LeNaPasta(Arquivo pasta, const std::string& nome, Buffer& destino, VersaoArquivo* versao) = 0;
@@ -192,11 +193,8 @@ public:
     Arquivo DuplicaPasta(Arquivo p) override { return alvo_.DuplicaPasta(p); }
     Tipo TipoNaPasta(Arquivo p, const std::string& n) override { return alvo_.TipoNaPasta(p, n); }
     bool ApagaNaPasta(Arquivo p, const std::string& n) override { return alvo_.ApagaNaPasta(p, n); }
-    std::optional<Identidade> IdentidadeNaPasta(Arquivo p, const std::string& n) override {
-        return alvo_.IdentidadeNaPasta(p, n);
-    }
     Arquivo CriaNaPasta(Arquivo p, const std::string& n) override { return alvo_.CriaNaPasta(p, n); }
-    std::optional<Identidade> IdentidadeDoAberto(Arquivo a) override { return alvo_.IdentidadeDoAberto(a); }
+    bool TemNome(Arquivo a) override { return alvo_.TemNome(a); }
     std::optional<VersaoArquivo> VersaoNaPasta(Arquivo p, const std::string& n) override {
         return alvo_.VersaoNaPasta(p, n);
     }

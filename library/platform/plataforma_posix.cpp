@@ -225,12 +225,6 @@ public:
         return ::unlinkat(static_cast<int>(pasta), nome.c_str(), 0) == 0;
     }
 
-    std::optional<Identidade> IdentidadeNaPasta(Arquivo pasta, const std::string& nome) override {
-        struct stat st;
-        if (::fstatat(static_cast<int>(pasta), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-        return VersaoDoStat(st).identidade;
-    }
-
     Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) override {
         int fd;
         do {
@@ -240,10 +234,9 @@ public:
         return fd < 0 ? kSemArquivo : fd;
     }
 
-    std::optional<Identidade> IdentidadeDoAberto(Arquivo arquivo) override {
+    bool TemNome(Arquivo arquivo) override {
         struct stat st;
-        if (::fstat(static_cast<int>(arquivo), &st) != 0) return std::nullopt;
-        return VersaoDoStat(st).identidade;
+        return ::fstat(static_cast<int>(arquivo), &st) == 0 && st.st_nlink > 0;
     }
 
     std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) override {

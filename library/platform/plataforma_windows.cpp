@@ -100,16 +100,6 @@ public:
         return ApagaArquivo(DaPasta(pasta).caminho + nome);
     }
 
-    std::optional<Identidade> IdentidadeNaPasta(Arquivo pasta, const std::string& nome) override {
-        HANDLE h = ::CreateFileA((DaPasta(pasta).caminho + nome).c_str(), 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-        const auto r = IdentidadeDoHandle(h);
-        ::CloseHandle(h);
-        return r;
-    }
-
     Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) override {
         // Without FILE_SHARE_DELETE: the file keeps its name while the run holds it.
         HANDLE h = ::CreateFileA((DaPasta(pasta).caminho + nome).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -117,9 +107,8 @@ public:
         return h == INVALID_HANDLE_VALUE ? kSemArquivo : reinterpret_cast<Arquivo>(h);
     }
 
-    std::optional<Identidade> IdentidadeDoAberto(Arquivo arquivo) override {
-        return IdentidadeDoHandle(reinterpret_cast<HANDLE>(arquivo));
-    }
+    // Opened without FILE_SHARE_DELETE, a file of the run cannot lose its name.
+    bool TemNome(Arquivo) override { return true; }
 
     std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) override {
         return VersaoDe(DaPasta(pasta).caminho + nome);
@@ -260,12 +249,9 @@ public:
         HANDLE h = ::CreateFileA(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-        BY_HANDLE_FILE_INFORMATION info{};
-        const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+        const auto r = IdentidadeDoHandle(h);
         ::CloseHandle(h);
-        if (!ok) return std::nullopt;
-        return Identidade{info.dwVolumeSerialNumber,
-                          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        return r;
     }
 
     Arquivo CriaTemporarioAoLado(const std::string& caminho, std::string& temporario) override {
