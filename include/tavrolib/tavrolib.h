@@ -62,8 +62,15 @@
  *  8. Output file encoding: each line is converted from Windows-1252 to UTF-8
  *     as it is written, after a UTF-8 byte-order mark; the error file and the
  *     log stay Windows-1252.
- *  9. The output folder. Inicia_NF_Paulista locks the output folder for the
- *     run: a second start on that folder from another process, while the
+ *  9. The output folder. Inicia_NF_Paulista opens the output folder and the
+ *     lists' folder once (a link in the path given is followed then); every
+ *     file of the run is reached through them, so a later change of working
+ *     directory, rename or link never redirects the run, and a path of any
+ *     length the system can open works ("Erro. Caminho longo demais: " and
+ *     the path otherwise). The three files are created new and held open
+ *     from their first write to the end of the run; the output file removed
+ *     or replaced mid-run rejects the later records with -97. The output
+ *     folder is locked for the run: a second start on that folder from another process, while the
  *     run goes on, shows "Erro. Outra execução está em andamento no
  *     diretório de saída " and the folder, and returns -1. The lock ends
  *     with Finaliza_NF_Paulista or with the process, however it ends
