@@ -50,6 +50,42 @@ std::int32_t Nota20_98(const char* total, const char* complemento = "") {
                               "0", "0", "0", "0", "", total, "", "", "1", "", "", "", "", "", "", "1", "", "", "");
 }
 
+// Another process that starts a run in a folder and holds it until told to
+// go on; it then ends the run, or (with `morre`) exits without ending it.
+class OutroProcesso {
+public:
+    OutroProcesso(const std::string& saida, const std::string& entrada, bool morre = false) {
+        if (::pipe(pronto_) != 0 || ::pipe(vai_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        char c = Inicia_NF_Paulista(saida.c_str(), entrada.c_str()) == 0 ? 'i' : 'x';
+        if (::write(pronto_[1], &c, 1) != 1 || ::read(vai_[0], &c, 1) != 1) ::_exit(2);
+        if (!morre) Finaliza_NF_Paulista();
+        ::_exit(0);
+    }
+    ~OutroProcesso() {
+        Segue();
+        for (int fd : {pronto_[0], pronto_[1], vai_[0], vai_[1]}) ::close(fd);
+    }
+    // Whether its start succeeded (waits for it).
+    bool Iniciou() {
+        char c = 0;
+        return ::read(pronto_[0], &c, 1) == 1 && c == 'i';
+    }
+    // Lets it end, and waits for it.
+    void Segue() {
+        if (pid_ <= 0) return;
+        if (::write(vai_[1], "v", 1) != 1) ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    int pronto_[2] = {-1, -1}, vai_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
 }  // namespace
 
 // Threads of a point of sale sending records into one run: every record is
@@ -179,29 +215,14 @@ TEST_F(Hospedeiros, HandlerThatThrowsChangesNothing) {
 // first run goes on, and works once it ended, or once its process died.
 TEST_F(Hospedeiros, OneRunPerFolderAcrossProcesses) {
     for (const bool morre : {false, true}) {
-        int pronto[2], vai[2];
-        ASSERT_EQ(0, ::pipe(pronto));
-        ASSERT_EQ(0, ::pipe(vai));
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            char c = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()) == 0 ? 'i' : 'x';
-            if (::write(pronto[1], &c, 1) != 1 || ::read(vai[0], &c, 1) != 1) ::_exit(2);
-            if (!morre) Finaliza_NF_Paulista();
-            ::_exit(0);  // with `morre`, the run was never ended
-        }
-        char c = 0;
-        ASSERT_EQ(1, ::read(pronto[0], &c, 1));
-        ASSERT_EQ('i', c);
+        OutroProcesso outro(Saida(), Entrada(), morre);  // with `morre`, its run is never ended
+        ASSERT_TRUE(outro.Iniciou());
         mensagens.clear();
         EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
         EXPECT_EQ(std::vector<std::string>{std::string("Erro. Outra execu\xE7\xE3o est\xE1 em andamento no diret\xF3rio de "
                                                        "sa\xED" "da ") + Saida() + "/"},
                   mensagens);
-        ASSERT_EQ(1, ::write(vai[1], "v", 1));
-        int status = 0;
-        ::waitpid(filho, &status, 0);
-        for (int fd : {pronto[0], pronto[1], vai[0], vai[1]}) ::close(fd);
+        outro.Segue();
         Inicia();
         Finaliza_NF_Paulista();
     }
@@ -446,30 +467,15 @@ TEST_F(Hospedeiros, AClosedStderrNeverKillsTheHost) {
 // trace there: this host's later records write their -0 block to the
 // fallback file of its current folder, as before any start.
 TEST_F(Hospedeiros, ARefusedStartLeavesTheBusyFolderAlone) {
-    int pronto[2], vai[2];
-    ASSERT_EQ(0, ::pipe(pronto));
-    ASSERT_EQ(0, ::pipe(vai));
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        char c = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()) == 0 ? 'i' : 'x';
-        if (::write(pronto[1], &c, 1) != 1 || ::read(vai[0], &c, 1) != 1) ::_exit(2);
-        Finaliza_NF_Paulista();
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(1, ::read(pronto[0], &c, 1));
-    ASSERT_EQ('i', c);
+    OutroProcesso outro(Saida(), Entrada());
+    ASSERT_TRUE(outro.Iniciou());
     const fs::path atual = fs::current_path();
     fs::create_directories(raiz / "aqui");
     fs::current_path(raiz / "aqui");
     EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
     EXPECT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
     fs::current_path(atual);
-    ASSERT_EQ(1, ::write(vai[1], "v", 1));
-    int status = 0;
-    ::waitpid(filho, &status, 0);
-    for (int fd : {pronto[0], pronto[1], vai[0], vai[1]}) ::close(fd);
+    outro.Segue();
     EXPECT_NE(std::string::npos, LeArquivo(raiz / "aqui" / "Erro_VIZorudude.txt").find("-0   Fun"));
     EXPECT_EQ(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find("-0   Fun"));
 }
