@@ -8,12 +8,17 @@
 //     catch (...) { ... }
 #pragma once
 
+// Catching that exception binds a reference to no object, which the
+// undefined-behaviour sanitizer reports: the functions that name it are
+// marked TAVRO_PEGA_CANCELAMENTO so that it does not.
 #if defined(__GLIBC__)
 #include <cxxabi.h>
+#define TAVRO_PEGA_CANCELAMENTO __attribute__((no_sanitize("null")))
 #define TAVRO_DEIXA_PASSAR_CANCELAMENTO \
     catch (abi::__forced_unwind&) {     \
         throw;                          \
     }
 #else
+#define TAVRO_PEGA_CANCELAMENTO
 #define TAVRO_DEIXA_PASSAR_CANCELAMENTO
 #endif

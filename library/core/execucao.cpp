@@ -96,6 +96,14 @@ void NoFilho() {
 }
 [[maybe_unused]] const bool kBifurcacaoRegistrada = (plataforma::AoBifurcar(AntesDeBifurcar, NoPai, NoFilho), true);
 
+// A process that exits while its threads send records: a record already in
+// its turn is written whole before the exiting thread gets the lock, which
+// it then keeps, so that no write is cut by the end of the process.
+void AoSair() {
+    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Tranca();
+}
+[[maybe_unused]] const bool kSaidaRegistrada = (plataforma::AoSair(AoSair), true);
+
 }  // namespace
 
 std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {

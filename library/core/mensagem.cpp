@@ -14,7 +14,7 @@ void MostraMensagem(const std::string& texto) {
         EntregaMensagem(texto);
 }
 
-void EntregaMensagem(const std::string& texto) {
+TAVRO_PEGA_CANCELAMENTO void EntregaMensagem(const std::string& texto) {
     if (const auto tratador = Biblioteca().tratador.Le()) {
         try {
             tratador(texto.c_str());

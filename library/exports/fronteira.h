@@ -11,7 +11,7 @@
 namespace tavro {
 
 template <class F>
-auto Protegido(F&& corpo) -> void {
+TAVRO_PEGA_CANCELAMENTO auto Protegido(F&& corpo) -> void {
     try {
         corpo();
     }
@@ -21,7 +21,7 @@ auto Protegido(F&& corpo) -> void {
 }
 
 template <class R, class F>
-auto Protegido(R falha, F&& corpo) -> R {
+TAVRO_PEGA_CANCELAMENTO auto Protegido(R falha, F&& corpo) -> R {
     try {
         return corpo();
     }

@@ -244,6 +244,10 @@ private:
 // no fork (Windows).
 void AoBifurcar(void (*antes)(), void (*pai)(), void (*filho)());
 
+// Runs `f` when the process exits through exit() (atexit). Nothing on
+// Windows, where the other threads are gone before a DLL hears of it.
+void AoSair(void (*f)());
+
 // The system's instance. (Which instance the library uses is part of its
 // state: tests put a double there.)
 Plataforma& DoSistema();

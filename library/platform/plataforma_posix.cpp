@@ -371,6 +371,8 @@ SemCancelamento::~SemCancelamento() { pthread_setcancelstate(anterior_, nullptr)
 
 void AoBifurcar(void (*antes)(), void (*pai)(), void (*filho)()) { pthread_atfork(antes, pai, filho); }
 
+void AoSair(void (*f)()) { std::atexit(f); }
+
 char SeparadorCaminho() { return '/'; }
 
 std::string CaminhoErroSemExecucao() { return "Erro_VIZorudude.txt"; }

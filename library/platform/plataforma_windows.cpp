@@ -328,6 +328,8 @@ SemCancelamento::~SemCancelamento() = default;
 
 void AoBifurcar(void (*)(), void (*)(), void (*)()) {}
 
+void AoSair(void (*)()) {}
+
 char SeparadorCaminho() { return '\\'; }
 
 std::string CaminhoErroSemExecucao() { return "c:\\Erro_VIZorudude.txt"; }
