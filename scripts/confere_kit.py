@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks a Windows kit: its files, that the DLL is stripped, and that its
-version resource reads the project's version.
+"""Checks a Windows kit: its files (the licence among them, the text files
+with CR LF line ends), that the DLL is stripped, and that its version
+resource reads the project's version.
 
     scripts/confere_kit.py dist/Tavrolib-win64.zip win64 1.0.1
 """
@@ -10,7 +11,8 @@ import zipfile
 
 caminho, nome, versao = sys.argv[1:4]
 esperados = {'Tavrolib.dll', 'tavrolib.h', 'Tavrolib.def', 'libtavrolib.dll.a', 'Tavrolib.lib', 'cfop.res',
-             'ncm.res', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs'}
+             'ncm.res', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs', 'LICENSE.txt'}
+textos = ['tavrolib.h', 'Tavrolib.def', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs', 'LICENSE.txt']
 erros = []
 with zipfile.ZipFile(caminho) as z:
     nomes = {n for n in z.namelist() if not n.endswith('/')}
@@ -19,6 +21,12 @@ with zipfile.ZipFile(caminho) as z:
     if nomes != {pasta + n for n in achados} or achados != esperados:
         erros.append(f'files: {sorted(nomes)}, expected {sorted(pasta + n for n in esperados)}')
     dll = z.read(pasta + 'Tavrolib.dll') if pasta + 'Tavrolib.dll' in nomes else b''
+    for t in textos:
+        if pasta + t not in nomes:
+            continue
+        b = z.read(pasta + t)
+        if b.count(b'\n') != b.count(b'\r\n') or b.count(b'\r') != b.count(b'\r\n'):
+            erros.append(f'{t}: line ends other than CR LF')
 
 if dll:
     pe = struct.unpack_from('<I', dll, 0x3C)[0]

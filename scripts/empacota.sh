@@ -5,7 +5,8 @@
 # resource, the header, the .def the DLL was linked with, import libraries for
 # MinGW (libtavrolib.dll.a) and for Microsoft's linker (Tavrolib.lib), the
 # code lists that Inicia_NF_Paulista requires, the Delphi and C# bindings,
-# and the Windows notes.
+# the Windows notes and the licence. The text files have CR LF line ends, as
+# Windows editors expect; the code lists are copied byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh base windows
@@ -30,6 +31,10 @@ for trio in "x86 win32 i686" "x64 win64 x86_64"; do
     "$3-w64-mingw32-dlltool" -d "$b/gerados/Tavrolib64.def" -D Tavrolib.dll -l "$pasta/libtavrolib.dll.a"
   fi
   cp "$pasta/libtavrolib.dll.a" "$pasta/Tavrolib.lib"  # the same COFF import library, under the name link.exe expects
+  cp LICENSE "$pasta/LICENSE.txt"
+  for texto in tavrolib.h Tavrolib.def LEIAME-Windows.md Tavrolib.pas Tavrolib.cs LICENSE.txt; do
+    sed -i 's/\r*$/\r/' "$pasta/$texto"
+  done
   rm -f "dist/Tavrolib-$2.zip"
   ( cd "$(dirname "$pasta")" && cmake -E tar cf "$OLDPWD/dist/Tavrolib-$2.zip" --format=zip "Tavrolib-$2" )
   rm -rf "$(dirname "$pasta")"
