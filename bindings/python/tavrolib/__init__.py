@@ -13,7 +13,8 @@ CAT 98/07), through ctypes, with the standard library only.
 
 Texts go in as str (encoded to Windows-1252; a character the code page
 lacks raises ValueError before any call) or bytes (passed as they are);
-None is the empty text. The library is looked for in TAVROLIB_LIB, then
+None is the empty text. Paths go as the file system names them (on POSIX
+os.fsencode: str, bytes or os.PathLike). The library is looked for in TAVROLIB_LIB, then
 beside this package, then by the system's loader.
 
 Amounts go as texts with the regional decimal separator, on Linux always
@@ -34,7 +35,7 @@ from typing import Callable, List, Optional, Union
 
 from ._exportacoes import EXPORTACOES
 
-__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'listas_padrao', 'biblioteca', 'texto', 'define_tratador', 'EXPORTACOES']
+__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'listas_padrao', 'caminho', 'biblioteca', 'texto', 'define_tratador', 'EXPORTACOES']
 
 Texto = Union[str, bytes, None]
 
@@ -75,6 +76,19 @@ def texto(valor: Texto) -> Optional[bytes]:
         return valor.encode('cp1252')
     except UnicodeEncodeError as e:
         raise ValueError(f'character not in Windows-1252: {valor[e.start]!r} in {valor!r}') from None
+
+
+Caminho = Union[str, bytes, os.PathLike]
+
+
+def caminho(valor: Caminho) -> bytes:
+    """A path for the library, as the file system names it: on POSIX the
+    bytes of os.fsencode (so "S\u00e3o Paulo" is the folder of that name,
+    whatever the code page of texts); on Windows the ANSI code page."""
+    if os.name == 'nt':
+        v = os.fspath(valor)
+        return v if isinstance(v, bytes) else v.encode('mbcs')
+    return os.fsencode(valor)
 
 
 def _de1252(b: Optional[bytes]) -> str:
@@ -193,9 +207,9 @@ def confere(arquivo: Union[str, os.PathLike],
     pasta_listas = None if listas is False else os.fspath(listas)  # type: ignore[arg-type]
     with tempfile.TemporaryDirectory() as pasta:
         relatorio = os.path.join(pasta, 'relatorio.txt')
-        n = biblioteca.ConfereArquivo_NF_Paulista(texto(os.fspath(arquivo)),
-                                                  texto(pasta_listas) if pasta_listas is not None else None,
-                                                  texto(relatorio))
+        n = biblioteca.ConfereArquivo_NF_Paulista(caminho(arquivo),
+                                                  caminho(pasta_listas) if pasta_listas is not None else None,
+                                                  caminho(relatorio))
         if n < 0:
             raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked (see the message shown)')
         with open(relatorio, 'rb') as f:
@@ -224,12 +238,12 @@ class Execucao:
     parameter names (positional arguments work too); each returns True when
     the record was accepted."""
 
-    def __init__(self, saida: Union[str, os.PathLike], listas: Union[str, os.PathLike]):
+    def __init__(self, saida: Caminho, listas: Caminho):
         self.saida = os.fspath(saida)
         self.listas = os.fspath(listas)
 
     def __enter__(self) -> 'Execucao':
-        if biblioteca.Inicia_NF_Paulista(texto(self.saida), texto(self.listas)) != 0:
+        if biblioteca.Inicia_NF_Paulista(caminho(self.saida), caminho(self.listas)) != 0:
             raise RuntimeError(f'the run could not start in {self.saida!r} (see the message shown)')
         return self
 

@@ -111,3 +111,17 @@ def test_the_generated_table_is_the_export_list():
     lista = [l.split()[0] for l in open(os.path.join(RAIZ, 'library', 'exportacoes.txt'))
              if l.strip() and not l.startswith('#')]
     assert list(tavrolib.EXPORTACOES) == lista
+
+
+def test_paths_are_the_file_systems_bytes(tmp_path):
+    # A folder named with an accent, given as str and as bytes: the run is
+    # written there, and the checker reads it back from there.
+    for pasta in (tmp_path / 'S\u00e3o Paulo', os.fsencode(tmp_path / 'Bel\u00e9m')):
+        os.makedirs(pasta)
+        with tavrolib.Execucao(pasta, LISTAS) as nf:
+            for linha in registros('98'):
+                envia(nf, linha, '98')
+        arquivo = os.path.join(os.fsdecode(pasta), 'VIZorudude.txt')
+        assert open(arquivo, 'rb').read().startswith(b'\xef\xbb\xbf10|')
+        assert tavrolib.confere(os.fsencode(arquivo)) == []
+        assert tavrolib.confere(arquivo) == []
