@@ -82,11 +82,20 @@ def python(exps):
     return '\n'.join(linhas) + '\n'
 
 
+# The parameters that name files or folders: they go as the file system
+# names them, not as Windows-1252 texts.
+CAMINHOS = {'diretorio_saida', 'diretorio_entrada', 'arquivo', 'diretorio_listas', 'arquivo_relatorio'}
+
+
 def pascal(exps):
     tipos = {'texto': 'PAnsiChar', 'saida': 'var', 'tratador': 'TTavroTratadorMensagem'}
     s = [f'{{ {AVISO} }}', '''{ The exports of Tavrolib for Delphi and Free Pascal (fpc -Mdelphi).
   Texts are PAnsiChar: pass Para1252(...) so that they arrive as Windows-1252
-  bytes whatever the compiler's default string code page. Validators return
+  bytes whatever the compiler's default string code page (a character the
+  code page lacks raises EConvertError naming it); paths (the folders of
+  Inicia_NF_Paulista, the files of ConfereArquivo_NF_Paulista) go through
+  ParaCaminho(...), as the file system names them: UTF-8 on Linux, the ANSI
+  code page on Windows. Validators return
   ByteBool. The filters' out parameter holds a text the library allocated:
   free it once with LiberaTexto (CoTaskMemFree on Windows, free elsewhere).
   Amounts go as texts with the regional decimal separator (on Linux always
@@ -123,12 +132,18 @@ type
             tipo = 'Int32' if retorno == 'int32' else 'ByteBool'
             s.append(f'function {nome}{args}: {tipo}; {conv} external TavroLib;')
     s.append('''
-{ A text as Windows-1252 bytes (a character the code page lacks becomes "?"). }
+{ A text as Windows-1252 bytes; a character the code page lacks raises
+  EConvertError naming it. }
 function Para1252(const S: UnicodeString): RawByteString;
+{ A path as the file system names it: UTF-8 bytes on Linux and other POSIX
+  systems, Windows-1252 (the ANSI code page) on Windows. }
+function ParaCaminho(const S: UnicodeString): RawByteString;
 { Frees a text the filters returned. }
 procedure LiberaTexto(var P: PAnsiChar);
 
 implementation
+
+uses SysUtils;
 
 {$IFDEF MSWINDOWS}
 procedure CoTaskMemFree(P: Pointer); stdcall; external 'ole32.dll';
@@ -154,13 +169,24 @@ begin
       Result[I] := AnsiChar(C)
     else
     begin
-      Result[I] := '?';
+      Result[I] := #0;
       for B := $80 to $9F do
         if De80a9F[B] = C then
           Result[I] := AnsiChar(B);
+      if Result[I] = #0 then
+        raise EConvertError.CreateFmt('character not in Windows-1252: U+%.4X', [C]);
     end;
   end;
   SetCodePage(Result, 1252, False);
+end;
+
+function ParaCaminho(const S: UnicodeString): RawByteString;
+begin
+{$IFDEF MSWINDOWS}
+  Result := Para1252(S);
+{$ELSE}
+  Result := UTF8Encode(S);
+{$ENDIF}
 end;
 
 procedure LiberaTexto(var P: PAnsiChar);
@@ -181,7 +207,9 @@ end.''')
 def csharp(exps):
     s = [f'// {AVISO}', '''// The exports of Tavrolib for C#. The public methods take and return string
 // and pass it as Windows-1252 bytes on every platform (not the runtime's
-// default ANSI code page, which is UTF-8 on Linux); validators return bool.
+// default ANSI code page, which is UTF-8 on Linux); paths (the folders of
+// Inicia_NF_Paulista, the files of ConfereArquivo_NF_Paulista) go as the
+// file system names them, UTF-8 on Linux; validators return bool.
 // On Linux, Mono finds the library as libTavrolib.so (a link to
 // libtavrolib.so.1 beside the program, or a <dllmap>).
 // Amounts go as texts with the regional decimal separator (on Linux always
@@ -230,6 +258,19 @@ public static class Tavrolib
         return r;
     }
 
+    // A path as zero-terminated bytes the file system names it by: UTF-8 on
+    // Linux and other POSIX systems, Windows-1252 (the ANSI code page) on
+    // Windows; null stays null.
+    public static byte[] ParaCaminho(string s)
+    {
+        if (s == null) return null;
+        if (Environment.OSVersion.Platform == PlatformID.Win32NT) return Para1252(s);
+        var utf8 = System.Text.Encoding.UTF8.GetBytes(s);
+        var r = new byte[utf8.Length + 1];
+        Array.Copy(utf8, r, utf8.Length);
+        return r;
+    }
+
     // Windows-1252 bytes at p, up to their zero, as a string.
     public static string De1252(IntPtr p)
     {
@@ -273,7 +314,7 @@ public static class Tavrolib
 ''')
             continue
         decl = ', '.join(f'string {p}' for p, _ in params)
-        chamada = ', '.join(f'Para1252({p})' for p, _ in params)
+        chamada = ', '.join(f'ParaCaminho({p})' if p in CAMINHOS else f'Para1252({p})' for p, _ in params)
         retorna = '' if retorno == 'void' else 'return '
         s.append(f'    public static {ret} {nome}({decl}) {{ {retorna}Nativo.{nome}({chamada}); }}')
     s.append('}')

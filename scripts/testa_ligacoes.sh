@@ -21,7 +21,8 @@ build/bin/tavro exemplo --registros 98 >"$tmp/r98.txt"
 confere() {  # confere NOME COMANDO...: runs both samples, compares with the fixtures
   local nome=$1; shift
   for par in "102 cat10207" "98 cat9807"; do
-    local l=${par%% *} pasta=${par##* } saida=$tmp/$nome-${par%% *}
+    # A folder with an accent: each binding passes paths as the file system names them.
+    local l=${par%% *} pasta=${par##* } saida="$tmp/São Paulo $nome-${par%% *}"
     mkdir -p "$saida"
     "$@" "$tmp/r$l.txt" "$saida" "$raiz/data" || { falha "$nome host, $pasta"; continue; }
     confere_fixtures "$pasta" "$saida" "$nome host"

@@ -81,7 +81,7 @@ begin
   Linhas.LoadFromFile(ParamStr(1));
   Falhas := 0;
   Leiaute98 := False;
-  if Inicia_NF_Paulista(PAnsiChar(Para1252(UTF8Decode(ParamStr(2)))), PAnsiChar(Para1252(UTF8Decode(ParamStr(3))))) <> 0 then
+  if Inicia_NF_Paulista(PAnsiChar(ParaCaminho(UTF8Decode(ParamStr(2)))), PAnsiChar(ParaCaminho(UTF8Decode(ParamStr(3))))) <> 0 then
     Halt(1);
   for I := 0 to Linhas.Count - 1 do
   begin
