@@ -135,7 +135,7 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     // out. (A file system without locks does not stop the run.)
     const std::string dirSaida = plataforma::Junta(saida, "");
     plataforma::Arquivo trava = plataforma::kSemArquivo;
-    const auto travamento = so.TravaPastaAberta(pastas.saida, dirSaida, trava);
+    const auto travamento = so.TravaPasta(pastas.saida, trava);
     if (travamento == plataforma::Plataforma::Travamento::Impossivel) {
         pastas.Fecha(so);
         MostraMensagem(std::string("Erro. Não foi possível bloquear o diretório de saída: "_w) + dirSaida);

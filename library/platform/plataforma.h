@@ -63,12 +63,8 @@ class Plataforma {
 public:
     virtual ~Plataforma() = default;
 
-    virtual bool DiretorioExiste(const std::string& caminho) = 0;
-    // True when the system refuses the path for its length.
-    virtual bool LongoDemais(const std::string& caminho) = 0;
-    // What stands at the path itself, a link not followed.
+    // What stands at a name, a link not followed.
     enum class Tipo { Nada, Arquivo, Pasta, Outro };  // Outro: a link, a FIFO, a socket, a device
-    virtual Tipo TipoDe(const std::string& caminho) = 0;
     // A regular file (a link to one counts; a FIFO or a device does not).
     virtual bool ArquivoExiste(const std::string& caminho) = 0;
     virtual bool ApagaArquivo(const std::string& caminho) = 0;
@@ -144,9 +140,8 @@ public:
     // `trava` is kSemArquivo unless the answer is Tomada. SemSuporte: the
     // file system has no locks; Impossivel: no lock could be had otherwise.
     enum class Travamento { Tomada, Ocupada, SemSuporte, Impossivel };
-    virtual Travamento TravaPasta(const std::string& pasta, Arquivo& trava) = 0;
-    // The same for a held folder, reached through it whatever its path.
-    virtual Travamento TravaPastaAberta(Arquivo pasta, const std::string& caminho, Arquivo& trava) = 0;
+    // The folder is a held one (AbrePasta), reached through it whatever its path.
+    virtual Travamento TravaPasta(Arquivo pasta, Arquivo& trava) = 0;
     virtual void LiberaPasta(Arquivo trava) = 0;
 
     // Shows a text (UTF-8) to the user and returns when it was seen.
@@ -161,9 +156,6 @@ class PlataformaEncaminhada : public Plataforma {
 public:
     explicit PlataformaEncaminhada(Plataforma& alvo) : alvo_(alvo) {}
 
-    bool DiretorioExiste(const std::string& c) override { return alvo_.DiretorioExiste(c); }
-    bool LongoDemais(const std::string& c) override { return alvo_.LongoDemais(c); }
-    Tipo TipoDe(const std::string& c) override { return alvo_.TipoDe(c); }
     bool ArquivoExiste(const std::string& c) override { return alvo_.ArquivoExiste(c); }
     bool ApagaArquivo(const std::string& c) override { return alvo_.ApagaArquivo(c); }
     Arquivo AbreParaAcrescentar(const std::string& c, bool& criado) override {
@@ -184,10 +176,7 @@ public:
         return alvo_.CriaTemporarioAoLado(c, t);
     }
     bool Renomeia(const std::string& o, const std::string& d) override { return alvo_.Renomeia(o, d); }
-    Travamento TravaPasta(const std::string& p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
-    Travamento TravaPastaAberta(Arquivo p, const std::string& c, Arquivo& t) override {
-        return alvo_.TravaPastaAberta(p, c, t);
-    }
+    Travamento TravaPasta(Arquivo p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
     Arquivo AbrePasta(const std::string& c, bool& l) override { return alvo_.AbrePasta(c, l); }
     void FechaPasta(Arquivo p) override { alvo_.FechaPasta(p); }
     Arquivo DuplicaPasta(Arquivo p) override { return alvo_.DuplicaPasta(p); }

@@ -110,23 +110,6 @@ Plataforma::Travamento Trava(int fd, Arquivo& trava) {
 
 class PlataformaPosix final : public Plataforma {
 public:
-    bool DiretorioExiste(const std::string& caminho) override {
-        struct stat st;
-        return ::stat(caminho.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-
-    bool LongoDemais(const std::string& caminho) override {
-        struct stat st;
-        return ::lstat(caminho.c_str(), &st) != 0 && errno == ENAMETOOLONG;
-    }
-
-    Tipo TipoDe(const std::string& caminho) override {
-        struct stat st;
-        if (::lstat(caminho.c_str(), &st) != 0) return Tipo::Nada;
-        if (S_ISREG(st.st_mode)) return Tipo::Arquivo;
-        return S_ISDIR(st.st_mode) ? Tipo::Pasta : Tipo::Outro;
-    }
-
     bool ArquivoExiste(const std::string& caminho) override {
         struct stat st;
         return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -254,7 +237,9 @@ public:
         return LeDescritor(fd, destino, versao);
     }
 
-    Travamento TravaPastaAberta(Arquivo pasta, const std::string&, Arquivo& trava) override {
+    // flock on the folder itself: no file is left behind. A folder the host
+    // may write but not read is locked through a file of its own inside it.
+    Travamento TravaPasta(Arquivo pasta, Arquivo& trava) override {
         trava = kSemArquivo;
         int fd = ::openat(static_cast<int>(pasta), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0 && errno == EACCES)
@@ -308,17 +293,6 @@ public:
 
     bool Renomeia(const std::string& origem, const std::string& destino) override {
         return ::rename(origem.c_str(), destino.c_str()) == 0;
-    }
-
-    Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {
-        // flock on the folder itself: no file is left behind. A folder the
-        // host may write but not read is locked through a file of its own
-        // inside it.
-        trava = kSemArquivo;
-        int fd = Abre(pasta.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0 && errno == EACCES)
-            fd = Abre((pasta + ".VIZorudude.trava").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
-        return Trava(fd, trava);
     }
 
     void LiberaPasta(Arquivo trava) override {

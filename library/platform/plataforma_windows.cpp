@@ -95,7 +95,12 @@ public:
         return reinterpret_cast<Arquivo>(new PastaAberta{copia, DaPasta(pasta).caminho});
     }
 
-    Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) override { return TipoDe(DaPasta(pasta).caminho + nome); }
+    Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) override {
+        const DWORD a = Atributos(DaPasta(pasta).caminho + nome);
+        if (a == INVALID_FILE_ATTRIBUTES) return Tipo::Nada;
+        if ((a & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) return Tipo::Outro;
+        return (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Tipo::Pasta : Tipo::Arquivo;
+    }
     bool ApagaNaPasta(Arquivo pasta, const std::string& nome) override {
         return ApagaArquivo(DaPasta(pasta).caminho + nome);
     }
@@ -115,26 +120,6 @@ public:
     }
     bool LeNaPasta(Arquivo pasta, const std::string& nome, Buffer& destino, VersaoArquivo* versao) override {
         return LeArquivo(DaPasta(pasta).caminho + nome, destino, versao);
-    }
-
-    Travamento TravaPastaAberta(Arquivo pasta, const std::string&, Arquivo& trava) override {
-        return TravaPasta(DaPasta(pasta).caminho, trava);
-    }
-
-    bool DiretorioExiste(const std::string& caminho) override {
-        const DWORD a = Atributos(caminho);
-        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    }
-
-    bool LongoDemais(const std::string& caminho) override {
-        return Atributos(caminho) == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILENAME_EXCED_RANGE;
-    }
-
-    Tipo TipoDe(const std::string& caminho) override {
-        const DWORD a = Atributos(caminho);
-        if (a == INVALID_FILE_ATTRIBUTES) return Tipo::Nada;
-        if ((a & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) return Tipo::Outro;
-        return (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Tipo::Pasta : Tipo::Arquivo;
     }
 
     bool ArquivoExiste(const std::string& caminho) override {
@@ -273,11 +258,11 @@ public:
         return ::MoveFileExA(origem.c_str(), destino.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
 
-    Travamento TravaPasta(const std::string& pasta, Arquivo& trava) override {
+    Travamento TravaPasta(Arquivo pasta, Arquivo& trava) override {
         // A hidden file opened without sharing and deleted on close: the
         // system closes it when the process ends, however it ends.
         trava = kSemArquivo;
-        const std::string caminho = pasta + ".VIZorudude.trava";
+        const std::string caminho = DaPasta(pasta).caminho + ".VIZorudude.trava";
         HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {

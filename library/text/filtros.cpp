@@ -1,4 +1,5 @@
 // The two text filters. Every byte of the input is examined, whatever its length.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -73,11 +74,17 @@ constexpr std::array<bool, 256> TabelaTexto() {
 }
 constexpr auto kTexto = TabelaTexto();
 
-// Whether any byte of DEL or above is one the text filter drops.
+// Whether any byte of DEL or above is one the text filter drops. Only a
+// word holding such a byte (adding one to DEL sets its top bit too) is
+// looked at byte by byte: the usual text is read eight bytes at a time.
 bool TemSemCaractere(std::string_view texto) {
-    for (const char c : texto)
-        if (static_cast<unsigned char>(c) >= 127 && !kTexto[static_cast<unsigned char>(c)]) return true;
-    return false;
+    const auto cai = [](char c) { return static_cast<unsigned char>(c) >= 127 && !kTexto[static_cast<unsigned char>(c)]; };
+    std::size_t i = 0;
+    for (std::uint64_t w; i + 8 <= texto.size(); i += 8) {
+        std::memcpy(&w, texto.data() + i, 8);
+        if (((w | (w + kUns)) & kAltos) != 0 && std::any_of(texto.begin() + i, texto.begin() + i + 8, cai)) return true;
+    }
+    return std::any_of(texto.begin() + i, texto.end(), cai);
 }
 
 }  // namespace
@@ -89,13 +96,6 @@ void RemoveAlfa(std::string_view texto, std::string& destino) {
         destino.assign(texto);
 }
 void RemoveNum(std::string_view texto, std::string& destino) { Filtra(texto, kNumerico, destino); }
-
-void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino) {
-    auto tabela = kNumerico;
-    tabela[static_cast<unsigned char>(decimal)] = true;
-    tabela[static_cast<unsigned char>(grupo)] = false;
-    Filtra(texto, tabela, destino);
-}
 
 std::string RemoveAlfa(std::string_view texto) {
     std::string r;

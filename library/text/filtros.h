@@ -11,11 +11,6 @@ std::string RemoveNum(std::string_view texto);   // keeps digits, ",", "/" and "
 // The same into `destino`, whose memory is reused.
 void RemoveAlfa(std::string_view texto, std::string& destino);
 void RemoveNum(std::string_view texto, std::string& destino);
-// The filter of an amount under regional separators: what RemoveNum keeps,
-// plus the decimal separator, less the grouping separator. With Brazilian
-// separators it is RemoveNum; with decimal "." and grouping "," it keeps
-// "15.50" and turns "1,234.56" into "1234.56".
-void RemoveNumValor(std::string_view texto, char decimal, char grupo, std::string& destino);
 // The filter of a text field's value: what RemoveAlfa drops, and also DEL
 // (127) and the five bytes Windows-1252 leaves unassigned (129, 141, 143,
 // 144, 157), so that no control character and nothing without a character

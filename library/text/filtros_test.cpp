@@ -42,5 +42,11 @@ TEST(FiltrosRapidos, TextFilterDropsEveryByteWithoutACharacter) {
         LimpaTexto(t, limpo);
         EXPECT_EQ(cai ? "abcd" : t, limpo) << c;
         EXPECT_EQ(cai, LimpaTextoMuda(t)) << c;
+        // At any position of a longer text, which is read a word at a time.
+        for (std::size_t p = 0; p < 20; ++p) {
+            std::string longo(20, 'x');
+            longo[p] = static_cast<char>(c);
+            EXPECT_EQ(cai, LimpaTextoMuda(longo)) << c << " at " << p;
+        }
     }
 }
