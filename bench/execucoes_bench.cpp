@@ -241,22 +241,36 @@ double Piso(const std::vector<Passo>& passos, const fs::path& dir) {
 
 // The physical floor: what the same run needs at the least once the run
 // holds its files and lists: each list read once, each line and block one
-// write through a descriptor opened once.
-double PisoFisico(const std::vector<Passo>& passos, const fs::path& dir) {
+// write through a descriptor opened once. With `verifica`, it also makes the
+// status calls a held run owes its files: one before each write (the file
+// still has its name) and one per list check (the list is still the one
+// read). What a library takes beyond that floor is its own work.
+double PisoFisico(const std::vector<Passo>& passos, const fs::path& dir, bool verifica) {
     fs::remove_all(dir / "piso");
     fs::create_directories(dir / "piso");
     std::vector<char> bytes(1 << 20, 'x'), leitura(1 << 20);
     const auto inicio = std::chrono::steady_clock::now();
     LeTudo(dir / "cfop.res", leitura);
     LeTudo(dir / "ncm.res", leitura);
+    const int pasta = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     const int saida = ::open((dir / "piso" / "VIZorudude.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     const int erro = ::open((dir / "piso" / "erro_VIZorudude.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+    struct stat st;
+    const auto escreve = [&](int fd, std::size_t n) {
+        if (verifica && ::fstat(fd, &st) != 0) std::perror("fstat");
+        if (::write(fd, bytes.data(), n) < 0) std::perror("write");
+    };
     for (const auto& p : passos) {
-        if (p.bytesSaida > 0 && ::write(saida, bytes.data(), p.bytesSaida) < 0) std::perror("write");
-        if (p.bytesErro > 0 && ::write(erro, bytes.data(), p.bytesErro) < 0) std::perror("write");
+        if (verifica) {
+            for (int i = 0; i < p.leiturasCFOP; ++i) ::fstatat(pasta, "cfop.res", &st, 0);
+            for (int i = 0; i < p.leiturasNCM; ++i) ::fstatat(pasta, "ncm.res", &st, 0);
+        }
+        if (p.bytesSaida > 0) escreve(saida, p.bytesSaida);
+        if (p.bytesErro > 0) escreve(erro, p.bytesErro);
     }
     ::close(saida);
     ::close(erro);
+    ::close(pasta);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
@@ -276,14 +290,15 @@ double TempoDeUsuario() {
 void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& bibliotecas, const fs::path& dir,
           int vezes) {
     Biblioteca(bibliotecas[0], passos, dir, true);  // measuring pass: the bytes each call wrote
-    // One series per library, then the floor's and the physical floor's.
-    const std::size_t nSeries = bibliotecas.size() + 2;
+    // One series per library, then the floor's, the physical floor's and
+    // the physical floor's with its status calls.
+    const std::size_t nSeries = bibliotecas.size() + 3;
     std::vector<std::vector<double>> tempos(nSeries), usuario(nSeries);
     const auto roda = [&](std::size_t serie) {
         const double u = TempoDeUsuario();
         tempos[serie].push_back(serie < bibliotecas.size()       ? Biblioteca(bibliotecas[serie], passos, dir, false)
                                 : serie == bibliotecas.size() ? Piso(passos, dir)
-                                                              : PisoFisico(passos, dir));
+                                                              : PisoFisico(passos, dir, serie == bibliotecas.size() + 2));
         usuario[serie].push_back(TempoDeUsuario() - u);
     };
     // Each round starts with another series, so that none always inherits
@@ -293,18 +308,19 @@ void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& b
     const double n = static_cast<double>(passos.size());
     const std::size_t kPiso = bibliotecas.size();
     const double piso = Mediana(tempos[kPiso]), usuarioPiso = Mediana(usuario[kPiso]) / n * 1e6;
-    const double fisico = Mediana(tempos[kPiso + 1]);
+    const double fisico = Mediana(tempos[kPiso + 1]), verificado = Mediana(tempos[kPiso + 2]);
     std::printf("%s: %zu registros | piso %.3f s, %.0f registros/s, usuário %.2f µs/registro | piso físico %.3f s, "
-                "%.0f registros/s\n",
-                nome, passos.size(), piso, n / piso, usuarioPiso, fisico, n / fisico);
+                "%.0f registros/s | físico com verificações %.3f s\n",
+                nome, passos.size(), piso, n / piso, usuarioPiso, fisico, n / fisico, verificado);
     // Where a system call's entry and exit are counted as user time (virtual
     // machines), the floor's user time is mostly that: what a library spends
     // beyond it is its own work.
     const double usuarioPrimeira = Mediana(usuario[0]) / n * 1e6;
     for (std::size_t k = 0; k < bibliotecas.size(); ++k) {
         const double t = Mediana(tempos[k]), u = Mediana(usuario[k]) / n * 1e6;
-        std::printf("  %-10s %.3f s, %.0f registros/s, razão %.2f (física %.2f) | usuário %.2f µs/registro, %.2f além do piso",
-                    bibliotecas[k].nome.c_str(), t, n / t, t / piso, t / fisico, u, u - usuarioPiso);
+        std::printf("  %-10s %.3f s, %.0f registros/s, razão %.2f (física %.2f, com verificações %.2f) | usuário %.2f "
+                    "µs/registro, %.2f além do piso",
+                    bibliotecas[k].nome.c_str(), t, n / t, t / piso, t / fisico, t / verificado, u, u - usuarioPiso);
         if (k > 0)
             std::printf(" (%s/%s: %.2f; além do piso %.2f)", bibliotecas[0].nome.c_str(), bibliotecas[k].nome.c_str(),
                         usuarioPrimeira / u, (usuarioPrimeira - usuarioPiso) / (u - usuarioPiso));
