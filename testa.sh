@@ -7,7 +7,7 @@
 # and under ThreadSanitizer, then the fuzz target for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/dependencias.sh base qt fuzz windows bindings
+scripts/dependencias.sh base qt fuzz windows bindings pacotes
 
 cmake --preset default >/dev/null
 cmake --build --preset default

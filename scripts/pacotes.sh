@@ -4,10 +4,7 @@
 # tavro (the program and its man page). Prints their paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/dependencias.sh base
-cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTAVRO_TESTS=OFF -DTAVRO_BENCH=OFF -DTAVRO_DEMO=OFF >/dev/null
-cmake --build build-deb >/dev/null
+scripts/compila_distribuicao.sh
 rm -f build-deb/*.deb
 ( cd build-deb && cpack -G DEB >/dev/null 2>&1 ) || { echo "cpack failed" >&2; exit 1; }
 mkdir -p dist

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The bindings against the default build's library, each with its own
 # language's compiler and runtime: the generated files match the export
-# list and the header; the Python package's tests (pytest); a Free Pascal
-# host and a C# host (mcs, mono) that write both samples, compared byte for
-# byte with the fixtures.
+# list, the header and the records' tables; the Python package's tests
+# (pytest) from the source tree; then the wheel as its users get it
+# (scripts/wheel.sh): its tag and contents, installed with pip --no-index
+# into a fresh venv, the same tests run from another folder against the
+# installed package with no environment variable, and mypy --strict on a
+# typed host; the source folder builds a pure wheel with pip offline; a Free
+# Pascal host and a C# host (mcs, mono) that write both samples, compared
+# byte for byte with the fixtures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
@@ -11,10 +16,45 @@ source scripts/verificacao.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-python3 bindings/gera.py --confere || falha "bindings out of date"
-# Debian's python3, whose pytest the scripts install (another python3 may come first in PATH).
-TAVRO_RAIZ=$raiz TAVROLIB_LIB=$raiz/build/lib/libtavrolib.so /usr/bin/python3 -m pytest -q -p no:cacheprovider \
-  bindings/python/tests || falha "pytest"
+# Debian's python3, whose pytest, build and mypy the scripts install (another python3 may come first in PATH).
+py=/usr/bin/python3
+$py bindings/gera.py --confere || falha "bindings out of date"
+PYTHONPATH=$raiz/bindings/python TAVROLIB_LIB=$raiz/build/lib/libtavrolib.so $py -m pytest -q -p no:cacheprovider \
+  bindings/python/tests || falha "pytest, source tree"
+
+roda=$(scripts/wheel.sh) || falha "wheel"
+versao=$(sed -n "s/^__version__ = '\(.*\)'/\1/p" bindings/python/tavrolib/_versao.py)
+$py - "$roda" "$versao" <<'PY' || falha "wheel contents"
+import subprocess, sys, tempfile, zipfile
+z, v = zipfile.ZipFile(sys.argv[1]), sys.argv[2]
+nomes = set(z.namelist())
+for n in ('tavrolib/libtavrolib.so.1', 'tavrolib/listas/cfop.res', 'tavrolib/listas/ncm.res', 'tavrolib/py.typed',
+          'tavrolib/__init__.py', f'tavrolib-{v}.dist-info/LICENSE'):
+    assert n in nomes, n
+wheel = z.read(f'tavrolib-{v}.dist-info/WHEEL').decode()
+assert 'Tag: py3-none-linux_x86_64' in wheel and 'Root-Is-Purelib: false' in wheel, wheel
+with tempfile.NamedTemporaryFile() as f:
+    f.write(z.read('tavrolib/libtavrolib.so.1')); f.flush()
+    simbolos = subprocess.run(['readelf', '-S', f.name], capture_output=True, text=True).stdout
+    assert '.symtab' not in simbolos, 'the library is not stripped'
+PY
+$py -m venv --system-site-packages "$tmp/venv"  # Debian's pytest and mypy; tavrolib from the wheel only
+"$tmp/venv/bin/pip" install -q --no-index "$roda" || falha "pip install --no-index"
+mkdir -p "$tmp/outra"
+( cd "$tmp/outra" && env -u TAVROLIB_LIB -u PYTHONPATH "$tmp/venv/bin/python" -c '
+import sys, tavrolib
+assert tavrolib.__file__.startswith(sys.prefix), tavrolib.__file__
+assert tavrolib.LISTAS.startswith(sys.prefix), tavrolib.LISTAS
+assert tavrolib.biblioteca._name.startswith(sys.prefix), tavrolib.biblioteca._name' ) || falha "wheel: import from the venv"
+( cd "$tmp/outra" && env -u TAVROLIB_LIB -u PYTHONPATH "$tmp/venv/bin/python" -m pytest -q -p no:cacheprovider \
+  "$raiz/bindings/python/tests" ) || falha "pytest, installed wheel"
+( cd "$tmp/outra" && env -u TAVROLIB_LIB -u PYTHONPATH "$tmp/venv/bin/python" -m mypy --strict --no-incremental \
+  "$raiz/bindings/python/tests/host_tipado.py" && mkdir -p "São Paulo" &&
+  env -u TAVROLIB_LIB -u PYTHONPATH "$tmp/venv/bin/python" "$raiz/bindings/python/tests/host_tipado.py" "São Paulo" ) ||
+  falha "typed host"
+cp -r bindings/python "$tmp/fonte"
+$py -m pip wheel -q --no-build-isolation --no-index --no-deps -w "$tmp/pura" "$tmp/fonte" >/dev/null || falha "pip wheel"
+[ -f "$tmp/pura/tavrolib-$versao-py3-none-any.whl" ] || falha "pip wheel: no pure wheel ($(ls "$tmp/pura" 2>/dev/null))"
 
 build/bin/tavro exemplo --registros 102 >"$tmp/r102.txt"
 build/bin/tavro exemplo --registros 98 >"$tmp/r98.txt"

@@ -524,6 +524,18 @@ std::vector<Achado> ConfereConteudo(std::string_view bytes, const FonteLista* cf
     return achados;
 }
 
+std::vector<CampoDescrito> CamposDoRegistro(std::string_view tipo, int cat) {
+    std::vector<CampoDescrito> r;
+    const DefRegistro* def = DefDe(tipo, cat == 9807 ? Leiaute::CAT9807 : Leiaute::CAT10207);
+    if (def == nullptr || (cat != 9807 && cat != 10207)) return r;
+    for (const Campo& c : def->campos) {
+        static constexpr std::string_view kEspecies[] = {"texto", "numero", "identificador", "data", "data e hora"};
+        r.push_back({RotuloLimpo(c.rotulo), kEspecies[static_cast<int>(c.especie)], c.maximo, c.decimais,
+                     !c.naoPreenchido.empty()});
+    }
+    return r;
+}
+
 std::string LinhaDoRelatorio(const Achado& a) {
     std::string r = std::to_string(a.linha);
     r.append("\t").append(a.tipo).append("\t");

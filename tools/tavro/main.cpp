@@ -3,6 +3,7 @@
 //   tavro validar TIPO VALOR [VALOR2] [--listas DIR]
 //   tavro exemplo [--saida DIR] [--listas DIR]
 //   tavro conferir ARQUIVO [--listas DIR] [--json]
+//   tavro campos [--json]
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "campos.h"
 #include "conferir.h"
 #include "entrada.h"
 #include "exemplo.h"
@@ -43,6 +45,10 @@ const char* kUsoConferir =
     "      lerá: bytes, leiaute, ordem, campos, regras de cada registro e o trailer. Mostra os 50 primeiros\n"
     "      achados e um resumo por natureza; --json: todos, como um objeto JSON.\n"
     "      Saída: 0 conforme; 1 com achados; 2 arquivo ou lista ilegível.\n";
+const char* kUsoCampos =
+    "  tavro campos [--json]\n"
+    "      Mostra os campos de cada registro, na ordem em que a biblioteca os recebe: rótulo, espécie,\n"
+    "      tamanho máximo, decimais e se é obrigatório; --json: como um objeto JSON.\n";
 const char* kUsoFim =
     "\n"
     "--listas: pasta com cfop.res e ncm.res (padrão: as listas que acompanham o tavro).\n"
@@ -50,7 +56,7 @@ const char* kUsoFim =
     "Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso, de leitura ou de\n"
     "gravação.\n";
 
-std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoConferir + kUsoFim; }
+std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoConferir + kUsoCampos + kUsoFim; }
 
 // The lists that come with tavro: TAVRO_LISTAS, then share/tavrolib beside
 // the installed program (found from the program's own place, so that the
@@ -146,6 +152,7 @@ int Principal(int argc, char** argv) {
             AjudaValidar(std::cout);
         } else if (c == "exemplo") std::cout << "Uso:\n" << kUsoExemplo << kUsoFim;
         else if (c == "conferir") std::cout << "Uso:\n" << kUsoConferir << kUsoFim;
+        else if (c == "campos") std::cout << "Uso:\n" << kUsoCampos << kUsoFim;
         else {
             std::cout << Uso() << '\n';
             AjudaValidar(std::cout);
@@ -180,6 +187,10 @@ int Principal(int argc, char** argv) {
     if (comando == "conferir") {
         if (posicionais.size() != 1) return Uso("conferir pede um arquivo");
         return Confere(posicionais[0], op.listas, op.formato == Formato::Json, std::cout);
+    }
+    if (comando == "campos") {
+        if (!posicionais.empty()) return Uso("campos não recebe argumentos além de --json");
+        return MostraCampos(op.formato == Formato::Json, std::cout);
     }
     return Uso("comando desconhecido: " + comando);
 }

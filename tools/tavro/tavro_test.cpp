@@ -196,7 +196,7 @@ TEST_F(Tavro, VersionQuietJsonAndHelpPerCommand) {
     auto r = Roda("--version");
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("tavro 1.0.1 (biblioteca Tavrolib, Info_Versao 101)\n", r.saida);
-    for (const char* c : {"gerar", "validar", "exemplo", "conferir"}) {
+    for (const char* c : {"gerar", "validar", "exemplo", "conferir", "campos"}) {
         r = Roda(std::string(c) + " --help");
         EXPECT_EQ(0, r.status);
         EXPECT_NE(std::string::npos, r.saida.find(std::string("tavro ") + c)) << r.saida;
@@ -375,4 +375,21 @@ TEST_F(Tavro, ConferirNeedsNoTemporaryFolderAndWritesValidJson) {
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.saida.find("linha 8: Tipo de registro desconhecido :: " + std::string(80, 'x') + "\xE2\x80\xA6\n"))
         << r.saida.substr(0, 500);
+}
+
+// campos: every record export with its fields as the library's tables hold
+// them, in the order of the export's arguments; the trailers take none.
+TEST_F(Tavro, CamposDescribesEveryRecordExport) {
+    auto r = Roda("campos --json | python3 -c 'import json,sys; d=json.load(sys.stdin); "
+                  "print(len(d), len(d[\"Registro20_CAT9807\"][\"campos\"]), d[\"Registro90_CAT10207\"][\"campos\"], "
+                  "[(c[\"rotulo\"], c[\"especie\"], c[\"maximo\"], c[\"decimais\"], c[\"obrigatorio\"]) "
+                  "for c in d[\"Registro22_CAT9807\"][\"campos\"]])'");
+    EXPECT_EQ("11 35 [] [('Valor da parcela', 'numero', 17, 2, True), "
+              "('Data de vencimento da parcela', 'data', 10, 0, True)]\n",
+              r.saida);
+    r = Roda("campos");
+    EXPECT_EQ(0, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("Registro21_CAT9807 (registro 21): 8 campos\n"
+                                              "  1  N\xC3\xBAmero do Item (n\xC3\xBAmero, at\xC3\xA9 3, obrigat\xC3\xB3rio)\n"))
+        << r.saida.substr(0, 600);
 }

@@ -12,156 +12,59 @@ CAT 98/07), through ctypes, with the standard library only.
     tavrolib.confere("saida/VIZorudude.txt", "data")  # [] when it conforms
 
 Texts go in as str (encoded to Windows-1252; a character the code page
-lacks raises ValueError before any call) or bytes (passed as they are);
-None is the empty text. Paths go as the file system names them (on POSIX
-os.fsencode: str, bytes or os.PathLike). The library is looked for in TAVROLIB_LIB, then
-beside this package, then by the system's loader.
+lacks raises ValueError naming it, before any call) or bytes (passed as
+they are); None is the empty text. Every parameter is required: a missing
+or extra argument, or one of another type, raises TypeError naming it.
 
-Amounts go as texts with the regional decimal separator, on Linux always
-the comma: f"{total:.2f}" gives "15.00", which the library rejects (-94,
-"Valor numérico inválido") rather than read as 1500; send
-f"{total:.2f}".replace(".", ","). The file always carries the decimal
-comma. CPF and CNPJ go with or without punctuation and are written as their
-11 or 14 digits; dates are written DD/MM/AAAA.
+Amounts take a text, an int or a decimal.Decimal: Decimal("1234.5") goes as
+"1234,50" to a field of 2 decimals (a Decimal with more decimals than the
+field raises ValueError instead of being rounded); a float raises TypeError,
+since it cannot hold cents exactly. A text goes as it is, with the decimal
+comma: "15.00" is rejected by the library (-94, "Valor numérico inválido"),
+never read as 1500. The file always carries the decimal comma. CPF and CNPJ
+go with or without punctuation and are written as their 11 or 14 digits;
+dates are written DD/MM/AAAA.
+
+Paths go as the file system names them (on POSIX os.fsencode: str, bytes or
+os.PathLike). The library is looked for in TAVROLIB_LIB, then beside this
+package (where the wheel puts it), then by the system's loader; LISTAS is
+the folder of the code lists that come with the package.
 """
 from __future__ import annotations
 
-import ctypes
-import ctypes.util
 import os
 import tempfile
+import threading
 from dataclasses import dataclass, field
-from typing import Callable, List, Optional, Union
+from types import TracebackType
+from typing import List, Optional, Type, Union
 
-from ._exportacoes import EXPORTACOES
+from . import _exportacoes
+from ._exportacoes import *  # noqa: F401,F403  the validators and filters
+from ._exportacoes import EXPORTACOES, Registros
+from ._nucleo import TRATADOR, Caminho, Texto, Tratador, Valor, biblioteca, caminho, chama, configura, de1252, texto
+from ._versao import __version__
 
-__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'listas_padrao', 'caminho', 'biblioteca', 'texto', 'define_tratador', 'EXPORTACOES']
+__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'listas_padrao', 'LISTAS', 'caminho', 'biblioteca', 'texto',
+           'define_tratador', 'versao', 'EXPORTACOES', 'Texto', 'Valor', 'Caminho', '__version__']
+__all__ += [n for n in EXPORTACOES if hasattr(_exportacoes, n)]
 
-Texto = Union[str, bytes, None]
-
-
-def _carrega() -> ctypes.CDLL:
-    candidatos = []
-    if os.environ.get('TAVROLIB_LIB'):
-        candidatos.append(os.environ['TAVROLIB_LIB'])
-    aqui = os.path.dirname(os.path.abspath(__file__))
-    candidatos += [os.path.join(aqui, n) for n in ('libtavrolib.so.1', 'libtavrolib.so', 'Tavrolib.dll')]
-    candidatos += [n for n in (ctypes.util.find_library('tavrolib'), 'libtavrolib.so.1') if n]
-    for c in candidatos:
-        if os.sep in c and not os.path.exists(c):
-            continue
-        try:
-            return ctypes.WinDLL(c) if os.name == 'nt' and hasattr(ctypes, 'WinDLL') else ctypes.CDLL(c)
-        except OSError:
-            continue
-    raise OSError('libtavrolib not found: set TAVROLIB_LIB to its path')
-
-
-biblioteca = _carrega()
-
-_TRATADOR = (ctypes.WINFUNCTYPE if os.name == 'nt' else ctypes.CFUNCTYPE)(None, ctypes.c_char_p)
-_TIPOS = {'texto': ctypes.c_char_p, 'saida': ctypes.POINTER(ctypes.c_void_p), 'tratador': _TRATADOR}
-_RESULTADOS = {'int32': ctypes.c_int32, 'bool': ctypes.c_ubyte, 'void': None}
-for _nome, (_resultado, _params) in EXPORTACOES.items():
-    _f = getattr(biblioteca, _nome)
-    _f.argtypes = [_TIPOS[t] for _, t in _params]
-    _f.restype = _RESULTADOS[_resultado]
-
-
-def texto(valor: Texto) -> Optional[bytes]:
-    """A text for the library: Windows-1252 bytes (None stays None)."""
-    if valor is None or isinstance(valor, bytes):
-        return valor
-    try:
-        return valor.encode('cp1252')
-    except UnicodeEncodeError as e:
-        raise ValueError(f'character not in Windows-1252: {valor[e.start]!r} in {valor!r}') from None
-
-
-Caminho = Union[str, bytes, os.PathLike]
-
-
-def caminho(valor: Caminho) -> bytes:
-    """A path for the library, as the file system names it: on POSIX the
-    bytes of os.fsencode (so "S\u00e3o Paulo" is the folder of that name,
-    whatever the code page of texts); on Windows the ANSI code page."""
-    if os.name == 'nt':
-        v = os.fspath(valor)
-        return v if isinstance(v, bytes) else v.encode('mbcs')
-    return os.fsencode(valor)
-
-
-def _de1252(b: Optional[bytes]) -> str:
-    return b.decode('cp1252', errors='replace') if b else ''
-
+configura(EXPORTACOES)
 
 _tratador_vivo = None  # the handler the library holds, kept alive here
 
 
-def define_tratador(funcao: Optional[Callable[[str], None]]) -> None:
+def define_tratador(funcao: Tratador) -> None:
     """Sends the library's messages (start-up failures, failed writes) to
     `funcao` instead of standard error; None restores the default."""
     global _tratador_vivo
-    _tratador_vivo = _TRATADOR() if funcao is None else _TRATADOR(lambda t: funcao(_de1252(t)))
+    _tratador_vivo = TRATADOR() if funcao is None else TRATADOR(lambda t: funcao(de1252(t)))
     biblioteca.DefineTratadorMensagem(_tratador_vivo)  # a null function pointer restores the default
-
-
-def _chama(nome: str, args: tuple, kwargs: dict):
-    _, params = EXPORTACOES[nome]
-    nomes = [p for p, _ in params]
-    if len(args) > len(nomes):
-        raise TypeError(f'{nome} takes {len(nomes)} arguments, {len(args)} given')
-    valores = dict(zip(nomes, args))
-    for k, v in kwargs.items():
-        if k not in nomes:
-            raise TypeError(f'{nome} has no parameter {k!r}')
-        if k in valores:
-            raise TypeError(f'{nome}: {k!r} given twice')
-        valores[k] = v
-    return getattr(biblioteca, nome)(*[texto(valores.get(p)) for p in nomes])
-
-
-def _validador(nome: str):
-    def valida(*args: Texto, **kwargs: Texto) -> bool:
-        return _chama(nome, args, kwargs) == 1
-    valida.__name__ = nome
-    valida.__doc__ = f'{nome}({", ".join(p for p, _ in EXPORTACOES[nome][1])}) -> bool'
-    return valida
-
-
-def _filtro(nome: str):
-    def filtra(valor: Texto) -> str:
-        destino = ctypes.c_void_p()
-        getattr(biblioteca, nome)(ctypes.byref(destino), texto(valor))
-        try:
-            return _de1252(ctypes.string_at(destino)) if destino.value else ''
-        finally:
-            if destino.value:
-                _libera(destino)
-    filtra.__name__ = nome
-    filtra.__doc__ = f'{nome}(texto) -> str: the text without the characters the filter drops'
-    return filtra
-
-
-def _libera(p: ctypes.c_void_p) -> None:
-    if os.name == 'nt':
-        ctypes.windll.ole32.CoTaskMemFree(p)
-    else:
-        ctypes.CDLL(None).free(p)
-
-
-for _nome, (_resultado, _params) in EXPORTACOES.items():
-    if _resultado == 'bool':
-        globals()[_nome] = _validador(_nome)
-        __all__.append(_nome)
-    elif any(t == 'saida' for _, t in _params):
-        globals()[_nome] = _filtro(_nome)
-        __all__.append(_nome)
 
 
 def versao() -> int:
     """Info_Versao: 101."""
-    return biblioteca.Info_Versao()
+    return int(biblioteca.Info_Versao())
 
 
 @dataclass
@@ -193,8 +96,11 @@ def listas_padrao() -> Optional[str]:
     return None
 
 
-def confere(arquivo: Union[str, os.PathLike],
-            listas: Union[str, os.PathLike, None, bool] = None) -> List[Achado]:
+LISTAS = listas_padrao()
+"""The folder of the code lists that come with the package (None: none)."""
+
+
+def confere(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> List[Achado]:
     """ConfereArquivo_NF_Paulista: the findings of a finished file (an empty
     list when it conforms). CFOP and NCM are looked up in the lists of
     `listas`; None: the lists that come with the package (listas_padrao()),
@@ -204,19 +110,17 @@ def confere(arquivo: Union[str, os.PathLike],
         listas = listas_padrao()
         if listas is None:
             raise RuntimeError('no code lists come with this package: pass listas=FOLDER, or listas=False')
-    pasta_listas = None if listas is False else os.fspath(listas)  # type: ignore[arg-type]
+    pasta_listas = None if listas is False or listas is True else listas
     with tempfile.TemporaryDirectory() as pasta:
         relatorio = os.path.join(pasta, 'relatorio.txt')
-        n = biblioteca.ConfereArquivo_NF_Paulista(caminho(arquivo),
-                                                  caminho(pasta_listas) if pasta_listas is not None else None,
-                                                  caminho(relatorio))
+        n = chama('ConfereArquivo_NF_Paulista', (arquivo, pasta_listas, relatorio))
         if n < 0:
             raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked (see the message shown)')
         with open(relatorio, 'rb') as f:
             linhas = f.read().split(b'\r\n')[:-1]
     achados = []
     for linha in linhas:
-        numero, registro, campo, rotulo, natureza, mensagem = _de1252(linha).split('\t', 5)
+        numero, registro, campo, rotulo, natureza, mensagem = de1252(linha).split('\t', 5)
         achados.append(Achado(int(numero), registro, int(campo) if campo else None, rotulo, natureza, mensagem))
     return achados
 
@@ -231,31 +135,58 @@ class Bloco:
     observacoes: List[str] = field(default_factory=list)
 
 
-class Execucao:
-    """A run, as a context manager: started on entry (RuntimeError when the
-    library refuses), ended on exit (the log is written). One method per
-    record export, named as the export in lower case, with the header's
-    parameter names (positional arguments work too); each returns True when
-    the record was accepted."""
+_aberta: Optional['Execucao'] = None  # the run this process has open
+_trava = threading.Lock()
+
+
+class Execucao(Registros):
+    """A run, as a context manager: started on entry, ended on exit (the
+    log is written), also when an exception leaves the block (it goes on
+    after the run has ended). One method per record export (see Registros),
+    callable only inside the block. One run at a time in a process:
+    entering a second while one is open raises RuntimeError, as does a
+    start the library refuses (another process's run in the folder, a
+    folder that does not exist)."""
 
     def __init__(self, saida: Caminho, listas: Caminho):
+        if not isinstance(saida, (str, bytes, os.PathLike)):
+            raise TypeError(f'Execucao(): \'saida\' must be a path (str, bytes or os.PathLike), not {type(saida).__name__}')
+        if not isinstance(listas, (str, bytes, os.PathLike)):
+            raise TypeError(f'Execucao(): \'listas\' must be a path (str, bytes or os.PathLike), not {type(listas).__name__}')
         self.saida = os.fspath(saida)
         self.listas = os.fspath(listas)
 
     def __enter__(self) -> 'Execucao':
-        if biblioteca.Inicia_NF_Paulista(caminho(self.saida), caminho(self.listas)) != 0:
-            raise RuntimeError(f'the run could not start in {self.saida!r} (see the message shown)')
+        global _aberta
+        with _trava:
+            if _aberta is not None:
+                raise RuntimeError(f'a run is already open in {_aberta.saida!r}: the library holds one run at a '
+                                   'time; end it (leave its with block) first')
+            if chama('Inicia_NF_Paulista', (self.saida, self.listas)) != 0:
+                raise RuntimeError(f'the run could not start in {self.saida!r} (see the message shown)')
+            _aberta = self
         return self
 
-    def __exit__(self, *exc) -> None:
-        biblioteca.Finaliza_NF_Paulista()
+    def __exit__(self, tipo: Optional[Type[BaseException]], excecao: Optional[BaseException],
+                 rastro: Optional[TracebackType]) -> None:
+        global _aberta
+        with _trava:
+            if _aberta is self:
+                biblioteca.Finaliza_NF_Paulista()
+                _aberta = None
+
+    def _envia(self, nome: str, valores: tuple) -> bool:  # type: ignore[type-arg]
+        if _aberta is not self:
+            raise RuntimeError(f'{nome.lower()}(): this run is not open; call its methods inside '
+                               f'"with Execucao(...) as nf:"')
+        return bool(chama(nome, valores) == 0)
 
     def erros(self) -> List[Bloco]:
         """The blocks of the run's error file, in order."""
-        caminho = os.path.join(self.saida, 'erro_VIZorudude.txt')
-        if not os.path.exists(caminho):
+        arquivo = os.path.join(os.fsdecode(self.saida), 'erro_VIZorudude.txt')
+        if not os.path.exists(arquivo):
             return []
-        with open(caminho, 'rb') as f:
+        with open(arquivo, 'rb') as f:
             linhas = f.read().decode('cp1252', errors='replace').split('\r\n')
         blocos: List[Bloco] = []
         secao = None  # of the last block: 'relatorio', 'erros' or 'observacoes'
@@ -280,16 +211,3 @@ class Execucao:
                 blocos[-1].relatorio.append(linha)
             vazias = 0
         return blocos
-
-
-def _registro(nome: str):
-    def envia(self: Execucao, *args: Texto, **kwargs: Texto) -> bool:
-        return _chama(nome, args, kwargs) == 0
-    envia.__name__ = nome.lower()
-    envia.__doc__ = f'{nome}({", ".join(p for p, _ in EXPORTACOES[nome][1])}) -> bool (accepted)'
-    return envia
-
-
-for _nome in EXPORTACOES:
-    if _nome.startswith('Registro'):
-        setattr(Execucao, _nome.lower(), _registro(_nome))

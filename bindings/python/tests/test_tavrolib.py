@@ -1,18 +1,20 @@
-"""The Python binding against the built library: both samples give the
-fixtures' files byte for byte; texts, validators, filters, the error file,
-the handler; and the generated table is the export list's."""
+"""The Python binding, as the package imports (the source tree's, or an
+installed wheel's): both samples give the fixtures' files byte for byte;
+texts, amounts, paths, validators, filters, the error file, the handler,
+wrong calls and the run object's rules; and the generated table is the
+export list's. The fixtures and the sample's records come from the source
+tree around this file."""
+import decimal
 import os
 import subprocess
 import sys
 
 import pytest
 
-RAIZ = os.environ.get('TAVRO_RAIZ', os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..')))
-PROGRAMA = os.environ.get('TAVRO_PROGRAMA', os.path.join(RAIZ, 'build', 'bin', 'tavro'))
-os.environ.setdefault('TAVROLIB_LIB', os.path.join(RAIZ, 'build', 'lib', 'libtavrolib.so'))
-sys.path.insert(0, os.path.join(RAIZ, 'bindings', 'python'))
+import tavrolib
 
-import tavrolib  # noqa: E402
+RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..'))
+PROGRAMA = os.path.join(RAIZ, 'build', 'bin', 'tavro')
 
 LISTAS = os.path.join(RAIZ, 'data')
 FIXTURES = os.path.join(RAIZ, 'tests', 'fixtures')
@@ -125,3 +127,80 @@ def test_paths_are_the_file_systems_bytes(tmp_path):
         assert open(arquivo, 'rb').read().startswith(b'\xef\xbb\xbf10|')
         assert tavrolib.confere(os.fsencode(arquivo)) == []
         assert tavrolib.confere(arquivo) == []
+
+
+def test_amounts_as_decimal_and_int_give_the_fixtures(tmp_path):
+    # Every amount of the CAT 98/07 sample sent as a Decimal or an int.
+    def como_numero(nome, campos):
+        _, params = tavrolib.EXPORTACOES[nome]
+        r = []
+        for (_, especie, _), v in zip(params, campos):
+            if especie == 'valor' and v:
+                d = decimal.Decimal(v.replace(',', '.'))
+                v = int(d) if d == int(d) and len(r) % 2 else d
+            r.append(v)
+        return r
+    with tavrolib.Execucao(tmp_path, LISTAS) as nf:
+        for linha in registros('98'):
+            tipo, *campos = linha.split('|')
+            nome = f'Registro{tipo}_CAT{"10207" if tipo == "10" else "9807"}'
+            assert getattr(nf, nome.lower())(*como_numero(nome, campos if tipo != '90' else [])), linha
+    with open(os.path.join(FIXTURES, 'cat9807', 'VIZorudude.txt'), 'rb') as esperado:
+        assert (tmp_path / 'VIZorudude.txt').read_bytes() == esperado.read()
+
+
+@pytest.mark.parametrize('chamada,erro,texto', [
+    (lambda nf: nf.registro60_cat10207(), TypeError, "informacoes_contribuinte"),
+    (lambda nf: nf.registro60_cat10207('a', 'b'), TypeError, "informacoes_contribuinte"),
+    (lambda nf: nf.registro22_cat9807('1,00', '12/01/2027', 'x'), TypeError, 'positional argument'),
+    (lambda nf: nf.registro22_cat9807(valor_parcela='1,00', vencimento='12/01/2027'), TypeError, 'vencimento'),
+    (lambda nf: nf.registro22_cat9807(7.5, '12/01/2027'), TypeError, "Decimal('7.5')"),
+    (lambda nf: nf.registro22_cat9807(True, '12/01/2027'), TypeError, "'valor_parcela'"),
+    (lambda nf: nf.registro22_cat9807(decimal.Decimal('7.505'), '12/01/2027'), ValueError, '2 decimals'),
+    (lambda nf: nf.registro22_cat9807(decimal.Decimal('NaN'), '12/01/2027'), ValueError, "'valor_parcela'"),
+    (lambda nf: nf.registro22_cat9807('1,00', 12012027), TypeError, "'data_vencimento' must be str or None, not int"),
+    (lambda nf: nf.registro60_cat10207('\u2603', None, None), ValueError, 'U+2603'),
+    (lambda nf: tavrolib.vCPF(52998224725), TypeError, "'cpf' must be str or None, not int"),
+    (lambda nf: tavrolib.vCEP_UF('01310100'), TypeError, "'uf'"),
+    (lambda nf: tavrolib.RemoveNumInvalid(1.5), TypeError, "'texto'"),
+    (lambda nf: tavrolib.Execucao(3, LISTAS), TypeError, "'saida'"),
+    (lambda nf: tavrolib.confere(3), TypeError, "'arquivo'"),
+])
+def test_wrong_calls_raise_before_anything_is_sent(tmp_path, chamada, erro, texto):
+    with tavrolib.Execucao(tmp_path, LISTAS) as nf:
+        with pytest.raises(erro, match=__import__('re').escape(texto)):
+            chamada(nf)
+    assert not (tmp_path / 'VIZorudude.txt').exists()
+    assert not (tmp_path / 'erro_VIZorudude.txt').exists()
+
+
+def test_the_run_object_keeps_to_its_block(tmp_path):
+    a, b = tavrolib.Execucao(tmp_path / 'a', LISTAS), tavrolib.Execucao(tmp_path / 'b', LISTAS)
+    os.makedirs(tmp_path / 'a'), os.makedirs(tmp_path / 'b')
+    with pytest.raises(RuntimeError, match='not open'):
+        a.registro90_cat9807()
+    with a:
+        with pytest.raises(RuntimeError, match='already open'):
+            b.__enter__()
+        with pytest.raises(RuntimeError, match='not open'):
+            b.registro60_cat10207('a', 'b', 'c')  # never into another object's run
+    with pytest.raises(RuntimeError, match='not open'):
+        a.registro60_cat10207('a', 'b', 'c')
+    assert not (tmp_path / 'a' / 'VIZorudude.txt').exists() and not os.listdir(tmp_path / 'b')
+
+    # An exception inside the block ends the run (its log is written) and goes on.
+    with pytest.raises(KeyError):
+        with b as nf:
+            assert nf.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026')
+            raise KeyError('host')
+    assert (tmp_path / 'b' / 'log_VIZorudude.txt').exists()
+    with a as nf:  # and another run can start
+        assert nf.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026')
+
+
+def test_version_and_lists_of_the_package():
+    versao = subprocess.run([PROGRAMA, '--version'], capture_output=True, text=True, check=True).stdout
+    assert versao.startswith(f'tavro {tavrolib.__version__} ')
+    assert tavrolib.LISTAS is not None
+    assert sorted(n for n in os.listdir(tavrolib.LISTAS) if n.endswith('.res')) == ['cfop.res', 'ncm.res']
+    assert os.path.isfile(os.path.join(os.path.dirname(tavrolib.__file__), 'py.typed'))

@@ -1,0 +1,70 @@
+#include "campos.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "conferencia/conferencia.h"
+#include "gerar.h"
+#include "tavrolib/tavrolib.h"
+#include "utf8.h"
+
+namespace tavro::cli {
+namespace {
+
+struct Exportacao {
+    const char* nome;
+    const char* tipo;
+    int cat;
+    int argumentos;
+};
+
+constexpr Exportacao kRegistros[] = {
+#define TAVRO_REGISTRO(nome, tipo, cat, n) {#nome, #tipo, cat, n},
+#include "registros.inc"
+#undef TAVRO_REGISTRO
+};
+
+std::string Descricao(const tavro::CampoDescrito& c) {
+    std::string d = (c.especie == "numero" ? std::string("número") : std::string(c.especie)) + ", até " + std::to_string(c.maximo);
+    if (c.decimais > 0) d += ", " + std::to_string(c.decimais) + " decimais";
+    return d + (c.obrigatorio ? ", obrigatório" : "");
+}
+
+}  // namespace
+
+int MostraCampos(bool json, std::ostream& out) {
+    if (json) out << "{";
+    bool primeiro = true;
+    for (const Exportacao& e : kRegistros) {
+        // A record whose export takes no argument (the trailers) has fields
+        // the library computes: none for the host to send.
+        const auto campos = e.argumentos > 0 ? tavro::CamposDoRegistro(e.tipo, e.cat) : std::vector<tavro::CampoDescrito>{};
+        if (json) {
+            out << (primeiro ? "" : ",") << Json(e.nome) << ":{\"registro\":" << Json(e.tipo)
+                << ",\"leiaute\":" << e.cat << ",\"campos\":[";
+            for (std::size_t i = 0; i < campos.size(); ++i) {
+                const auto& c = campos[i];
+                out << (i ? "," : "") << "{\"rotulo\":" << Json(ConverteParaUtf8(c.rotulo))
+                    << ",\"especie\":" << Json(c.especie) << ",\"maximo\":" << c.maximo
+                    << ",\"decimais\":" << c.decimais << ",\"obrigatorio\":" << (c.obrigatorio ? "true" : "false")
+                    << "}";
+            }
+            out << "]}";
+        } else {
+            out << (primeiro ? "" : "\n") << e.nome << " (registro " << e.tipo << "): ";
+            if (campos.empty()) out << "sem argumentos; os campos são calculados pela biblioteca.\n";
+            else out << campos.size() << " campos\n";
+            for (std::size_t i = 0; i < campos.size(); ++i) {
+                char n[24];
+                std::snprintf(n, sizeof n, "%3zu  ", i + 1);
+                out << n << ConverteParaUtf8(campos[i].rotulo) << " (" << Descricao(campos[i]) << ")\n";
+            }
+        }
+        primeiro = false;
+    }
+    if (json) out << "}\n";
+    return 0;
+}
+
+}  // namespace tavro::cli
