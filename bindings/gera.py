@@ -10,6 +10,7 @@ one version (CMakeLists.txt):
     bindings/python/LICENSE (the project's)
     bindings/pascal/Tavrolib.pas
     bindings/csharp/Tavrolib.cs
+    debian/libtavrolib1.symbols (every export, for dpkg-shlibdeps)
 
 The program is build/bin/tavro, or the one TAVRO_PROGRAMA names.
 
@@ -293,25 +294,60 @@ end.''')
 
 
 def csharp(exps):
-    s = [f'// {AVISO}', '''// The exports of Tavrolib for C#. The public methods take and return string
-// and pass it as Windows-1252 bytes on every platform (not the runtime's
-// default ANSI code page, which is UTF-8 on Linux); paths (the folders of
-// Inicia_NF_Paulista, the files of ConfereArquivo_NF_Paulista) go as the
-// file system names them, UTF-8 on Linux; validators return bool.
-// On Linux, Mono finds the library as libTavrolib.so (a link to
-// libtavrolib.so.1 beside the program, or a <dllmap>).
+    s = [f'// {AVISO}', '''// The exports of Tavrolib for C#, in the Tavrolib namespace:
+//   Biblioteca  one static method per export, taking and returning string;
+//   Execucao    a run (IDisposable: `using (var nf = new Execucao(saida,
+//               listas)) { ... }`), one method per record export, each
+//               returning true when the record was accepted.
+// Texts go as Windows-1252 bytes on every platform (not the runtime's
+// default ANSI code page, which is UTF-8 on Linux); a character the code
+// page lacks throws ArgumentException naming it. Paths (the folders of a
+// run, the files of ConfereArquivo_NF_Paulista) go as the file system names
+// them, UTF-8 on Linux. Validators return bool.
+// The library is imported as "Tavrolib": on Windows Tavrolib.dll; on Linux,
+// Mono maps it to libtavrolib.so.1 through Tavrolib.dll.config beside the
+// assembly built from this file, and .NET through the resolver set below.
 // Amounts go as texts with the regional decimal separator (on Linux always
 // the comma: format with CultureInfo("pt-BR"), "15,00"); one that does not
 // read, such as "15.00" under a decimal comma, is rejected with -94, never
 // read as 1500. The file always carries the decimal comma. CPF and CNPJ
 // arrive with or without punctuation and are written as their digits.
 using System;
+using System.Reflection;
 using System.Runtime.InteropServices;
 
-public static class Tavrolib
+namespace Tavrolib
+{
+
+public static class Biblioteca
 {
     [UnmanagedFunctionPointer(CallingConvention.StdCall)]
     public delegate void TratadorMensagem(IntPtr texto);
+
+    // On .NET (not Mono, which reads Tavrolib.dll.config), "Tavrolib" is
+    // looked for as libtavrolib.so.1 on Linux, the name the installed
+    // library has. Through reflection, so that the file builds on runtimes
+    // without NativeLibrary.
+    static Biblioteca()
+    {
+        var nativa = Type.GetType("System.Runtime.InteropServices.NativeLibrary");
+        var tipoResolvedor = Type.GetType("System.Runtime.InteropServices.DllImportResolver");
+        if (nativa == null || tipoResolvedor == null || Environment.OSVersion.Platform == PlatformID.Win32NT) return;
+        var define = nativa.GetMethod("SetDllImportResolver");
+        var resolve = typeof(Biblioteca).GetMethod("Resolve", BindingFlags.NonPublic | BindingFlags.Static);
+        if (define == null || resolve == null) return;
+        try { define.Invoke(null, new object[] { typeof(Biblioteca).Assembly, Delegate.CreateDelegate(tipoResolvedor, resolve) }); }
+        catch (TargetInvocationException) { }  // a resolver was already set for this assembly
+    }
+
+    static IntPtr Resolve(string nome, Assembly assembly, DllImportSearchPath? caminho)
+    {
+        if (nome != "Tavrolib") return IntPtr.Zero;
+        var carrega = Type.GetType("System.Runtime.InteropServices.NativeLibrary")
+            .GetMethod("TryLoad", new[] { typeof(string), typeof(IntPtr).MakeByRefType() });
+        var args = new object[] { "libtavrolib.so.1", IntPtr.Zero };
+        return carrega != null && (bool)carrega.Invoke(null, args) ? (IntPtr)args[1] : IntPtr.Zero;
+    }
 
     static class Nativo
     {''']
@@ -340,7 +376,7 @@ public static class Tavrolib
             char c = s[i];
             if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { r[i] = (byte)c; continue; }
             int b = Array.IndexOf(De80a9F, (ushort)c);
-            if (b < 0) throw new ArgumentException("character not in Windows-1252: " + c);
+            if (b < 0) throw new ArgumentException(string.Format("character not in Windows-1252: {0} (U+{1:X4})", c, (int)c));
             r[i] = (byte)(0x80 + b);
         }
         return r;
@@ -406,7 +442,62 @@ public static class Tavrolib
         retorna = '' if retorno == 'void' else 'return '
         s.append(f'    public static {ret} {nome}({decl}) {{ {retorna}Nativo.{nome}({chamada}); }}')
     s.append('}')
+    s.append('''
+// A run: started by the constructor (InvalidOperationException when the
+// library refuses, or when this process has a run open already), ended by
+// Dispose (the log is written). Its record methods throw
+// ObjectDisposedException once it has ended, so that no record goes into
+// another run.
+public sealed class Execucao : IDisposable
+{
+    static readonly object trava = new object();
+    static Execucao aberta;
+
+    public string Saida { get; private set; }
+
+    public Execucao(string saida, string listas)
+    {
+        lock (trava)
+        {
+            if (aberta != null)
+                throw new InvalidOperationException("a run is already open in " + aberta.Saida +
+                                                    ": the library holds one run at a time; dispose it first");
+            if (Biblioteca.Inicia_NF_Paulista(saida, listas) != 0)
+                throw new InvalidOperationException("the run could not start in " + saida + " (see the message shown)");
+            Saida = saida;
+            aberta = this;
+        }
+    }
+
+    public void Dispose()
+    {
+        lock (trava)
+        {
+            if (aberta != this) return;
+            Biblioteca.Finaliza_NF_Paulista();
+            aberta = null;
+        }
+    }
+
+    void Aberta()
+    {
+        if (aberta != this) throw new ObjectDisposedException("Execucao", "this run has ended");
+    }
+''')
+    for nome, retorno, params in exps:
+        if not nome.startswith('Registro'):
+            continue
+        decl = ', '.join(f'string {p}' for p, _ in params)
+        chamada = ', '.join(p for p, _ in params)
+        s.append(f'    public bool {nome}({decl}) {{ Aberta(); return Biblioteca.{nome}({chamada}) == 0; }}')
+    s.append('}\n\n}  // namespace Tavrolib')
     return '\n'.join(s) + '\n'
+
+
+def simbolos(exps):
+    """The Debian symbols file: every export, since the first version
+    packaged."""
+    return 'libtavrolib.so.1 libtavrolib1 #MINVER#\n' + ''.join(f' {nome}@Base 1.0.1\n' for nome, _, _ in sorted(exps))
 
 
 def main():
@@ -418,6 +509,7 @@ def main():
         os.path.join('bindings', 'python', 'LICENSE'): open(os.path.join(RAIZ, 'LICENSE'), encoding='utf-8').read(),
         os.path.join('bindings', 'pascal', 'Tavrolib.pas'): pascal(exps),
         os.path.join('bindings', 'csharp', 'Tavrolib.cs'): csharp(exps),
+        os.path.join('debian', 'libtavrolib1.symbols'): simbolos(exps),
     }
     diferentes = []
     for caminho, conteudo in arquivos.items():

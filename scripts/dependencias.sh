@@ -2,7 +2,8 @@
 # Installs, on a Debian machine, the packages the given groups need, and only
 # those that are missing. Groups: base (build and tests), qt, windows, fuzz,
 # bindings (the compilers and runtimes the bindings are tested with, and the
-# Python packaging tools), pacotes (lintian and help2man for the Debian packages), perfil
+# Python packaging tools), pacotes (debhelper, help2man and lintian for the Debian
+# packages), perfil
 # (valgrind, for the benchmarks' instruction counts; GNU time, for their peak memory).
 set -euo pipefail
 
@@ -14,7 +15,7 @@ for grupo in "$@"; do
     windows) pacotes+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64) ;;
     fuzz) pacotes+=(clang libclang-rt-14-dev) ;;
     bindings) pacotes+=(python3-pytest python3-venv python3-build python3-setuptools python3-wheel python3-pip mypy fpc mono-mcs mono-runtime) ;;
-    pacotes) pacotes+=(lintian help2man fakeroot) ;;
+    pacotes) pacotes+=(debhelper lintian help2man fakeroot) ;;
     perfil) pacotes+=(valgrind time) ;;
     *) echo "unknown group: $grupo" >&2; exit 2 ;;
   esac

@@ -73,8 +73,13 @@ fpc -Mdelphi -O1 -v0 -Fubindings/pascal -FU"$tmp" -o"$tmp/host-pascal" bindings/
   -Flbuild/lib -k-rpath="$raiz/build/lib" >"$tmp/fpc.log" 2>&1 || { cat "$tmp/fpc.log" >&2; falha "fpc"; }
 [ -x "$tmp/host-pascal" ] && confere pascal "$tmp/host-pascal"
 
-mcs -nologo -warnaserror -out:"$tmp/host.exe" bindings/csharp/Tavrolib.cs bindings/csharp/teste/Host.cs || falha "mcs"
-ln -sf "$raiz/build/lib/libtavrolib.so.1" "$tmp/libTavrolib.so"  # the name Mono looks for
-[ -f "$tmp/host.exe" ] && LD_LIBRARY_PATH=$tmp confere csharp mono "$tmp/host.exe"
+# C#: the Tavrolib assembly with its Mono map beside it, and a host built
+# against it; here the build tree's library through LD_LIBRARY_PATH (the
+# installed one is found with no variable: scripts/testa_instalacao.sh).
+mkdir -p "$tmp/cs"
+mcs -nologo -warnaserror -target:library -out:"$tmp/cs/Tavrolib.dll" bindings/csharp/Tavrolib.cs || falha "mcs Tavrolib.dll"
+cp bindings/csharp/Tavrolib.dll.config "$tmp/cs/"
+mcs -nologo -warnaserror -r:"$tmp/cs/Tavrolib.dll" -out:"$tmp/cs/host.exe" bindings/csharp/teste/Host.cs || falha "mcs host"
+[ -f "$tmp/cs/host.exe" ] && LD_LIBRARY_PATH=$raiz/build/lib confere csharp mono "$tmp/cs/host.exe"
 
 termina ligacoes
