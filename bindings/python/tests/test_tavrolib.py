@@ -8,6 +8,7 @@ import decimal
 import os
 import subprocess
 import sys
+import tempfile
 
 import pytest
 
@@ -115,7 +116,10 @@ def test_the_generated_table_is_the_export_list():
     assert list(tavrolib.EXPORTACOES) == lista
 
 
-def test_paths_are_the_file_systems_bytes(tmp_path):
+def test_paths_are_the_file_systems_bytes(tmp_path, monkeypatch):
+    # The checker's report goes through a temporary folder: one with an accent too.
+    os.makedirs(tmp_path / '\u00c1rea tempor\u00e1ria')
+    monkeypatch.setattr(tempfile, 'tempdir', str(tmp_path / '\u00c1rea tempor\u00e1ria'))
     # A folder named with an accent, given as str and as bytes: the run is
     # written there, and the checker reads it back from there.
     for pasta in (tmp_path / 'S\u00e3o Paulo', os.fsencode(tmp_path / 'Bel\u00e9m')):
