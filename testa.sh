@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the whole suite, the
 # Windows DLLs (their tables, the 64-bit one under Wine, the kits), the
-# installation (a prefix, the Debian packages), the bindings (Python, Free
-# Pascal, C# with their own compilers and runtimes), the same suite
+# installation (a prefix, the Debian packages), the bindings (Python and its
+# wheel, Free Pascal, C# with their own compilers and runtimes), the
+# checker's page (WebAssembly, headless Chromium), the same suite
 # under AddressSanitizer + UndefinedBehaviorSanitizer (with leak detection)
 # and under ThreadSanitizer, then the fuzz target for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/dependencias.sh base qt fuzz windows bindings pacotes
+scripts/dependencias.sh base qt fuzz windows bindings pacotes web
 
 cmake --preset default >/dev/null
 cmake --build --preset default
@@ -16,6 +17,7 @@ ctest --preset default -j2
 scripts/windows.sh
 scripts/testa_instalacao.sh
 scripts/testa_ligacoes.sh
+scripts/testa_web.sh
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan

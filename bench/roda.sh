@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (never part of the tests).
 #   bench/roda.sh            whole runs A and B beside their floor, then validators and filters,
-#                            then the checker of finished files on large files
+#                            then the checker of finished files on large files, natively and in
+#                            the browser page
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh base perfil
@@ -16,3 +17,8 @@ build/bin/tavro_bench_validadores --benchmark_repetitions=10 --benchmark_enable_
 echo
 echo "== Conferência de arquivos prontos (mediana de 3) =="
 python3 bench/conferencia.py build/bin/tavro
+echo
+echo "== A página de conferência contra tavro conferir (mediana de 3) =="
+scripts/web.sh >/dev/null
+( cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null )
+node bench/conferencia_web.mjs

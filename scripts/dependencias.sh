@@ -3,8 +3,9 @@
 # those that are missing. Groups: base (build and tests), qt, windows, fuzz,
 # bindings (the compilers and runtimes the bindings are tested with, and the
 # Python packaging tools), pacotes (debhelper, help2man and lintian for the Debian
-# packages), perfil
-# (valgrind, for the benchmarks' instruction counts; GNU time, for their peak memory).
+# packages), perfil (valgrind, for the benchmarks' instruction counts; GNU
+# time, for their peak memory), web (emscripten for the checker's page,
+# Chromium and fonts to test it headless).
 set -euo pipefail
 
 pacotes=()
@@ -17,6 +18,7 @@ for grupo in "$@"; do
     bindings) pacotes+=(python3-pytest python3-venv python3-build python3-setuptools python3-wheel python3-pip mypy fpc mono-mcs mono-runtime) ;;
     pacotes) pacotes+=(debhelper lintian help2man fakeroot) ;;
     perfil) pacotes+=(valgrind time) ;;
+    web) pacotes+=(emscripten chromium fonts-liberation) ;;
     *) echo "unknown group: $grupo" >&2; exit 2 ;;
   esac
 done

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "conferencia.h"
+#include "validation/listas.h"
 #include "text/cp1252.h"
 
 namespace tavro {
@@ -105,6 +106,8 @@ std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arqui
             falha = std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w).append(arqNCM);
             return -1;
         }
+        guardadaCFOP.dados = FimDosDados(guardadaCFOP.buffer);
+        guardadaNCM.dados = FimDosDados(guardadaNCM.buffer);
         cfop.emplace(FonteLista{arqCFOP, so, guardadaCFOP, true});
         ncm.emplace(FonteLista{arqNCM, so, guardadaNCM, true});
     }

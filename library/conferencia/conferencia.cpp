@@ -153,7 +153,7 @@ template <class F>
 bool PercorreLinhas(FonteDeBytes& fonte, F&& linha) {
     if (!fonte.Rebobina()) return false;
     constexpr std::size_t kPedaco = 64 * 1024;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kPedaco);
+    const std::unique_ptr<char[]> buffer(new char[kPedaco]);  // not zero-filled: read into first
     DivisorDeLinhas divisor;
     for (;;) {
         const std::int64_t n = fonte.Le(buffer.get(), kPedaco);

@@ -3,6 +3,7 @@
 #include "estado.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -240,15 +241,22 @@ bool SignificativosExatos(double absoluto, Significativos& s) {
 void SignificativosGerais(double absoluto, Significativos& s) {
     // d.ddddddddddddddddde±x
     char cientifico[40];
-    const auto res =
-        std::to_chars(cientifico, cientifico + sizeof cientifico, absoluto, std::chars_format::scientific, 17);
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const char* fim =
+        std::to_chars(cientifico, cientifico + sizeof cientifico, absoluto, std::chars_format::scientific, 17).ptr;
+#else
+    // A C++ library without to_chars for floating point (the WebAssembly
+    // build's): printf's %e gives the same correctly rounded digits.
+    const int escritos = std::snprintf(cientifico, sizeof cientifico, "%.17e", absoluto);
+    const char* fim = cientifico + (escritos > 0 && escritos < static_cast<int>(sizeof cientifico) ? escritos : 0);
+#endif
     int n = 0;
     const char* e = cientifico;
-    for (; e < res.ptr && *e != 'e'; ++e)
+    for (; e < fim && *e != 'e'; ++e)
         if (EhDigito(*e) && n < 18) s.digitos[n++] = *e;
     while (n < 18) s.digitos[n++] = '0';
     s.expoente = 0;
-    if (e < res.ptr) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, s.expoente);
+    if (e < fim) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), fim, s.expoente);
 }
 
 std::string FormataNumero(double valor, int casas, bool agrupaMilhares) {

@@ -25,7 +25,7 @@ struct Buffer {
     void Reserva(std::size_t n) {
         if (n <= capacidade) return;
         std::size_t nova = capacidade * 2 > n ? capacidade * 2 : n;
-        auto novos = std::make_unique_for_overwrite<char[]>(nova);
+        std::unique_ptr<char[]> novos(new char[nova]);  // not zero-filled: the bytes are written before read
         if (tamanho > 0) std::memcpy(novos.get(), dados.get(), tamanho);
         dados = std::move(novos);
         capacidade = nova;

@@ -132,14 +132,15 @@ bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std
             if (!leu) return false;
             g.caminho = lista.caminho;
             g.versao = lida;
-            // The data end at the first byte 26: found once, not at every check.
-            const void* fim = std::memchr(g.buffer.dados.get(), kFimDeDados, g.buffer.tamanho);
-            g.dados = fim != nullptr ? static_cast<std::size_t>(static_cast<const char*>(fim) - g.buffer.dados.get())
-                                     : g.buffer.tamanho;
+            g.dados = FimDosDados(g.buffer);
         }
-        return ListaContem(g.buffer.Conteudo().substr(0, g.dados), valor, largura, pula, true);
     }
-    return ListaContem(g.buffer.Conteudo(), valor, largura, pula);
+    return ListaContem(g.buffer.Conteudo().substr(0, g.dados), valor, largura, pula, true);
+}
+
+std::size_t FimDosDados(const plataforma::Buffer& lista) {
+    const void* fim = std::memchr(lista.dados.get(), kFimDeDados, lista.tamanho);
+    return fim != nullptr ? static_cast<std::size_t>(static_cast<const char*>(fim) - lista.dados.get()) : lista.tamanho;
 }
 
 bool CFOPValido(std::string_view v, const FonteLista& lista) { return ArquivoDeCodigosContem(lista, v, 4, true); }

@@ -25,6 +25,10 @@ bool ListaContem(std::string_view dados, std::string_view valor, std::size_t lar
 // available here.
 bool ForcaBuscaParaTeste(const char* nome);
 
+// Where a list's data end: its first byte 26, or its end. Found once per
+// reading of the list, not at every check.
+std::size_t FimDosDados(const plataforma::Buffer& lista);
+
 // Looks the value up in the list, read again only when its file changed
 // since it was kept; false when the path is empty, or the file is missing or
 // cannot be read to its end.

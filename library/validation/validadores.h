@@ -76,7 +76,8 @@ struct ListaGuardada {
 // kept of it. Each check asks the file's version (one status call) and reads
 // it again only when it changed, so a list changed, replaced, made
 // unreadable or removed is seen at once. `lida`: `guardada` already holds
-// the list, read once for many checks (the checker of finished files).
+// the list and where its data end (FimDosDados), read once for many checks
+// (the checker of finished files).
 struct FonteLista {
     const std::string& caminho;
     plataforma::Plataforma& so;

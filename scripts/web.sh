@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The checker's page: builds the library as WebAssembly (preset web,
+# emscripten), puts the page together in build-web/pagina/ (web/'s page,
+# the module, the two code lists, the licence) and writes it as
+# dist/tavrolib-web.zip, ready for any static server. Prints the zip's path.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/dependencias.sh base web
+export NODE_PATH=/usr/share/nodejs  # emscripten's tools need Debian's node modules
+cmake --preset web >/dev/null
+cmake --build --preset web >/dev/null
+pagina=build-web/pagina
+rm -rf "$pagina"
+mkdir -p "$pagina/listas" dist
+versao=$(sed -n 's/^project(tavrolib VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+sed "s/@VERSAO@/$versao/" web/index.html >"$pagina/index.html"
+cp web/pagina.js web/trabalhador.js web/estilo.css build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm "$pagina/"
+cp data/cfop.res data/ncm.res "$pagina/listas/"
+cp LICENSE "$pagina/LICENSE.txt"
+rm -f dist/tavrolib-web.zip
+python3 - "$pagina" dist/tavrolib-web.zip <<'PY'
+import os, sys, zipfile
+pasta, destino = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(destino, 'w', zipfile.ZIP_DEFLATED) as z:
+    for raiz, _, nomes in sorted(os.walk(pasta)):
+        for n in sorted(nomes):
+            caminho = os.path.join(raiz, n)
+            z.write(caminho, os.path.join('tavrolib-web', os.path.relpath(caminho, pasta)))
+PY
+echo dist/tavrolib-web.zip

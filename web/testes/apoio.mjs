@@ -1,0 +1,105 @@
+// What the page's tests share: the project's folders, the damaged sample,
+// the native library's report for a file, and the module loaded in node.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const RAIZ = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const PAGINA = path.join(RAIZ, 'build-web', 'pagina');
+export const FIXTURES = path.join(RAIZ, 'tests', 'fixtures');
+export const LISTAS = path.join(RAIZ, 'data');
+
+export function fixture(leiaute) {
+  return readFileSync(path.join(FIXTURES, leiaute, 'VIZorudude.txt'));
+}
+
+// The CAT 98/07 sample with a CEP of another state (Rio de Janeiro's), a
+// lone LF after the item and a trailer one cent off.
+export function danificado() {
+  let t = fixture('cat9807').toString('latin1');
+  t = t.replace('|01310100|', '|20040002|').replace('1,00\r\n22|', '1,00\n22|')
+    .replace('90|00001|00001|00001|15,00', '90|00001|00001|00001|15,01');
+  return Buffer.from(t, 'latin1');
+}
+
+// The report the native library (build/lib/libtavrolib.so) writes for `bytes`.
+export function relatorioNativo(bytes) {
+  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-web-'));
+  const arquivo = path.join(pasta, 'VIZorudude.txt'), relatorio = path.join(pasta, 'relatorio.txt');
+  writeFileSync(arquivo, bytes);
+  execFileSync('/usr/bin/python3', ['-c', `
+import ctypes, sys
+lib = ctypes.CDLL(sys.argv[1])
+lib.ConfereArquivo_NF_Paulista(*(a.encode() for a in sys.argv[2:5]))
+`, path.join(RAIZ, 'build', 'lib', 'libtavrolib.so'), arquivo, LISTAS, relatorio]);
+  return readFileSync(relatorio);
+}
+
+// The module as the worker uses it, in node: its memory file system holds
+// the lists; confere(bytes) gives { achados, relatorio, mensagens }.
+export async function modulo() {
+  const require = createRequire(import.meta.url);
+  const criaTavrolib = require(path.join(PAGINA, 'tavrolib.js'));
+  const mensagens = [];
+  const m = await criaTavrolib({
+    wasmBinary: readFileSync(path.join(PAGINA, 'tavrolib.wasm')),  // node 20 cannot fetch a file URL
+    printErr: t => mensagens.push(t),
+  });
+  const decodifica = new TextDecoder('windows-1252');
+  m._DefineTratadorMensagem(m.addFunction(p => {
+    let fim = p;
+    while (m.HEAPU8[fim] !== 0) fim++;
+    mensagens.push(decodifica.decode(m.HEAPU8.slice(p, fim)));
+  }, 'vi'));
+  m.FS.mkdir('/listas');
+  for (const n of ['cfop.res', 'ncm.res']) m.FS.writeFile('/listas/' + n, readFileSync(path.join(LISTAS, n)));
+  const texto = s => {
+    const b = Buffer.from(s + '\0', 'utf8');
+    const p = m._malloc(b.length);
+    m.HEAPU8.set(b, p);
+    return p;
+  };
+  return {
+    confere(bytes, nome = '/arquivo.txt') {
+      mensagens.length = 0;
+      if (bytes) m.FS.writeFile(nome, bytes);
+      const args = [nome, '/listas', '/relatorio.txt'].map(texto);
+      const achados = m._ConfereArquivo_NF_Paulista(...args);
+      args.forEach(p => m._free(p));
+      let relatorio = null;
+      try { relatorio = Buffer.from(m.FS.readFile('/relatorio.txt')); m.FS.unlink('/relatorio.txt'); } catch (e) { /* none */ }
+      return { achados, relatorio, mensagens: [...mensagens] };
+    },
+  };
+}
+
+const TIPOS = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.res': 'application/octet-stream', '.txt': 'text/plain' };
+
+// The page's folder served on 127.0.0.1 (a free port), as any static
+// server would: { origem, fecha }.
+export async function servePagina() {
+  const servidor = createServer((pedido, resposta) => {
+    const nome = path.normalize(decodeURIComponent(new URL(pedido.url, 'http://x').pathname)).replace(/^\/+/, '');
+    const arquivo = path.join(PAGINA, nome === '' ? 'index.html' : nome);
+    try {
+      const corpo = readFileSync(arquivo);
+      resposta.writeHead(200, { 'Content-Type': TIPOS[path.extname(arquivo)] || 'application/octet-stream' });
+      resposta.end(corpo);
+    } catch (e) {
+      resposta.writeHead(404);
+      resposta.end();
+    }
+  });
+  await new Promise(pronto => servidor.listen(0, '127.0.0.1', pronto));
+  return { origem: `http://127.0.0.1:${servidor.address().port}`, fecha: () => servidor.close() };
+}
+
+// Debian's Chromium, headless (as root it needs --no-sandbox).
+export function chromiumDoSistema(chromium) {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+}
