@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# The checker's page: builds the library as WebAssembly (preset web,
-# emscripten), puts the page together in build-web/pagina/ (web/'s page,
-# the module, the two code lists, the licence) and writes it as
-# dist/tavrolib-web.zip, ready for any static server. Prints the zip's path.
+# The page (the checker, and the screen where a shop types its invoices):
+# builds the library as WebAssembly (preset web, emscripten), puts the page
+# together in build-web/pagina/ (web/'s page, the module, the two code
+# lists, the records' field tables as the built `tavro campos --json` prints
+# them, the licence) and writes it as dist/tavrolib-web.zip, ready for any
+# static server. Prints the zip's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh base web
 export NODE_PATH=/usr/share/nodejs  # emscripten's tools need Debian's node modules
 cmake --preset web >/dev/null
 cmake --build --preset web >/dev/null
+cmake --preset default >/dev/null
+cmake --build --preset default --target tavro >/dev/null
 pagina=build-web/pagina
 rm -rf "$pagina"
 mkdir -p "$pagina/listas" dist
 versao=$(sed -n 's/^project(tavrolib VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 sed "s/@VERSAO@/$versao/" web/index.html >"$pagina/index.html"
-cp web/pagina.js web/trabalhador.js web/estilo.css build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm "$pagina/"
+cp web/comum.js web/pagina.js web/rascunhos.js web/digitar.js web/trabalhador.js web/estilo.css \
+  build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm "$pagina/"
+build/bin/tavro campos --json >"$pagina/campos.json"
 cp data/cfop.res data/ncm.res "$pagina/listas/"
 cp LICENSE "$pagina/LICENSE.txt"
 rm -f dist/tavrolib-web.zip

@@ -1,7 +1,8 @@
-// The checker's page: hands the picked or dropped file to the worker (which
+// The checker's screen: hands the picked or dropped file to the worker (which
 // runs the library), then shows the verdict, a summary per kind and the
 // findings from the report the library wrote, and saves that report as it
-// is. The page itself never blocks: the check runs in the worker.
+// is. The page itself never blocks: the check runs in the worker. Also the
+// switch between the page's two screens.
 'use strict';
 
 (function () {
@@ -10,7 +11,7 @@
   const $ = id => document.getElementById(id);
   const entrada = $('arquivo'), estado = $('estado'), resultado = $('resultado');
   const decodifica1252 = new TextDecoder('windows-1252');
-  const trabalhador = new Worker('trabalhador.js');
+  const inteiro = Tavro.inteiro;
   let ultimo = null;  // { nome, relatorio } of the last file checked
   let inicio = 0;     // when the file was picked
 
@@ -18,10 +19,6 @@
     const td = document.createElement('td');
     td.textContent = texto;
     linha.appendChild(td);
-  }
-
-  function inteiro(n) {
-    return n.toLocaleString('pt-BR');
   }
 
   // The report: one finding a line (CR LF), six parts separated by tabs:
@@ -71,12 +68,16 @@
       ' ms. Escolha outro arquivo quando quiser.';
   }
 
-  trabalhador.onmessage = evento => {
-    const m = evento.data;
-    if (m.tipo === 'pronto') {
-      entrada.disabled = false;
-      estado.textContent = 'Pronto. Escolha o arquivo a conferir.';
-    } else if (m.tipo === 'falha') {
+  Tavro.pronto.then(() => {
+    entrada.disabled = false;
+    estado.textContent = 'Pronto. Escolha o arquivo a conferir.';
+  }, erro => {
+    estado.textContent = 'O conferidor não pôde ser carregado: ' + erro.message;
+  });
+
+  function recebe(m) {
+    entrada.disabled = false;
+    if (m.tipo === 'falha') {
       estado.textContent = 'O conferidor não pôde ser carregado: ' + m.mensagem;
     } else if (m.achados < 0) {
       resultado.hidden = true;
@@ -84,15 +85,14 @@
     } else {
       mostra(m);
     }
-    if (m.tipo === 'resultado') entrada.disabled = false;
-  };
+  }
 
   function confere(arquivo) {
     if (!arquivo) return;
     entrada.disabled = true;
     inicio = performance.now();
     estado.textContent = 'Conferindo ' + arquivo.name + '…';
-    arquivo.arrayBuffer().then(bytes => trabalhador.postMessage({ nome: arquivo.name, bytes }, [bytes]),
+    arquivo.arrayBuffer().then(bytes => Tavro.pede({ tipo: 'conferir', nome: arquivo.name, bytes }, [bytes]).then(recebe),
       erro => {
         entrada.disabled = false;
         estado.textContent = arquivo.name + ' não pôde ser lido: ' + erro.message;
@@ -114,13 +114,18 @@
   });
 
   $('salvar').addEventListener('click', () => {
-    if (!ultimo) return;
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([ultimo.relatorio], { type: 'text/plain;charset=windows-1252' }));
-    a.download = 'relatorio-' + ultimo.nome.replace(/\.[^.]*$/, '') + '.txt';
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 0);
+    if (ultimo) Tavro.baixa(ultimo.relatorio, 'relatorio-' + ultimo.nome.replace(/\.[^.]*$/, '') + '.txt',
+      'text/plain;charset=windows-1252');
   });
+
+  // The two screens, by the address's fragment (#conferir, #digitar).
+  function mostraTela() {
+    const digitar = location.hash === '#digitar';
+    $('tela-conferir').hidden = digitar;
+    $('tela-digitar').hidden = !digitar;
+    for (const a of document.querySelectorAll('nav a'))
+      a.setAttribute('aria-current', a.getAttribute('href') === (digitar ? '#digitar' : '#conferir') ? 'page' : 'false');
+  }
+  window.addEventListener('hashchange', mostraTela);
+  mostraTela();
 })();

@@ -1,11 +1,16 @@
-// The checker's worker: the library (tavrolib.js and tavrolib.wasm, built
-// from the same sources as the native one) over an in-memory file system.
-// It loads the module and the two code lists once, then for each file the
-// page sends writes it into that memory, runs ConfereArquivo_NF_Paulista and
-// sends back the number of findings, the report's bytes (Windows-1252, one
-// finding a line, as the native library writes it) and the library's
-// messages. Nothing leaves the machine: the file is read by the page and
-// handed over here.
+// The page's worker: the library (tavrolib.js and tavrolib.wasm, built from
+// the same sources as the native one) over an in-memory file system. It
+// loads the module and the two code lists once, then:
+//   conferir  writes the file the page sends into that memory, runs
+//             ConfereArquivo_NF_Paulista and sends back the number of
+//             findings, the report's bytes (Windows-1252, one finding a line,
+//             as the native library writes it) and the library's messages;
+//   verificar runs a period's header and one invoice through the record
+//             exports in a scratch run, for the messages as the shop types;
+//   gerar     runs the whole period (header, invoices, trailer) as
+//             `tavro gerar` would, then checks the file when every record
+//             was accepted.
+// Nothing leaves the machine: what the page hands over stays here.
 'use strict';
 
 importScripts('tavrolib.js');
@@ -45,7 +50,6 @@ pronto.then(() => postMessage({ tipo: 'pronto' }),
             erro => postMessage({ tipo: 'falha', mensagem: String(erro && erro.message || erro) }));
 
 onmessage = async evento => {
-  const { nome, bytes } = evento.data;
   let modulo;
   try {
     modulo = await pronto;
@@ -53,6 +57,120 @@ onmessage = async evento => {
     postMessage({ tipo: 'falha', mensagem: String(erro && erro.message || erro) });
     return;
   }
+  const pedido = evento.data;
+  if (pedido.tipo === 'verificar' || pedido.tipo === 'gerar') {
+    postMessage(Object.assign({ tipo: pedido.tipo, id: pedido.id }, executa(modulo, pedido)));
+    return;
+  }
+  confere(modulo, pedido);
+};
+
+// Windows-1252 bytes of a text, zero-terminated; a character the code page
+// lacks is refused (thrown with it), never replaced.
+const DE_80_A_9F = [0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021, 0x2C6, 0x2030, 0x160, 0x2039,
+  0x152, 0x8D, 0x17D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x2DC, 0x2122, 0x161,
+  0x203A, 0x153, 0x9D, 0x17E, 0x178];
+class SemEquivalente extends Error {}
+function para1252(s) {
+  const r = new Uint8Array(s.length + 1);
+  for (let i = 0; i < s.length; i++) {
+    const c = s.charCodeAt(i);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { r[i] = c; continue; }
+    const b = DE_80_A_9F.indexOf(c);
+    if (b < 0) throw new SemEquivalente(s[i]);
+    r[i] = 0x80 + b;
+  }
+  return r;
+}
+
+// Calls a record export with its fields; { aceito, erros, observacoes }, the
+// lines of the block the call added to the error file (without their
+// leading tab and spaces), or { caractere } for a text the code page lacks.
+function registro(modulo, exportacao, campos, erroArquivo) {
+  const ponteiros = [];
+  try {
+    for (const c of campos) {
+      const b = para1252(c == null ? '' : String(c));
+      const p = modulo._malloc(b.length);
+      modulo.HEAPU8.set(b, p);
+      ponteiros.push(p);
+    }
+  } catch (e) {
+    ponteiros.forEach(p => modulo._free(p));
+    if (e instanceof SemEquivalente) return { aceito: false, erros: [], observacoes: [], caractere: e.message };
+    throw e;
+  }
+  const antes = tamanho(modulo, erroArquivo);
+  const aceito = modulo['_' + exportacao](...ponteiros) === 0;
+  ponteiros.forEach(p => modulo._free(p));
+  const bloco = lePedaco(modulo, erroArquivo, antes);
+  const r = { aceito, erros: [], observacoes: [] };
+  let secao = null;
+  for (const linha of bloco.split('\r\n')) {
+    if (linha === '\tErro(s) do Registro:') secao = r.erros;
+    else if (linha === '\tObserva\u00e7\u00e3o do Registro:') secao = r.observacoes;
+    else if (secao && linha.startsWith('\t  ')) secao.push(linha.slice(3));
+  }
+  return r;
+}
+
+function tamanho(modulo, arquivo) {
+  try { return modulo.FS.stat(arquivo).size; } catch (e) { return 0; }
+}
+
+// The bytes a call added at the end of a file (only those: the error file
+// of a long period grows with every invoice).
+function lePedaco(modulo, arquivo, desde) {
+  const n = tamanho(modulo, arquivo) - desde;
+  if (n <= 0) return '';
+  const bytes = new Uint8Array(n);
+  const s = modulo.FS.open(arquivo, 'r');
+  try { modulo.FS.read(s, bytes, 0, n, desde); } finally { modulo.FS.close(s); }
+  return decodifica1252.decode(bytes);
+}
+
+function esvazia(modulo, pasta) {
+  try { modulo.FS.mkdir(pasta); } catch (e) { /* there */ }
+  for (const n of modulo.FS.readdir(pasta)) if (n !== '.' && n !== '..') modulo.FS.unlink(pasta + '/' + n);
+}
+
+// A run of the period: record 10 from the header, then each invoice's
+// record 20, its items (21) and its instalments (22), then record 90
+// (`verificar`: one invoice, no trailer). The result of every call, and for
+// `gerar` the file and, when every record was accepted, the checker's verdict.
+function executa(modulo, pedido) {
+  const pasta = pedido.tipo === 'gerar' ? '/saida' : '/rascunho';
+  esvazia(modulo, pasta);
+  mensagens = [];
+  const caminho = texto(modulo, pasta), listas = texto(modulo, '/listas');
+  const iniciou = modulo._Inicia_NF_Paulista(caminho, listas) === 0;
+  modulo._free(caminho);
+  modulo._free(listas);
+  if (!iniciou) return { falha: mensagens.join(' ') || 'A execu\u00e7\u00e3o n\u00e3o p\u00f4de come\u00e7ar.' };
+  const erro = pasta + '/erro_VIZorudude.txt';
+  const c = pedido.cabecalho;
+  const cabecalho = registro(modulo, 'Registro10_CAT10207', ['1,00', c.cnpj, c.inicio, c.fim], erro);
+  const notas = pedido.notas.map(nota => ({
+    nota: registro(modulo, 'Registro20_CAT9807', nota.campos, erro),
+    itens: nota.itens.map(item => registro(modulo, 'Registro21_CAT9807', item, erro)),
+    parcelas: nota.parcelas.map(parcela => registro(modulo, 'Registro22_CAT9807', parcela, erro)),
+  }));
+  const trailer = pedido.tipo === 'gerar' ? registro(modulo, 'Registro90_CAT9807', [], erro) : null;
+  modulo._Finaliza_NF_Paulista();
+  const r = { cabecalho, notas, trailer, mensagens: [...mensagens] };
+  if (pedido.tipo === 'gerar') {
+    r.arquivo = modulo.FS.readFile(pasta + '/VIZorudude.txt');
+    const todos = [cabecalho, trailer, ...notas.flatMap(n => [n.nota, ...n.itens, ...n.parcelas])];
+    if (todos.every(x => x.aceito)) {
+      const args = [pasta + '/VIZorudude.txt', '/listas', pasta + '/relatorio.txt'].map(t => texto(modulo, t));
+      r.achados = modulo._ConfereArquivo_NF_Paulista(...args);
+      args.forEach(p => modulo._free(p));
+    }
+  }
+  return r;
+}
+
+function confere(modulo, { id, nome, bytes }) {
   mensagens = [];
   const arquivo = '/conferir/arquivo.txt', relatorio = '/conferir/relatorio.txt';
   try { modulo.FS.mkdir('/conferir'); } catch (e) { /* made by an earlier file */ }
@@ -67,5 +185,5 @@ onmessage = async evento => {
   for (const f of [arquivo, relatorio]) {
     try { modulo.FS.unlink(f); } catch (e) { /* not there */ }
   }
-  postMessage({ tipo: 'resultado', nome, achados, relatorio: saida, mensagens, milissegundos }, [saida.buffer]);
+  postMessage({ tipo: 'resultado', id, nome, achados, relatorio: saida, mensagens, milissegundos }, [saida.buffer]);
 };

@@ -536,6 +536,19 @@ std::vector<CampoDescrito> CamposDoRegistro(std::string_view tipo, int cat) {
     return r;
 }
 
+std::vector<MensagemDescrita> MensagensDoRegistro(std::string_view tipo, int cat) {
+    std::vector<MensagemDescrita> r;
+    const DefRegistro* def = DefDe(tipo, cat == 9807 ? Leiaute::CAT9807 : Leiaute::CAT10207);
+    if (def == nullptr || (cat != 9807 && cat != 10207)) return r;
+    const auto codigo = [](std::string_view m) { return std::string(m.substr(0, m.find(' '))); };
+    for (std::size_t i = 0; i < def->campos.size(); ++i)
+        if (!def->campos[i].naoPreenchido.empty())
+            r.push_back({codigo(def->campos[i].naoPreenchido), static_cast<int>(i + 1)});
+    for (const Verificacao& v : def->verificacoes)
+        if (v.tipo == Verificacao::Tipo::Regra) r.push_back({codigo(v.mensagem), v.campoValor});
+    return r;
+}
+
 std::string LinhaDoRelatorio(const Achado& a) {
     std::string r = std::to_string(a.linha);
     r.append("\t").append(a.tipo).append("\t");

@@ -78,6 +78,15 @@ struct CampoDescrito {
 // is the same in both), in order; empty for a type the layout lacks.
 std::vector<CampoDescrito> CamposDoRegistro(std::string_view tipo, int cat);
 
+// The messages a record's checks give, by their code (the leading "-N" of
+// the error file's line), with the field each concerns (0: the record as a
+// whole): a host can then point at the field a rejection is about.
+struct MensagemDescrita {
+    std::string codigo;
+    int campo = 0;
+};
+std::vector<MensagemDescrita> MensagensDoRegistro(std::string_view tipo, int cat);
+
 // One line of the report (Windows-1252, without its line end), tab between
 // the parts: line, type, field, label, kind, message.
 std::string LinhaDoRelatorio(const Achado& a);

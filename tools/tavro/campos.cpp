@@ -50,6 +50,13 @@ int MostraCampos(bool json, std::ostream& out) {
                     << ",\"decimais\":" << c.decimais << ",\"obrigatorio\":" << (c.obrigatorio ? "true" : "false")
                     << "}";
             }
+            // The codes of the record's messages and the field each concerns.
+            out << "],\"mensagens\":[";
+            const auto mensagens = e.argumentos > 0 ? tavro::MensagensDoRegistro(e.tipo, e.cat)
+                                                    : std::vector<tavro::MensagemDescrita>{};
+            for (std::size_t i = 0; i < mensagens.size(); ++i)
+                out << (i ? "," : "") << "{\"codigo\":" << Json(mensagens[i].codigo)
+                    << ",\"campo\":" << mensagens[i].campo << "}";
             out << "]}";
         } else {
             out << (primeiro ? "" : "\n") << e.nome << " (registro " << e.tipo << "): ";

@@ -48,7 +48,8 @@ const char* kUsoConferir =
 const char* kUsoCampos =
     "  tavro campos [--json]\n"
     "      Mostra os campos de cada registro, na ordem em que a biblioteca os recebe: rótulo, espécie,\n"
-    "      tamanho máximo, decimais e se é obrigatório; --json: como um objeto JSON.\n";
+    "      tamanho máximo, decimais e se é obrigatório; --json: como um objeto JSON, com o campo de cada\n"
+    "      mensagem de erro do registro.\n";
 const char* kUsoFim =
     "\n"
     "--listas: pasta com cfop.res e ncm.res (padrão: as listas que acompanham o tavro).\n"

@@ -1,0 +1,174 @@
+// The typing screen in headless Chromium, from a local server on 127.0.0.1:
+// a header and two invoices typed through their labelled fields (one with
+// three items, one on credit with two instalments), the library's messages
+// for a wrong CPF and an impossible date, the drafts found again after a
+// reload, and the file generated and downloaded: byte for byte what `tavro
+// gerar` writes from the records the page exports, "conforme", and no
+// request to any other address. Then 2,000 invoices imported as drafts.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { chromium } from 'playwright-core';
+
+import { chromiumDoSistema, LISTAS, RAIZ, servePagina } from './apoio.mjs';
+
+const CAPTURAS = process.env.TAVRO_CAPTURAS || path.join(RAIZ, 'build-web');
+const tavro = path.join(RAIZ, 'build', 'bin', 'tavro');
+let servidor, navegador;
+
+before(async () => {
+  servidor = await servePagina();
+  navegador = await chromiumDoSistema(chromium);
+});
+
+after(async () => {
+  await navegador?.close();
+  servidor?.fecha();
+});
+
+async function abre(contexto) {
+  const pagina = await contexto.newPage();
+  await pagina.goto(servidor.origem + '/#digitar');
+  await pagina.locator('#estado-digitar').filter({ hasText: 'Pronto.' }).waitFor();
+  return pagina;
+}
+
+// Types into the field of that label within `onde`, then leaves it.
+async function digita(onde, rotulo, valor) {
+  const campo = onde.getByLabel(rotulo, { exact: true });
+  await campo.fill(valor);
+  await campo.blur();
+}
+
+async function baixa(pagina, botao) {
+  const [baixado] = await Promise.all([pagina.waitForEvent('download'), pagina.getByRole('button', { name: botao }).click()]);
+  return readFileSync(await baixado.path());
+}
+
+// What `tavro gerar` writes from a records file.
+function gerar(registros) {
+  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-digitar-'));
+  writeFileSync(path.join(pasta, 'registros.txt'), registros);
+  execFileSync(tavro, ['gerar', path.join(pasta, 'registros.txt'), '--saida', path.join(pasta, 's'), '--listas', LISTAS,
+    '--quiet']);
+  return readFileSync(path.join(pasta, 's', 'VIZorudude.txt'));
+}
+
+test('a shop types two invoices and gets the file tavro gerar writes', async () => {
+  const contexto = await navegador.newContext({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
+  const pedidos = [];
+  contexto.on('request', p => pedidos.push(p.url()));
+  let pagina = await abre(contexto);
+
+  const cabecalho = pagina.getByRole('group', { name: 'Cabe\u00e7alho' });
+  await digita(cabecalho, 'CNPJ do emitente', '11.222.333/0001-81');
+  await digita(cabecalho, 'Data de in\u00edcio', '01/12/2026');
+  await digita(cabecalho, 'Data de fim', '31/12/2026');
+
+  // Invoice 1: a wrong CPF first, three items.
+  await pagina.getByRole('button', { name: 'Adicionar nota' }).click();
+  const nota1 = pagina.getByRole('group', { name: 'Nota 1' });
+  await digita(nota1, 'N\u00famero da NFVC', '101');
+  await digita(nota1, 'Data de emiss\u00e3o', '10/12/2026');
+  await digita(nota1, 'CPF ou CNPJ do Destinat\u00e1rio', '529.982.247-26');
+  const cpf = nota1.getByLabel('CPF ou CNPJ do Destinat\u00e1rio', { exact: true });
+  await pagina.locator('#n0-c6-msg').filter({ hasText: 'CNPJ ou CPF Inv\u00e1lido' }).waitFor();
+  assert.equal(await pagina.locator('#n0-c6-msg').textContent(), '-18   CNPJ ou CPF Inv\u00e1lido :: 52998224726');
+  assert.equal(await cpf.getAttribute('aria-invalid'), 'true');
+  await digita(nota1, 'CPF ou CNPJ do Destinat\u00e1rio', '529.982.247-25');
+  await pagina.waitForFunction(() => document.getElementById('n0-c6').getAttribute('aria-invalid') === 'false');
+  await digita(nota1, 'Nome do destinat\u00e1rio', 'Jo\u00e3o da Concei\u00e7\u00e3o');
+  const itens = [['Caf\u00e9 torrado 500 g', '2,000', '12,50', '25,00'], ['A\u00e7\u00facar 1 kg', '1,000', '4,90', '4,90'],
+    ['P\u00e3o franc\u00eas', '0,750', '16,00', '12,00']];
+  for (const [i, [descricao, quantidade, unitario, total]] of itens.entries()) {
+    await nota1.getByRole('button', { name: 'Adicionar item' }).click();
+    const item = nota1.getByRole('group', { name: `Item ${i + 1}` });
+    await digita(item, 'Descri\u00e7\u00e3o da mercadoria', descricao);
+    await digita(item, 'Quantidade', quantidade);
+    await digita(item, 'Valor Unit\u00e1rio', unitario);
+    await digita(item, 'Valor Total', total);
+  }
+  // The invoice's totals are offered as the sum of its items.
+  assert.equal(await nota1.getByLabel('Valor Total da NFVC', { exact: true }).inputValue(), '41,90');
+
+  // Invoice 2: an impossible date first, on credit in two instalments.
+  await pagina.getByRole('button', { name: 'Adicionar nota' }).click();
+  const nota2 = pagina.getByRole('group', { name: 'Nota 2' });
+  await digita(nota2, 'N\u00famero da NFVC', '102');
+  await digita(nota2, 'Data de emiss\u00e3o', '31/02/2026');
+  await pagina.locator('#n1-c4-msg').filter({ hasText: 'Inv\u00e1lida' }).waitFor();
+  assert.equal(await pagina.locator('#n1-c4-msg').textContent(), '-16   Data de emiss\u00e3o Inv\u00e1lida (DD/MM/AAAA) :: 31/02/2026');
+  await digita(nota2, 'Data de emiss\u00e3o', '11/12/2026');
+  await pagina.waitForFunction(() => document.getElementById('n1-c4').getAttribute('aria-invalid') === 'false');
+  await nota2.getByRole('button', { name: 'Adicionar item' }).click();
+  const item = nota2.getByRole('group', { name: 'Item 1' });
+  await digita(item, 'Descri\u00e7\u00e3o da mercadoria', 'Liquidificador');
+  await digita(item, 'Quantidade', '1,000');
+  await digita(item, 'Valor Unit\u00e1rio', '1.234,56');
+  await digita(item, 'Valor Total', '1.234,56');
+  await nota2.getByLabel('Realiza venda a prazo', { exact: true }).selectOption('1');
+  for (const [i, [valor, data]] of [['617,28', '10/01/2027'], ['617,28', '10/02/2027']].entries()) {
+    await pagina.getByRole('group', { name: 'Nota 2' }).getByRole('button', { name: 'Adicionar parcela' }).click();
+    const parcela = pagina.getByRole('group', { name: 'Nota 2' }).getByRole('group', { name: `Parcela ${i + 1}` });
+    await digita(parcela, 'Valor da parcela', valor);
+    await digita(parcela, 'Data de vencimento da parcela', data);
+  }
+  await digita(pagina.getByRole('group', { name: 'Nota 2' }), 'Pre\u00e7o \u00e0 vista', '1.234,56');
+  await digita(pagina.getByRole('group', { name: 'Nota 2' }), 'Pre\u00e7o final', '1.234,56');
+  await pagina.screenshot({ path: path.join(CAPTURAS, 'digitar-formulario.png'), fullPage: true });
+
+  // A reload finds every draft.
+  await pagina.close();
+  pagina = await abre(contexto);
+  const n2 = pagina.getByRole('group', { name: 'Nota 2' });
+  assert.equal(await pagina.getByRole('group', { name: 'Nota 1' }).getByLabel('CPF ou CNPJ do Destinat\u00e1rio', { exact: true }).inputValue(),
+    '529.982.247-25');
+  assert.equal(await n2.getByRole('group', { name: 'Parcela 2' }).getByLabel('Data de vencimento da parcela').inputValue(), '10/02/2027');
+  assert.equal(await pagina.getByRole('group', { name: 'Nota 1' }).getByRole('group', { name: 'Item 3' })
+    .getByLabel('Descri\u00e7\u00e3o da mercadoria').inputValue(), 'P\u00e3o franc\u00eas');
+
+  // The records, then the file: the same bytes as tavro gerar's.
+  const registros = await baixa(pagina, 'Exportar registros (tavro gerar)');
+  await pagina.getByRole('button', { name: 'Gerar arquivo' }).click();
+  await pagina.locator('#geracao-titulo').filter({ hasText: 'conforme' }).waitFor();
+  assert.equal(await pagina.locator('#geracao-titulo').textContent(), 'VIZorudude.txt: conforme');
+  const arquivo = await baixa(pagina, 'Baixar VIZorudude.txt');
+  assert.deepEqual(arquivo, gerar(registros));
+  assert.match(arquivo.toString('utf8'), /\r\n21\|1\|\|1\|Caf\u00e9 torrado 500 g\|un\|2,000\|12,50\|25,00\r\n/);
+  assert.match(await pagina.locator('#tamanho-texto').textContent(), /^1 KB de 500 KB$/);
+  await pagina.screenshot({ path: path.join(CAPTURAS, 'digitar-resultado.png'), fullPage: false });
+
+  const fora = pedidos.filter(u => !u.startsWith(servidor.origem + '/') && !u.startsWith('blob:' + servidor.origem + '/'));
+  assert.deepEqual(fora, []);
+  await contexto.close();
+});
+
+test('2,000 imported invoices make a file near the size limit', async t => {
+  const nota = n => ({
+    campos: ['1', '', String(n), '10/12/2026', '', '52998224725', 'Cliente n\u00famero ' + n + ' de uma loja de bairro',
+      'Rua das Flores', String(n % 900 + 1), '', 'Centro', 'S\u00e3o Paulo', 'SP', '01310100', '',
+      '57,40', '0,00', '0,00', '0,00', '0,00', '', '57,40', '', '', '2', '', '', '', '', '', '', '2', '', '', '0'],
+    itens: [['1', 'P' + n, '1', 'Mercadoria de uso dom\u00e9stico', 'un', '2,000', '28,70', '57,40']],
+    parcelas: [], manuais: {},
+  });
+  const rascunhos = { formato: 'tavrolib-rascunhos', versao: 1, periodos: [{ nome: 'Dezembro', notas: Array.from({ length: 2000 }, (_, i) => nota(i + 1)),
+    cabecalho: { cnpj: '11222333000181', inicio: '01/12/2026', fim: '31/12/2026' } }] };
+  const contexto = await navegador.newContext({ acceptDownloads: true });
+  const pagina = await abre(contexto);
+  await pagina.getByLabel('Importar rascunhos (JSON)').setInputFiles(
+    { name: 'rascunhos.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(rascunhos)) });
+  await pagina.locator('#estado-digitar').filter({ hasText: '2.000 nota(s)' }).waitFor({ timeout: 60000 });
+  await pagina.getByRole('button', { name: 'Gerar arquivo' }).click();
+  await pagina.locator('#geracao').waitFor({ timeout: 60000 });
+  assert.equal(await pagina.locator('#geracao-titulo').textContent(), 'VIZorudude.txt: conforme',
+    (await pagina.locator('#geracao-erros').textContent()).slice(0, 1000));
+  const tamanho = await pagina.locator('#tamanho-texto').textContent();
+  const kb = Number(tamanho.match(/^(\d+) KB de 500 KB$/)[1]);
+  assert.ok(kb > 400 && kb <= 500, tamanho);
+  t.diagnostic(await pagina.locator('#estado-digitar').textContent());
+  await contexto.close();
+});
