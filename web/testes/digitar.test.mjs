@@ -104,7 +104,12 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   assert.equal(await pagina.locator('#n1-c4-msg').textContent(), '-16   Data de emiss\u00e3o Inv\u00e1lida (DD/MM/AAAA) :: 31/02/2026');
   await digita(nota2, 'Data de emiss\u00e3o', '11/12/2026');
   await pagina.waitForFunction(() => document.getElementById('n1-c4').getAttribute('aria-invalid') === 'false');
-  await nota2.getByRole('button', { name: 'Adicionar item' }).click();
+  // From the keyboard: Enter moves to the next field, Alt+I adds an item.
+  await nota2.getByLabel('N\u00famero da NFVC', { exact: true }).focus();
+  await pagina.keyboard.press('Enter');
+  assert.equal(await pagina.evaluate(() => document.activeElement.id), 'n1-c4');
+  await pagina.keyboard.press('Alt+i');
+  assert.equal(await pagina.evaluate(() => document.activeElement.id), 'n1-i0-c2');
   const item = nota2.getByRole('group', { name: 'Item 1' });
   await digita(item, 'Descri\u00e7\u00e3o da mercadoria', 'Liquidificador');
   await digita(item, 'Quantidade', '1,000');
