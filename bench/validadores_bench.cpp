@@ -60,6 +60,14 @@ void BM_vCOD_NCM_Aleatorio(benchmark::State& st) {
 }
 BENCHMARK(BM_vCOD_NCM_Aleatorio);
 
+void BM_vCOD_NCM_Ausente(benchmark::State& st) {
+    ListasReais();
+    // A code the list lacks (a record that will be rejected): the bisection
+    // misses, and the whole list is scanned.
+    for (auto _ : st) benchmark::DoNotOptimize(vCOD_NCM("99999999"));
+}
+BENCHMARK(BM_vCOD_NCM_Ausente);
+
 void BM_PisoLeituraNCM(benchmark::State& st) {
     const std::string caminho = (ListasReais().pasta / "ncm.res").string();
     std::vector<char> buf(1 << 20);

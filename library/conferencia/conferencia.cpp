@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "cat10207/registros.h"
-#include "cat9807/registros.h"
+#include "cat10207/registros_cat10207.h"
+#include "cat9807/registros_cat9807.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "core/pipeline.h"

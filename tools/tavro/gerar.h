@@ -5,7 +5,7 @@
 #include <string>
 
 #include "entrada.h"
-#include "registros.h"
+#include "tipos_de_registro.h"
 
 namespace tavro::cli {
 

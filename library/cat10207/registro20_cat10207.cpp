@@ -1,6 +1,6 @@
 // CAT 102/07 record 20: the invoice header. An accepted one opens the invoice
 // that records 30 to 60 belong to.
-#include "registros.h"
+#include "registros_cat10207.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "registros.h"
+#include "tipos_de_registro.h"
 
 #include <array>
 #include <tuple>

@@ -1,5 +1,5 @@
 // CAT 102/07 record 90: the trailer, with the counts of records 20 to 60.
-#include "registros.h"
+#include "registros_cat10207.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 // CAT 98/07 record 90: the trailer, with the counts of records 20 to 22 and
 // the sum of the accepted invoice totals.
-#include "registros.h"
+#include "registros_cat9807.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 // CAT 98/07 record 20: the consumer-sale invoice header. An accepted one adds
 // its invoice total to the sum that the trailer writes.
-#include "registros.h"
+#include "registros_cat9807.h"
 
 #include <iterator>
 

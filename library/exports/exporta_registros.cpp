@@ -1,8 +1,8 @@
 // The record exports: each hands its arguments, in order, to the pipeline
 // with its record's table. The parameter names are the header's.
-#include "cat10207/registros.h"
+#include "cat10207/registros_cat10207.h"
 
-#include "cat9807/registros.h"
+#include "cat9807/registros_cat9807.h"
 #include "core/pipeline.h"
 #include "core/vez.h"
 #include "fronteira.h"

@@ -1,5 +1,5 @@
 // CAT 102/07 record 40: the invoice totals, at most one per invoice.
-#include "registros.h"
+#include "registros_cat10207.h"
 
 #include <iterator>
 

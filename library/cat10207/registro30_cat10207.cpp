@@ -1,5 +1,5 @@
 // CAT 102/07 record 30: an item of the current invoice.
-#include "registros.h"
+#include "registros_cat10207.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
 // CAT 98/07 records 21 (item) and 22 (instalment).
-#include "registros.h"
+#include "registros_cat9807.h"
 
 #include <iterator>
 
