@@ -183,62 +183,16 @@ std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMi
     return saida;
 }
 
-bool SignificativosExatos(double absoluto, Significativos& s) {
-    if (!(absoluto > 0)) return false;
-    int e2 = 0;
-    const double fracao = std::frexp(absoluto, &e2);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fracao, 53));  // absoluto = m * 2^(e2-53), exactly
-    const int e = e2 - 53;
-    if (e > 10 || e < -60) return false;
-    const int s2 = e < 0 ? -e : 0;
-    const std::uint64_t inteiro = e >= 0 ? m << e : m >> s2;
-    const std::uint64_t mascara = s2 == 0 ? 0 : (std::uint64_t{1} << s2) - 1;
-    std::uint64_t resto = e >= 0 ? 0 : m & mascara;
+namespace {
 
-    // Up to 19 significant digits: the integer part, then the fraction's.
-    char d[40];
-    int n = 0, expoente = -1;
-    if (inteiro > 0) {
-        char t[24];
-        int k = 0;
-        for (std::uint64_t q = inteiro; q > 0; q /= 10) t[k++] = static_cast<char>('0' + q % 10);
-        expoente = k - 1;
-        while (k > 0) d[n++] = t[--k];
-    }
-    // m < 2^53 and e <= 10 keep the integer part below 2^63: at most 19
-    // digits, so the fraction's digits complete the 19.
-    while (n < 19 && (resto != 0 || n == 0)) {
-        resto *= 10;
-        const int digito = static_cast<int>(resto >> s2);
-        resto &= mascara;
-        if (n == 0 && digito == 0) {
-            --expoente;  // a leading zero of a value below 1
-            continue;
-        }
-        d[n++] = static_cast<char>('0' + digito);
-    }
-    const bool restoNaoZero = resto != 0;
-    while (n < 19) d[n++] = '0';
+// The 18 significant digits of |valor| (rounded to nearest, ties to even) and
+// the decimal exponent of the first: what formatting starts from.
+struct Significativos {
+    char digitos[18];
+    int expoente;
+};
 
-    // Round to 18 digits: to nearest, ties to even.
-    const int decimo9 = d[18] - '0';
-    const bool sobe = decimo9 > 5 || (decimo9 == 5 && (restoNaoZero || (d[17] - '0') % 2 == 1));
-    if (sobe) {
-        int i = 17;
-        while (i >= 0 && d[i] == '9') d[i--] = '0';
-        if (i >= 0) {
-            ++d[i];
-        } else {
-            d[0] = '1';
-            ++expoente;
-        }
-    }
-    std::memcpy(s.digitos, d, 18);
-    s.expoente = expoente;
-    return true;
-}
-
-void SignificativosGerais(double absoluto, Significativos& s) {
+void SignificativosDe(double absoluto, Significativos& s) {
     // d.ddddddddddddddddde±x
     char cientifico[40];
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
@@ -259,6 +213,8 @@ void SignificativosGerais(double absoluto, Significativos& s) {
     if (e < fim) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), fim, s.expoente);
 }
 
+}  // namespace
+
 std::string FormataNumero(double valor, int casas, bool agrupaMilhares) {
     if (!std::isfinite(valor)) valor = 0;
     if (casas < 0) casas = 0;
@@ -268,7 +224,7 @@ std::string FormataNumero(double valor, int casas, bool agrupaMilhares) {
 
     // 18 significant digits, rounded to nearest.
     Significativos s{};
-    if (absoluto != 0 && !SignificativosExatos(absoluto, s)) SignificativosGerais(absoluto, s);
+    if (absoluto != 0) SignificativosDe(absoluto, s);
 
     // The value is 0.<digits> times 10^(expoente+1): its integer digits, then
     // its decimals up to the one that decides the rounding; digits beyond

@@ -162,27 +162,3 @@ TEST(Numero, FixedPointAmountsFromTheirExactDigits) {
     EXPECT_EQ("12.345,68", FormataFixo(123456789, 4, 2, true));
 }
 
-TEST(Numero, ExactDigitsAgreeWithTheGeneralMethod) {
-    // Random doubles over the range amounts take, and decimal-looking ones
-    // (cents, thousandths) where ties and long runs of 9s appear.
-    std::mt19937_64 g(42);
-    std::uniform_real_distribution<double> expoente(-8, 18);
-    int exatos = 0;
-    for (int i = 0; i < 200000; ++i) {
-        double v;
-        if (i % 3 == 0)
-            v = std::pow(10.0, expoente(g));
-        else if (i % 3 == 1)
-            v = static_cast<double>(g() % 100000000) / 100.0;
-        else
-            v = static_cast<double>(g() % 10000000) / 1000.0 + 0.0005;
-        if (v == 0) continue;
-        Significativos a{}, b{};
-        if (!SignificativosExatos(v, a)) continue;
-        ++exatos;
-        SignificativosGerais(v, b);
-        ASSERT_EQ(std::string(b.digitos, 18), std::string(a.digitos, 18)) << v;
-        ASSERT_EQ(b.expoente, a.expoente) << v;
-    }
-    EXPECT_GT(exatos, 150000);
-}

@@ -2,22 +2,14 @@
 
 #include <cstring>
 
-#include "listas_vetorial.h"
-
 #include "validadores.h"
 
 namespace tavro {
-
-#if TAVRO_BUSCA_X86
-bool BuscaSse2(const char* base, const char* fim, std::string_view valor, std::size_t largura, bool pula);
-bool BuscaAvx2(const char* base, const char* fim, std::string_view valor, std::size_t largura, bool pula);
-#endif
-
 namespace {
 
-// General form, for values the fast scan does not handle (empty, one byte,
-// or holding a line-end byte) and for processors without a vector scan:
-// walks the lines one by one.
+constexpr char kFimDeDados = 26;
+
+// The rule itself, for any list: walks the lines one by one.
 bool ContemLinhaPorLinha(std::string_view dados, std::string_view valor, std::size_t largura, bool pula) {
     const char* p = dados.data();
     const char* fim = p + dados.size();
@@ -69,46 +61,39 @@ bool AchaPorBisseccao(std::string_view dados, std::string_view valor, std::size_
     return false;
 }
 
-using Busca = bool (*)(const char*, const char*, std::string_view, std::size_t, bool);
-Busca buscaForcada = nullptr;
-bool forcadaPortavel = false;
-bool semBisseccao = false;
-
-#if TAVRO_BUSCA_X86
-Busca MelhorBusca() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? BuscaAvx2 : BuscaSse2;
-}
-#endif
-
 }  // namespace
 
-bool ForcaBuscaParaTeste(const char* nome) {
-    buscaForcada = nullptr;
-    const std::string_view n = nome != nullptr ? nome : "";
-    semBisseccao = nome != nullptr && n != "bisseccao";
-    forcadaPortavel = n == "linha" || n == "bisseccao";
-    if (nome == nullptr || forcadaPortavel) return true;
-#if TAVRO_BUSCA_X86
-    if (std::string_view(nome) == "sse2") buscaForcada = BuscaSse2;
-    __builtin_cpu_init();
-    if (std::string_view(nome) == "avx2" && __builtin_cpu_supports("avx2")) buscaForcada = BuscaAvx2;
-#endif
-    return buscaForcada != nullptr;
+bool ListaOrdenada(std::string_view dados, std::size_t largura, bool pula) {
+    std::string_view anterior;
+    bool primeira = true, temAnterior = false;
+    for (std::size_t i = 0; i < dados.size();) {
+        std::size_t fim = dados.find('\n', i);
+        if (fim == std::string_view::npos) fim = dados.size();
+        std::string_view texto = dados.substr(i, fim - i);
+        if (const auto cr = texto.find('\r'); cr != std::string_view::npos) texto = texto.substr(0, cr);
+        if (texto.find(kFimDeDados) != std::string_view::npos) return false;  // the caller cuts there first
+        if (!(primeira && pula)) {
+            const std::string_view chave = texto.substr(0, largura);
+            if (temAnterior && chave < anterior) return false;
+            anterior = chave;
+            temAnterior = true;
+        }
+        primeira = false;
+        i = fim + 1;
+    }
+    return true;
 }
 
-bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pula, bool semFim) {
+bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pula, bool semFim,
+                 bool ordenada) {
     if (valor.size() > largura) return false;
     const bool simples = valor.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos;
-    if (!semBisseccao && simples && AchaPorBisseccao(dados, valor, largura, pula, semFim)) return true;
-#if TAVRO_BUSCA_X86
-    if (!forcadaPortavel && valor.size() >= 2 &&
-        valor.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos) {
-        static const Busca melhor = MelhorBusca();
-        const Busca busca = buscaForcada != nullptr ? buscaForcada : melhor;
-        return busca(dados.data(), dados.data() + dados.size(), valor, largura, pula);
+    if (simples) {
+        if (AchaPorBisseccao(dados, valor, largura, pula, semFim)) return true;
+        // Over lines in order of their keys the bisection misses only what
+        // is not there.
+        if (ordenada && semFim) return false;
     }
-#endif
     return ContemLinhaPorLinha(dados, valor, largura, pula);
 }
 
@@ -133,9 +118,13 @@ bool ArquivoDeCodigosContem(const FonteLista& lista, std::string_view valor, std
             g.caminho = lista.caminho;
             g.versao = lida;
             g.dados = FimDosDados(g.buffer);
+            g.ordenada.reset();
         }
     }
-    return ListaContem(g.buffer.Conteudo().substr(0, g.dados), valor, largura, pula, true);
+    const std::string_view dados = g.buffer.Conteudo().substr(0, g.dados);
+    // Whether the lines are in the order of their keys: once per reading.
+    if (!g.ordenada) g.ordenada = ListaOrdenada(dados, largura, pula);
+    return ListaContem(dados, valor, largura, pula, true, *g.ordenada);
 }
 
 std::size_t FimDosDados(const plataforma::Buffer& lista) {

@@ -13,17 +13,17 @@
 namespace tavro {
 
 // True when some line of `dados` (after the first one when
-// `pulaPrimeiraLinha`) has a key equal to `valor`, byte for byte.
-// `semFim`: the caller already cut `dados` at its first byte 26.
+// `pulaPrimeiraLinha`) has a key equal to `valor`, byte for byte. The real
+// lists are sorted, so a code is looked up by bisection; a miss is trusted
+// when `ordenada` says the lines are in the order of their keys (and
+// `semFim`: the caller already cut `dados` at its first byte 26), and the
+// lines are walked one by one otherwise.
 bool ListaContem(std::string_view dados, std::string_view valor, std::size_t largura, bool pulaPrimeiraLinha,
-                 bool semFim = false);
+                 bool semFim = false, bool ordenada = false);
 
-// Test seam: force one implementation of the scan, without the bisection
-// that comes first ("linha" for the portable one, "sse2", "avx2"), or the
-// bisection before the portable scan ("bisseccao"); nullptr goes back to the
-// bisection and the best scan. False when that implementation is not
-// available here.
-bool ForcaBuscaParaTeste(const char* nome);
+// Whether the keys of the lines (after the first one when
+// `pulaPrimeiraLinha`) never go down, in `dados` cut at its byte 26.
+bool ListaOrdenada(std::string_view dados, std::size_t largura, bool pulaPrimeiraLinha);
 
 // Where a list's data end: its first byte 26, or its end. Found once per
 // reading of the list, not at every check.

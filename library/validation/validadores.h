@@ -70,6 +70,7 @@ struct ListaGuardada {
     std::optional<plataforma::VersaoArquivo> versao;
     plataforma::Buffer buffer;
     std::size_t dados = 0;  // the bytes before the first byte 26, where the list's data end
+    std::optional<bool> ordenada;  // whether its lines are in the order of their keys (once known)
 };
 
 // Where a code list is read from: its path, the file system, and what is

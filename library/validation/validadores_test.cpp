@@ -1,6 +1,7 @@
 // The filters and validators, through the exported functions.
 #include "validadores.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -355,9 +356,9 @@ TEST(ListasDeCodigos, LineForms) {
     for (const auto& c : casos) EXPECT_EQ(c.esperado, ListaContem(c.dados, c.valor, c.largura, c.pula)) << c.nome;
 }
 
-TEST(ListasDeCodigos, FastScanAgreesWithLineByLineOnTheRealList) {
-    // Every code of the real list is found wherever its line falls in the
-    // vector blocks; codes that are not there are not.
+TEST(ListasDeCodigos, EveryCodeOfTheRealListIsFoundByBisection) {
+    // The real list is in order, so a miss of the bisection is trusted:
+    // every code of it is found, codes that are not there are not.
     const std::string dados = [] {
         std::FILE* f = std::fopen(TAVRO_DADOS "/ncm.res", "rb");
         std::string s;
@@ -367,25 +368,23 @@ TEST(ListasDeCodigos, FastScanAgreesWithLineByLineOnTheRealList) {
         return s;
     }();
     ASSERT_GT(dados.size(), 400000u);
-    for (const char* busca : {"linha", "sse2", "avx2", "bisseccao"}) {
-        if (!ForcaBuscaParaTeste(busca)) continue;
-        std::size_t linhas = 0;
-        for (std::size_t i = 0; i < dados.size();) {
-            const std::size_t fim = dados.find('\n', i);
-            const std::string codigo = dados.substr(i, 8);
-            ASSERT_TRUE(ListaContem(dados, codigo, 8, false)) << codigo;
-            ++linhas;
-            if (fim == std::string::npos) break;
-            i = fim + 1;
-        }
-        EXPECT_EQ(10504u, linhas);
-        for (const char* ausente : {"00000000", "99999999", "2206009", "220600900", "Outras"})
-            EXPECT_FALSE(ListaContem(dados, ausente, 8, false)) << ausente;
+    const std::string_view uteis = std::string_view(dados).substr(0, dados.find('\x1a'));
+    ASSERT_TRUE(ListaOrdenada(uteis, 8, false));
+    std::size_t linhas = 0;
+    for (std::size_t i = 0; i < dados.size();) {
+        const std::size_t fim = dados.find('\n', i);
+        const std::string codigo = dados.substr(i, 8);
+        ASSERT_TRUE(ListaContem(uteis, codigo, 8, false, true, true)) << codigo;
+        ++linhas;
+        if (fim == std::string::npos) break;
+        i = fim + 1;
     }
-    ForcaBuscaParaTeste(nullptr);
+    EXPECT_EQ(10504u, linhas);
+    for (const char* ausente : {"00000000", "99999999", "2206009", "220600900", "Outras"})
+        EXPECT_FALSE(ListaContem(uteis, ausente, 8, false, true, true)) << ausente;
 }
 
-// A plain reading of the rule, to compare the vector scan with.
+// A plain reading of the rule, to compare the lookup with.
 namespace {
 bool Referencia(const std::string& dados, const std::string& valor, std::size_t largura, bool pula) {
     const std::string uteis = dados.substr(0, dados.find('\x1a'));
@@ -404,28 +403,41 @@ bool Referencia(const std::string& dados, const std::string& valor, std::size_t 
 }
 }  // namespace
 
-TEST(ListasDeCodigos, VectorScanAgreesWithThePlainRuleOnRandomFiles) {
+TEST(ListasDeCodigos, LookupAgreesWithThePlainRuleOnRandomFiles) {
+    // Random files of pieces (mostly out of order: the lines are walked),
+    // and the same pieces' lines sorted (a miss of the bisection trusted).
     std::mt19937 g(7);
     const std::vector<std::string> pedacos = {"22060090", "2206009", "22060091", "220600", "0101", "\r\n",
                                               "\n",       " desc",   "\x1a",     "\r",     "22",   "x"};
-    const std::vector<std::string> valores = {"22060090", "2206009", "0101", "22", "220600", "2206009 "};
-    for (const char* busca : {"linha", "sse2", "avx2", "bisseccao"}) {
-        if (!ForcaBuscaParaTeste(busca)) continue;  // not on this processor
-        for (int caso = 0; caso < 3000; ++caso) {
-            std::string dados;
-            const int n = std::uniform_int_distribution<int>(0, 120)(g);
-            for (int i = 0; i < n; ++i) {
-                const auto& p = pedacos[std::uniform_int_distribution<std::size_t>(0, pedacos.size() - 1)(g)];
-                if (p == "\x1a" && std::uniform_int_distribution<int>(0, 5)(g) != 0) continue;  // keep 26 rare
-                dados += p;
-            }
-            for (const auto& v : valores)
-                for (bool pula : {false, true})
-                    for (std::size_t largura : {4u, 8u})
-                        ASSERT_EQ(Referencia(dados, v, largura, pula), ListaContem(dados, v, largura, pula))
-                            << busca << " caso " << caso << " valor " << v << " largura " << largura << " pula "
-                            << pula;
+    const std::vector<std::string> valores = {"22060090", "2206009", "0101", "22", "220600", "2206009 ", "3"};
+    for (int caso = 0; caso < 3000; ++caso) {
+        std::string dados;
+        const int n = std::uniform_int_distribution<int>(0, 120)(g);
+        for (int i = 0; i < n; ++i) {
+            const auto& p = pedacos[std::uniform_int_distribution<std::size_t>(0, pedacos.size() - 1)(g)];
+            if (p == "\x1a" && std::uniform_int_distribution<int>(0, 5)(g) != 0) continue;  // keep 26 rare
+            dados += p;
         }
+        if (caso % 2 == 1) {  // its lines, sorted, each ending in CR LF or LF
+            std::vector<std::string> linhas;
+            std::string uteis = dados.substr(0, dados.find('\x1a'));
+            for (std::size_t i = 0; i <= uteis.size();) {
+                const std::size_t fim = std::min(uteis.find('\n', i), uteis.size());
+                linhas.push_back(uteis.substr(i, fim - i));
+                i = fim + 1;
+            }
+            std::sort(linhas.begin(), linhas.end());
+            dados.clear();
+            for (const auto& l : linhas) dados += l + (std::uniform_int_distribution<int>(0, 1)(g) ? "\r\n" : "\n");
+        }
+        const std::string_view uteis = std::string_view(dados).substr(0, dados.find('\x1a'));
+        for (bool pula : {false, true})
+            for (std::size_t largura : {4u, 8u}) {
+                const bool ordenada = ListaOrdenada(uteis, largura, pula);
+                for (const auto& v : valores)
+                    ASSERT_EQ(Referencia(dados, v, largura, pula), ListaContem(uteis, v, largura, pula, true, ordenada))
+                        << "caso " << caso << " valor " << v << " largura " << largura << " pula " << pula
+                        << " ordenada " << ordenada;
+            }
     }
-    ForcaBuscaParaTeste(nullptr);
 }
