@@ -3,8 +3,9 @@
 or from the layers below it; programs only from the public header and the
 helpers they are given. Prints the folder graph; exits 1 on a violation.
 
-    platform -> text -> validation -> core -> records -> checker -> exports
+    platform -> text -> validation -> core -> records -> catalogue -> checker -> exports
     records: cat10207, cat9807, registro10 (none includes another)
+    catalogue: catalogo (every record export and its record)
     checker: conferencia (runs the records' tables over finished files)
 """
 import os
@@ -22,17 +23,21 @@ CAMADAS = {
     'library/cat10207': 4,
     'library/cat9807': 4,
     'library/registro10': 4,
-    'library/conferencia': 5,
-    'library/exports': 6,
+    'library/catalogo': 5,
+    'library/conferencia': 6,
+    'library/exports': 7,
 }
 # Folders every library file may include, whatever its layer: the public
-# header (its types) and the export list as data.
-NEUTRAS = {'include/tavrolib', 'library'}
+# header (its types) and the export list as data, with the tables generated
+# from it.
+NEUTRAS = {'include/tavrolib', 'library', 'gerados'}
 # What programs may include besides their own folder.
 PROGRAMAS = {
-    # tavro: the pure list validators (validar) and the checker, which needs
-    # no run (conferir streams its findings without a report file).
-    'tools/tavro': {'include/tavrolib', 'library/text', 'gerados', 'data', 'library/validation', 'library/conferencia'},
+    # tavro: the pure list validators (validar), the catalogue of records
+    # (the layout a line implies, the fields of each record) and the checker,
+    # which needs no run (conferir streams its findings without a report file).
+    'tools/tavro': {'include/tavrolib', 'library/text', 'gerados', 'data', 'library/validation', 'library/catalogo',
+                    'library/conferencia'},
     'demo': {'include/tavrolib', 'library/text', 'data'},
     'fuzz': {'include/tavrolib', 'gerados', 'data', 'tests/apoio'},
     'bench': {'include/tavrolib', 'gerados'},

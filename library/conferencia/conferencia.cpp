@@ -7,13 +7,11 @@
 #include <memory>
 #include <optional>
 
-#include "cat10207/registros_cat10207.h"
-#include "cat9807/registros_cat9807.h"
+#include "catalogo/catalogo.h"
 #include "core/estado.h"
 #include "core/numero.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"
-#include "registro10/registro10.h"
 #include "text/cp1252.h"
 #include "text/filtros.h"
 #include "text/texto.h"
@@ -21,25 +19,6 @@
 
 namespace tavro {
 namespace {
-
-// The record of a type in a layout.
-const DefRegistro* DefDe(std::string_view tipo, Leiaute leiaute) {
-    if (tipo == "10") return &kRegistro10_CAT10207;
-    if (leiaute == Leiaute::CAT9807) {
-        if (tipo == "20") return &kRegistro20_CAT9807;
-        if (tipo == "21") return &kRegistro21_CAT9807;
-        if (tipo == "22") return &kRegistro22_CAT9807;
-        if (tipo == "90") return &kRegistro90_CAT9807;
-        return nullptr;
-    }
-    if (tipo == "20") return &kRegistro20_CAT10207;
-    if (tipo == "30") return &kRegistro30_CAT10207;
-    if (tipo == "40") return &kRegistro40_CAT10207;
-    if (tipo == "50") return &kRegistro50_CAT10207;
-    if (tipo == "60") return &kRegistro60_CAT10207;
-    if (tipo == "90") return &kRegistro90_CAT10207;
-    return nullptr;
-}
 
 // A label as the report shows it: no padding, no final colon.
 std::string RotuloLimpo(std::string_view r) {
@@ -165,38 +144,6 @@ bool PercorreLinhas(FonteDeBytes& fonte, F&& linha) {
     return true;
 }
 
-// The layout the file's record types tell: a 21 or 22 belongs to CAT 98/07,
-// a 30 to 60 to CAT 102/07; without them, the number of fields of a record
-// 20, then of a record 90, when it is one layout's; else CAT 102/07.
-class LeiauteDosTipos {
-public:
-    void Linha(std::string_view conteudo) {
-        if (porTipo_ != Leiaute::Ambos) return;
-        const std::string_view tipo = conteudo.substr(0, conteudo.find('|'));
-        if (tipo == "21" || tipo == "22") {
-            porTipo_ = Leiaute::CAT9807;
-        } else if (tipo == "30" || tipo == "40" || tipo == "50" || tipo == "60") {
-            porTipo_ = Leiaute::CAT10207;
-        } else if (tipo == "20" || tipo == "90") {
-            Leiaute& pelosCampos = tipo == "20" ? por20_ : por90_;
-            if (pelosCampos != Leiaute::Ambos) return;
-            const auto n = static_cast<std::size_t>(std::count(conteudo.begin(), conteudo.end(), '|'));
-            if (DefDe(tipo, Leiaute::CAT10207)->campos.size() == n)
-                pelosCampos = Leiaute::CAT10207;
-            else if (DefDe(tipo, Leiaute::CAT9807)->campos.size() == n)
-                pelosCampos = Leiaute::CAT9807;
-        }
-    }
-    Leiaute Resultado() const {
-        for (const Leiaute l : {porTipo_, por20_, por90_})
-            if (l != Leiaute::Ambos) return l;
-        return Leiaute::CAT10207;
-    }
-
-private:
-    Leiaute porTipo_ = Leiaute::Ambos, por20_ = Leiaute::Ambos, por90_ = Leiaute::Ambos;
-};
-
 // The byte findings that may repeat on every line, each reported on its
 // first lines only.
 enum class FalhaDeBytes : std::uint8_t { SemFim, LF, CR, Vazia, Utf8, SemEquivalente, Quantas };
@@ -263,8 +210,9 @@ public:
                                     " linhas no arquivo, relatadas as " + std::to_string(kMaximoPorFalhaDeBytes) +
                                     " primeiras"});
         }
-        for (const int i : {0, 1, 8})
-            if (registros_[static_cast<std::size_t>(i)].OK == 0)
+        const auto obrigatorios = TiposObrigatorios();
+        for (int i = 0; i < kNumTipos; ++i)
+            if (obrigatorios[static_cast<std::size_t>(i)] && registros_[static_cast<std::size_t>(i)].OK == 0)
                 achados_.push_back({numero_, kTipos[i], 0, "", Natureza::Registro, MensagemObrigatorio(i)});
         for (const Achado& a : achados_) achou_(a);
     }
@@ -498,13 +446,14 @@ std::string_view NomeDaNatureza(Natureza n) {
 
 bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista* ncm,
                   const std::function<void(const Achado&)>& achou) {
-    LeiauteDosTipos leiaute;
+    LeiauteDoArquivo leiaute;
     std::uint64_t tamanho = 0;
     bool primeira = true;
     const bool lido = PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha, std::uint64_t, std::uint64_t depois) {
         if (primeira && conteudo.starts_with(kMarca)) conteudo.remove_prefix(kMarca.size());
         primeira = false;
-        leiaute.Linha(conteudo);
+        leiaute.Linha(conteudo.substr(0, conteudo.find('|')),
+                      static_cast<std::size_t>(std::count(conteudo.begin(), conteudo.end(), '|')));
         tamanho = depois;
     });
     if (!lido) return false;

@@ -106,7 +106,8 @@ void AoSair() {
 
 }  // namespace
 
-std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
+std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada,
+                            const std::array<bool, kNumTipos>& obrigatorios) {
     auto& ex = Execucao();
     if (ex.Iniciado) return -1;  // a run is going on: refused silently
     auto& so = So();
@@ -167,7 +168,7 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada) {
     for (int i = 0; i < kNumTipos; ++i) {
         auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
         r.Nome = kTipos[i];
-        r.Obrigatorio = r.Nome == "10" || r.Nome == "20" || r.Nome == "90";
+        r.Obrigatorio = obrigatorios[static_cast<std::size_t>(i)];
         r.OK = r.Erros = r.Obs = 0;
     }
     return 0;

@@ -1,9 +1,12 @@
 // The run: its start, its end and the start guard that every record passes.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <string_view>
 
+#include "estado.h"
 #include "text/cp1252.h"
 
 namespace tavro {
@@ -15,9 +18,11 @@ inline constexpr std::int32_t kVersao = 101;
 inline constexpr std::string_view kMensagemHerdada = "Erro. Esta execução pertence ao processo que a iniciou"_w;
 
 // Starts a run in the output directory with the code lists of the input
-// directory: 0, or -1 (a run is going on, a check failed, or a file of an
-// earlier run could not be deleted).
-std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada);
+// directory, the types a file must hold being `obrigatorios` (in the order
+// of TabRegistros): 0, or -1 (a run is going on, a check failed, or a file
+// of an earlier run could not be deleted).
+std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada,
+                            const std::array<bool, kNumTipos>& obrigatorios);
 
 // Ends the run, writing its log; nothing without a run.
 void FinalizaExecucao();

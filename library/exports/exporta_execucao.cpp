@@ -1,4 +1,5 @@
 // The run exports and the message handler.
+#include "catalogo/catalogo.h"
 #include "core/execucao.h"
 
 #include "core/estado.h"
@@ -15,7 +16,8 @@ TAVRO_API std::int32_t TAVRO_CALL Info_Versao(void) { return tavro::kVersao; }
 TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida, const char* diretorio_entrada) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
         return tavro::NaVez(std::int32_t{-1}, [&] {
-            return tavro::IniciaExecucao(tavro::Texto(diretorio_saida), tavro::Texto(diretorio_entrada));
+            return tavro::IniciaExecucao(tavro::Texto(diretorio_saida), tavro::Texto(diretorio_entrada),
+                                         tavro::TiposObrigatorios());
         });
     });
 }

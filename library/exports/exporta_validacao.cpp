@@ -29,18 +29,15 @@ void Entrega(char** destino, const std::string& resultado) {
 
 bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string EstadoExecucao::*arquivo,
              ListaGuardada ListasDaThread::*guardada, std::string_view nome, std::string_view valor) {
-    // The path, the platform in use and, in a run, a handle of its input
-    // folder of this call's own (the run may end meanwhile), in one turn.
-    std::string caminho;
-    plataforma::Plataforma* so = nullptr;
-    plataforma::Arquivo pasta = plataforma::kSemArquivo;
+    // In one turn, with the run's own handle of its input folder: a check
+    // is one status call (and, when the list changed, its reading), cheaper
+    // than a handle of this call's own.
+    bool ok = false;
     LendoOEstado([&] {
-        caminho = Execucao().*arquivo;
-        so = &So();
-        if (Execucao().Iniciado) pasta = so->DuplicaPasta(Execucao().PastaEntrada);
+        const EstadoExecucao& ex = Execucao();
+        const plataforma::Arquivo pasta = ex.Iniciado ? ex.PastaEntrada : plataforma::kSemArquivo;
+        ok = valida(valor, FonteLista{ex.*arquivo, So(), ListasGuardadas().*guardada, false, pasta, nome});
     });
-    const bool ok = valida(valor, FonteLista{caminho, *so, ListasGuardadas().*guardada, false, pasta, nome});
-    so->FechaPasta(pasta);
     AparaBufferDeListas();  // outside the library's turn: only this thread's buffer
     return ok;
 }

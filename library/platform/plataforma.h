@@ -117,8 +117,6 @@ public:
     // opened; `longoDemais` then says whether its length was the reason.
     virtual Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) = 0;
     virtual void FechaPasta(Arquivo pasta) = 0;
-    // A second handle of a held folder, for use outside the library's turn.
-    virtual Arquivo DuplicaPasta(Arquivo pasta) = 0;
     // At a name of a held folder: what stands there (a link not followed),
     // and its removal.
     virtual Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) = 0;
@@ -179,7 +177,6 @@ public:
     Travamento TravaPasta(Arquivo p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
     Arquivo AbrePasta(const std::string& c, bool& l) override { return alvo_.AbrePasta(c, l); }
     void FechaPasta(Arquivo p) override { alvo_.FechaPasta(p); }
-    Arquivo DuplicaPasta(Arquivo p) override { return alvo_.DuplicaPasta(p); }
     Tipo TipoNaPasta(Arquivo p, const std::string& n) override { return alvo_.TipoNaPasta(p, n); }
     bool ApagaNaPasta(Arquivo p, const std::string& n) override { return alvo_.ApagaNaPasta(p, n); }
     Arquivo CriaNaPasta(Arquivo p, const std::string& n) override { return alvo_.CriaNaPasta(p, n); }

@@ -191,12 +191,6 @@ public:
         if (pasta != kSemArquivo) ::close(static_cast<int>(pasta));
     }
 
-    Arquivo DuplicaPasta(Arquivo pasta) override {
-        if (pasta == kSemArquivo) return kSemArquivo;
-        const int fd = ::fcntl(static_cast<int>(pasta), F_DUPFD_CLOEXEC, 0);
-        return fd < 0 ? kSemArquivo : fd;
-    }
-
     Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) override {
         struct stat st;
         if (::fstatat(static_cast<int>(pasta), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Tipo::Nada;

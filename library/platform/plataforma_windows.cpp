@@ -86,15 +86,6 @@ public:
         delete &DaPasta(pasta);
     }
 
-    Arquivo DuplicaPasta(Arquivo pasta) override {
-        if (pasta == kSemArquivo) return kSemArquivo;
-        HANDLE copia = nullptr;
-        if (!::DuplicateHandle(::GetCurrentProcess(), DaPasta(pasta).h, ::GetCurrentProcess(), &copia, 0, FALSE,
-                               DUPLICATE_SAME_ACCESS))
-            return kSemArquivo;
-        return reinterpret_cast<Arquivo>(new PastaAberta{copia, DaPasta(pasta).caminho});
-    }
-
     Tipo TipoNaPasta(Arquivo pasta, const std::string& nome) override {
         const DWORD a = Atributos(DaPasta(pasta).caminho + nome);
         if (a == INVALID_FILE_ATTRIBUTES) return Tipo::Nada;

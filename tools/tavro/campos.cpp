@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "catalogo/catalogo.h"
 #include "conferencia/conferencia.h"
 #include "gerar.h"
 #include "tavrolib/tavrolib.h"
@@ -11,19 +12,6 @@
 
 namespace tavro::cli {
 namespace {
-
-struct Exportacao {
-    const char* nome;
-    const char* tipo;
-    int cat;
-    int argumentos;
-};
-
-constexpr Exportacao kRegistros[] = {
-#define TAVRO_REGISTRO(nome, tipo, cat, n) {#nome, #tipo, cat, n},
-#include "registros.inc"
-#undef TAVRO_REGISTRO
-};
 
 std::string Descricao(const tavro::CampoDescrito& c) {
     std::string d = (c.especie == "numero" ? std::string("número") : std::string(c.especie)) + ", até " + std::to_string(c.maximo);
@@ -36,13 +24,14 @@ std::string Descricao(const tavro::CampoDescrito& c) {
 int MostraCampos(bool json, std::ostream& out) {
     if (json) out << "{";
     bool primeiro = true;
-    for (const Exportacao& e : kRegistros) {
+    for (const tavro::EntradaDoCatalogo& e : tavro::Catalogo()) {
+        const int cat = e.leiaute == tavro::Leiaute::CAT9807 ? 9807 : 10207;
         // A record whose export takes no argument (the trailers) has fields
         // the library computes: none for the host to send.
-        const auto campos = e.argumentos > 0 ? tavro::CamposDoRegistro(e.tipo, e.cat) : std::vector<tavro::CampoDescrito>{};
+        const auto campos = e.argumentos > 0 ? tavro::CamposDoRegistro(e.tipo, cat) : std::vector<tavro::CampoDescrito>{};
         if (json) {
-            out << (primeiro ? "" : ",") << Json(e.nome) << ":{\"registro\":" << Json(e.tipo)
-                << ",\"leiaute\":" << e.cat << ",\"campos\":[";
+            out << (primeiro ? "" : ",") << Json(e.exportacao) << ":{\"registro\":" << Json(e.tipo)
+                << ",\"leiaute\":" << cat << ",\"campos\":[";
             for (std::size_t i = 0; i < campos.size(); ++i) {
                 const auto& c = campos[i];
                 out << (i ? "," : "") << "{\"rotulo\":" << Json(ConverteParaUtf8(c.rotulo))
@@ -52,14 +41,14 @@ int MostraCampos(bool json, std::ostream& out) {
             }
             // The codes of the record's messages and the field each concerns.
             out << "],\"mensagens\":[";
-            const auto mensagens = e.argumentos > 0 ? tavro::MensagensDoRegistro(e.tipo, e.cat)
+            const auto mensagens = e.argumentos > 0 ? tavro::MensagensDoRegistro(e.tipo, cat)
                                                     : std::vector<tavro::MensagemDescrita>{};
             for (std::size_t i = 0; i < mensagens.size(); ++i)
                 out << (i ? "," : "") << "{\"codigo\":" << Json(mensagens[i].codigo)
                     << ",\"campo\":" << mensagens[i].campo << "}";
             out << "]}";
         } else {
-            out << (primeiro ? "" : "\n") << e.nome << " (registro " << e.tipo << "): ";
+            out << (primeiro ? "" : "\n") << e.exportacao << " (registro " << e.tipo << "): ";
             if (campos.empty()) out << "sem argumentos; os campos são calculados pela biblioteca.\n";
             else out << campos.size() << " campos\n";
             for (std::size_t i = 0; i < campos.size(); ++i) {

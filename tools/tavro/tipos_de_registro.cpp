@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "amostra.h"
+#include "catalogo/catalogo.h"
 #include "tavrolib/tavrolib.h"
 
 namespace tavro::cli {
@@ -71,21 +72,12 @@ std::string CamposEsperados(std::string_view tipo, Leiaute leiaute) {
 }
 
 Leiaute LeiauteImplicito(std::string_view tipo, int campos) {
-    // The layout of the only export that takes such a line, if one layout has it.
-    Leiaute achado = D;
-    for (const auto& t : kExportacoes) {
-        if (t.tipo != tipo || t.campos != campos || t.leiaute == D) continue;
-        if (achado != D && achado != t.leiaute) return D;
-        achado = t.leiaute;
+    // The library's rule for one line.
+    switch (tavro::LeiauteDaLinha(tipo, static_cast<std::size_t>(campos))) {
+        case tavro::Leiaute::CAT10207: return A;
+        case tavro::Leiaute::CAT9807: return B;
+        default: return D;
     }
-    if (achado != D) return achado;
-    // Otherwise the layout of the type, whatever its number of fields.
-    for (const auto& t : kExportacoes) {
-        if (t.tipo != tipo || t.leiaute == D) continue;
-        if (achado != D && achado != t.leiaute) return D;
-        achado = t.leiaute;
-    }
-    return achado;
 }
 
 std::string_view Nome(Leiaute l) {
