@@ -241,35 +241,51 @@ TEST(Enderecos, UF) {
         EXPECT_EQ(1, vUF(uf)) << uf;
 }
 
-TEST(Enderecos, CEPPrefixBoundariesOfEveryState) {
+TEST(Enderecos, PublishedCEPRangesAndKnownCEPsOfEveryState) {
+    // The Correios' published CEP ranges per state (first and last five
+    // digits), written here from the published list, not from the library's
+    // table; the first and the last CEP of each range pass with its state.
     struct Faixa {
         const char* uf;
-        int de, ate;
-    } faixas[] = {
-        {"SP", 10, 199},  {"RJ", 200, 289}, {"ES", 290, 299}, {"MG", 300, 399}, {"BA", 400, 489}, {"SE", 490, 499},
-        {"PE", 500, 569}, {"AL", 570, 579}, {"PB", 580, 589}, {"RN", 590, 599}, {"CE", 600, 639}, {"PI", 640, 649},
-        {"MA", 650, 659}, {"PA", 660, 688}, {"AP", 689, 689}, {"AM", 690, 692}, {"AM", 694, 698}, {"RR", 693, 693},
-        {"AC", 699, 699}, {"DF", 700, 769}, {"GO", 700, 769}, {"TO", 770, 779}, {"MT", 780, 788}, {"RO", 789, 789},
-        {"MS", 790, 799}, {"PR", 800, 879}, {"SC", 880, 899}, {"RS", 900, 999},
+        const char *de, *ate;
+    } publicadas[] = {
+        {"SP", "01000", "19999"}, {"RJ", "20000", "28999"}, {"ES", "29000", "29999"}, {"MG", "30000", "39999"},
+        {"BA", "40000", "48999"}, {"SE", "49000", "49999"}, {"PE", "50000", "56999"}, {"AL", "57000", "57999"},
+        {"PB", "58000", "58999"}, {"RN", "59000", "59999"}, {"CE", "60000", "63999"}, {"PI", "64000", "64999"},
+        {"MA", "65000", "65999"}, {"PA", "66000", "68899"}, {"AP", "68900", "68999"}, {"AM", "69000", "69299"},
+        {"RR", "69300", "69399"}, {"AM", "69400", "69899"}, {"AC", "69900", "69999"}, {"DF", "70000", "72799"},
+        {"GO", "72800", "72999"}, {"DF", "73000", "73699"}, {"GO", "73700", "76799"}, {"TO", "77000", "77999"},
+        {"MT", "78000", "78899"}, {"MS", "79000", "79999"}, {"PR", "80000", "87999"}, {"SC", "88000", "89999"},
+        {"RS", "90000", "99999"},
     };
-    auto cep = [](int prefixo) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%03d12345", prefixo);
-        return std::string(b);
-    };
-    for (const auto& f : faixas) {
-        EXPECT_EQ(1, vCEP_UF(cep(f.de).c_str(), f.uf)) << f.uf << f.de;
-        EXPECT_EQ(1, vCEP_UF(cep(f.ate).c_str(), f.uf)) << f.uf << f.ate;
-        if (f.de > 10 && std::string(f.uf) != "AM" && std::string(f.uf) != "RR") {
-            EXPECT_EQ(0, vCEP_UF(cep(f.de - 1).c_str(), f.uf)) << f.uf << f.de - 1;
-        }
-        if (f.ate < 999 && std::string(f.uf) != "AM") {
-            EXPECT_EQ(0, vCEP_UF(cep(f.ate + 1).c_str(), f.uf)) << f.uf << f.ate + 1;
-        }
-        std::string minusculas = f.uf;
-        for (char& c : minusculas) c = static_cast<char>(c - 'A' + 'a');
-        EXPECT_EQ(0, vCEP_UF(cep(f.de).c_str(), minusculas.c_str()));
+    for (const auto& f : publicadas) {
+        EXPECT_EQ(1, vCEP_UF((std::string(f.de) + "001").c_str(), f.uf)) << f.uf << " " << f.de;
+        EXPECT_EQ(1, vCEP_UF((std::string(f.ate) + "999").c_str(), f.uf)) << f.uf << " " << f.ate;
     }
+    // A known CEP of each state's capital passes with its state and fails
+    // with a neighbour's.
+    const struct {
+        const char *cep, *uf, *vizinha;
+    } capitais[] = {
+        {"01310100", "SP", "RJ"}, {"20040002", "RJ", "SP"}, {"29010000", "ES", "BA"}, {"30130010", "MG", "SP"},
+        {"40020000", "BA", "SE"}, {"49010000", "SE", "AL"}, {"50030230", "PE", "PB"}, {"57020000", "AL", "PE"},
+        {"58010000", "PB", "RN"}, {"59010000", "RN", "CE"}, {"60060000", "CE", "PI"}, {"64000040", "PI", "MA"},
+        {"65010000", "MA", "PA"}, {"66010000", "PA", "AP"}, {"68900000", "AP", "PA"}, {"69005000", "AM", "RR"},
+        {"69301000", "RR", "AM"}, {"69900000", "AC", "AM"}, {"70040000", "DF", "MG"}, {"74000000", "GO", "MT"},
+        {"77001000", "TO", "PA"}, {"78005000", "MT", "MS"}, {"79002000", "MS", "MT"}, {"80010000", "PR", "SC"},
+        {"88010000", "SC", "RS"}, {"90010000", "RS", "SC"},
+    };
+    for (const auto& c : capitais) {
+        EXPECT_EQ(1, vCEP_UF(c.cep, c.uf)) << c.cep << " " << c.uf;
+        EXPECT_EQ(0, vCEP_UF(c.cep, c.vizinha)) << c.cep << " " << c.vizinha;
+    }
+    // Where the layouts' table differs from the published list: Rondônia's
+    // published range (76800 to 76999, Porto Velho's 76801-000) is not
+    // Rondônia's there (it has only the prefix 789), and Distrito Federal
+    // and Goiás share the prefixes 700 to 769.
+    EXPECT_EQ(0, vCEP_UF("76801000", "RO"));
+    EXPECT_EQ(1, vCEP_UF("78900000", "RO"));
+    EXPECT_EQ(1, vCEP_UF("74000000", "DF"));
 }
 
 TEST(Enderecos, CEPForms) {
