@@ -34,16 +34,23 @@ bool UFValida(std::string_view uf) {
     return false;
 }
 
-bool CEPValidoParaUF(std::string_view cep, std::string_view uf) {
-    if (EmBranco(cep)) return false;
+Motivo MotivoDoCEP(std::string_view cep, std::string_view uf) {
+    if (EmBranco(cep)) return Motivo::EmBranco;
     const auto prefixo = LeInteiro(cep.substr(0, 3));
     const auto numero = LeInteiro(cep);
-    if (!prefixo || !numero || *numero <= 1000000) return false;
+    if (!prefixo || !numero) return Motivo::NaoSoDigitos;
+    if (*numero <= 1000000) return Motivo::ValorBaixo;
     const std::string_view final = cep.size() >= 6 ? cep.substr(5, 3) : std::string_view();
-    if (SemBrancos(final).size() != 3) return false;
-    for (const auto& f : kFaixas)
-        if (uf == f.uf && *prefixo >= f.de && *prefixo <= f.ate) return true;
-    return false;
+    if (SemBrancos(final).size() != 3) return Motivo::QuantidadeDigitos;
+    bool ufConhecida = false;
+    for (const auto& f : kFaixas) {
+        if (uf != f.uf) continue;
+        ufConhecida = true;
+        if (*prefixo >= f.de && *prefixo <= f.ate) return Motivo::Nenhum;
+    }
+    return ufConhecida ? Motivo::CEPDeOutraUF : Motivo::UFDesconhecida;
 }
+
+bool CEPValidoParaUF(std::string_view cep, std::string_view uf) { return MotivoDoCEP(cep, uf) == Motivo::Nenhum; }
 
 }  // namespace tavro

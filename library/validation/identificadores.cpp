@@ -59,13 +59,18 @@ bool CNPJValido(std::string_view cnpj) {
     return k1 == (*d)[12] && k2 == (*d)[13];
 }
 
-bool IdentificadorValido(std::string_view d, Identificador aceita) {
-    const bool cpf = d.size() == 11 && aceita == Identificador::CPFouCNPJ;
-    if (!cpf && d.size() != 14) return false;
+Motivo MotivoDoIdentificador(std::string_view d, Identificador aceita) {
+    if (d.empty()) return Motivo::EmBranco;
     for (const char c : d)
-        if (c < '0' || c > '9') return false;
-    if (d.find_first_not_of(d[0]) == std::string_view::npos) return false;
-    return cpf ? CPFValido(d) : CNPJValido(d);
+        if (c < '0' || c > '9') return Motivo::NaoSoDigitos;
+    const bool cpf = d.size() == 11 && aceita == Identificador::CPFouCNPJ;
+    if (!cpf && d.size() != 14) return Motivo::QuantidadeDigitos;
+    if (d.find_first_not_of(d[0]) == std::string_view::npos) return Motivo::DigitoRepetido;
+    return (cpf ? CPFValido(d) : CNPJValido(d)) ? Motivo::Nenhum : Motivo::DigitoVerificador;
+}
+
+bool IdentificadorValido(std::string_view d, Identificador aceita) {
+    return MotivoDoIdentificador(d, aceita) == Motivo::Nenhum;
 }
 
 }  // namespace tavro

@@ -48,6 +48,22 @@ bool IdentificadorValido(std::string_view digitos, Identificador aceita);
 bool UFValida(std::string_view uf);
 bool CEPValidoParaUF(std::string_view cep, std::string_view uf);
 
+// Why a value fails those rules, or nothing when it passes: the yes-or-no
+// rules above are these, so a reason and a verdict never disagree.
+enum class Motivo : std::uint8_t {
+    Nenhum,
+    EmBranco,
+    NaoSoDigitos,      // not made of digits alone
+    QuantidadeDigitos, // not as many digits as the identifier or the CEP has
+    DigitoRepetido,    // one digit repeated
+    DigitoVerificador, // the check digits do not match
+    ValorBaixo,        // a CEP of value 1000000 or below
+    UFDesconhecida,
+    CEPDeOutraUF,
+};
+Motivo MotivoDoIdentificador(std::string_view digitos, Identificador aceita);
+Motivo MotivoDoCEP(std::string_view cep, std::string_view uf);
+
 // Enumerations and fixed sets.
 bool LeiauteValido(std::string_view v);
 bool CSTValido(std::string_view v);

@@ -457,3 +457,38 @@ TEST(ListasDeCodigos, LookupAgreesWithThePlainRuleOnRandomFiles) {
             }
     }
 }
+
+TEST(Motivos, EachRefusalHasItsReason) {
+    const struct {
+        const char* valor;
+        Identificador aceita;
+        Motivo esperado;
+    } identificadores[] = {
+        {"52998224725", Identificador::CPFouCNPJ, Motivo::Nenhum},
+        {"11222333000181", Identificador::CNPJ, Motivo::Nenhum},
+        {"", Identificador::CNPJ, Motivo::EmBranco},
+        {"529.982.247-25", Identificador::CPFouCNPJ, Motivo::NaoSoDigitos},
+        {"1000000028", Identificador::CPFouCNPJ, Motivo::QuantidadeDigitos},
+        {"52998224725", Identificador::CNPJ, Motivo::QuantidadeDigitos},  // a CPF where only a CNPJ goes
+        {"11111111111", Identificador::CPFouCNPJ, Motivo::DigitoRepetido},
+        {"00000000000000", Identificador::CNPJ, Motivo::DigitoRepetido},
+        {"52998224726", Identificador::CPFouCNPJ, Motivo::DigitoVerificador},
+    };
+    for (const auto& c : identificadores) {
+        EXPECT_EQ(c.esperado, MotivoDoIdentificador(c.valor, c.aceita)) << c.valor;
+        EXPECT_EQ(c.esperado == Motivo::Nenhum, IdentificadorValido(c.valor, c.aceita)) << c.valor;
+    }
+    const struct {
+        const char *cep, *uf;
+        Motivo esperado;
+    } ceps[] = {
+        {"01310100", "SP", Motivo::Nenhum},     {"", "SP", Motivo::EmBranco},
+        {"0131O100", "SP", Motivo::NaoSoDigitos}, {"01000000", "SP", Motivo::ValorBaixo},
+        {"1310100", "SP", Motivo::QuantidadeDigitos}, {"01310100", "XX", Motivo::UFDesconhecida},
+        {"20040002", "SP", Motivo::CEPDeOutraUF},
+    };
+    for (const auto& c : ceps) {
+        EXPECT_EQ(c.esperado, MotivoDoCEP(c.cep, c.uf)) << c.cep << " " << c.uf;
+        EXPECT_EQ(c.esperado == Motivo::Nenhum, vCEP_UF(c.cep, c.uf) == 1) << c.cep << " " << c.uf;
+    }
+}

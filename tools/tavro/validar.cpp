@@ -67,26 +67,32 @@ std::string SoDigitos(std::string_view s) {
     return r;
 }
 
-std::string Digitos(std::string_view quais, std::size_t tem, std::size_t sao) {
-    return "o " + std::string(quais) + " tem " + std::to_string(tem) + " dígito(s); são " + std::to_string(sao);
+// The library's reason, in words.
+std::string EmPalavras(Motivo m, std::string_view quais, const std::string& a, const std::string& b) {
+    switch (m) {
+        case Motivo::EmBranco: return "em branco";
+        case Motivo::NaoSoDigitos: return "o " + std::string(quais) + " deve ter só dígitos (e pontuação)";
+        case Motivo::QuantidadeDigitos:
+            return "o " + std::string(quais) + " tem " + std::to_string(a.size()) + " dígito(s); são " +
+                   (quais == "CPF" ? "11" : quais == "CNPJ" ? "14" : quais == "CEP" ? "8" : "11 ou 14");
+        case Motivo::DigitoRepetido: return "um só dígito repetido";
+        case Motivo::DigitoVerificador: return "dígito verificador errado";
+        case Motivo::ValorBaixo: return "o CEP deve ser maior que 01000000";
+        case Motivo::UFDesconhecida: return "UF desconhecida: " + ConverteParaUtf8(b);
+        case Motivo::CEPDeOutraUF: return "o CEP " + a + " não é da UF " + ConverteParaUtf8(b);
+        case Motivo::Nenhum: break;
+    }
+    return "";
 }
 
-// Why a value that failed is invalid, as far as the rule can tell.
-std::string Motivo(const Validador& v, const std::string& a, const std::string& b, const std::string& listas) {
-    const bool soDigitos = !a.empty() && a.find_first_not_of("0123456789") == std::string::npos;
-    if (v.nome == "cpf" || v.nome == "cnpj") {
-        const std::size_t sao = v.nome == "cpf" ? 11 : 14;
-        const std::string quais = v.nome == "cpf" ? "CPF" : "CNPJ";
-        if (!soDigitos) return "o " + quais + " deve ter só dígitos (e pontuação)";
-        if (a.size() != sao) return Digitos(quais, a.size(), sao);
-        if (a.find_first_not_of(a[0]) == std::string::npos) return "um só dígito repetido";
-        return "dígito verificador errado";
-    }
-    if (v.nome == "cep") {
-        if (!soDigitos || a.size() != 8) return soDigitos ? Digitos("CEP", a.size(), 8) : "o CEP deve ter só dígitos";
-        if (vUF(b.c_str()) != 1) return "UF desconhecida: " + ConverteParaUtf8(b);
-        return "o CEP " + a + " não é da UF " + ConverteParaUtf8(b);
-    }
+// Why a value that failed is invalid: the library's own reason where it
+// gives one, else what the rule expects.
+std::string Explica(const Validador& v, const std::string& a, const std::string& b, const std::string& listas) {
+    if (v.nome == "cpf")
+        return a.size() == 14 ? "o CPF tem 14 dígito(s); são 11"
+                              : EmPalavras(MotivoDoIdentificador(a, Identificador::CPFouCNPJ), "CPF", a, b);
+    if (v.nome == "cnpj") return EmPalavras(MotivoDoIdentificador(a, Identificador::CNPJ), "CNPJ", a, b);
+    if (v.nome == "cep") return EmPalavras(MotivoDoCEP(a, b), "CEP", a, b);
     if (v.nome == "uf") return "UF desconhecida";
     if (v.nome == "data") {
         const bool forma = a.size() == 10 && a[2] == '/' && a[5] == '/';
@@ -125,6 +131,8 @@ int Valida(const std::vector<std::string>& args, const std::string& listas, std:
             ok = a.size() == 11 && IdentificadorValido(a, Identificador::CPFouCNPJ);
         else if (v.nome == "cnpj")
             ok = IdentificadorValido(a, Identificador::CNPJ);
+        else if (v.nome == "cep")
+            ok = MotivoDoCEP(a, b) == Motivo::Nenhum;
         else if (v.nome == "cfop")
             ok = NaLista(CFOPValido, listas, "cfop.res", a);
         else if (v.nome == "ncm")
@@ -134,7 +142,7 @@ int Valida(const std::vector<std::string>& args, const std::string& listas, std:
         if (ok)
             out << "válido\n";
         else
-            out << "inválido: " << Motivo(v, a, b, listas) << '\n';
+            out << "inválido: " << Explica(v, a, b, listas) << '\n';
         return ok ? 0 : 1;
     }
     std::cerr << "tavro: tipo desconhecido: " << args[0] << "\n";
