@@ -124,123 +124,181 @@ void MontaLinha(std::string& linha, std::string_view tipo, const Valores& valore
     }
 }
 
-std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
-    if (!VerificaInicio()) return -1;
-    auto& ex = Execucao();
-    ListasDaThread& listas = ListasGuardadas();
-    plataforma::Plataforma& so = So();
-    const FonteLista cfop{ex.ArqCFOP, so, listas.cfop, false, ex.PastaEntrada, "cfop.res"},
-        ncm{ex.ArqNCM, so, listas.ncm, false, ex.PastaEntrada, "ncm.res"};
-    Contexto ctx{NotaAtual(), ex.TabRegistros, ex.SomaNFVCCentavos, &cfop, &ncm};
-    std::vector<std::string> calculados;
-    if (def.calculaValores != nullptr) calculados = def.calculaValores(ctx);
-    // The values as received, each measured once.
-    const std::size_t nCampos = def.campos.size();
-    std::vector<std::string_view>& recebido = Rascunho().recebidos;
-    recebido.resize(nCampos);
-    if (def.calculaValores != nullptr)
-        for (std::size_t i = 0; i < nCampos; ++i) recebido[i] = i < calculados.size() ? calculados[i] : std::string_view();
-    else
-        for (std::size_t i = 0; i < nCampos; ++i)
-            recebido[i] = i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
-    // The adjusted values: views of what was received, or of the strings,
-    // reused from record to record, where a value had to be rewritten.
+// One record's pass through the pipeline: its context, its values as
+// received and as adjusted, and the steps Executa takes in order. The
+// value buffers are the thread's scratch (Rascunho), reused from record to
+// record; a value already as the file holds it stays a view of what was
+// received.
+class Passagem {
+public:
+    explicit Passagem(const DefRegistro& def)
+        : def_(def),
+          ex_(Execucao()),
+          listas_(ListasGuardadas()),
+          cfop_{ex_.ArqCFOP, So(), listas_.cfop, false, ex_.PastaEntrada, "cfop.res"},
+          ncm_{ex_.ArqNCM, So(), listas_.ncm, false, ex_.PastaEntrada, "ncm.res"},
+          ctx_{NotaAtual(), ex_.TabRegistros, ex_.SomaNFVCCentavos, &cfop_, &ncm_},
+          n_(def.campos.size()),
+          recebido_(Rascunho().recebidos),
+          copias_(Rascunho().ajustados),
+          ajustados_(Rascunho().valores),
+          defeitos_(Rascunho().defeitos),
+          valores_(ajustados_, n_, ctx_),
+          indice_(IndiceRegistro(def.tipo)),
+          stat_(indice_ >= 0 ? ex_.TabRegistros[static_cast<std::size_t>(indice_)] : vazio_) {}
+
+    // The values as received, each measured once; a trailer's are computed.
+    void Recebe(std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
+        if (def_.calculaValores != nullptr) calculados_ = def_.calculaValores(ctx_);
+        recebido_.resize(n_);
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (def_.calculaValores != nullptr)
+                recebido_[i] = i < calculados_.size() ? calculados_[i] : std::string_view();
+            else
+                recebido_[i] = i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
+            recebidos += recebido_[i].size();
+        }
+    }
+
+    // Each value adjusted to the file's form and cut to its field's maximum.
     // Amounts arrive with the regional decimal separator; a trailer's are
     // computed in the files' form.
-    const char decimal =
-        def.calculaValores != nullptr ? kSeparadoresDoArquivo.decimal : SeparadoresAtuais().decimal;
-    std::vector<std::string>& copias = Rascunho().ajustados;
-    if (copias.size() < def.campos.size()) copias.resize(def.campos.size());
-    std::vector<std::string_view>& ajustados = Rascunho().valores;
-    ajustados.resize(nCampos);
-    std::vector<Defeito>& defeitos = Rascunho().defeitos;
-    defeitos.resize(nCampos);
-    for (std::size_t i = 0; i < nCampos; ++i) {
-        const Campo& c = def.campos[i];
-        const std::string_view valor = recebido[i];
-        recebidos += valor.size();
-        const Ajustado a = NormalizaCampo(valor, c, decimal, copias[i]);
-        defeitos[i] = a.defeito;
-        ajustados[i] = CortaNoMaximo(a.valor, c);
-    }
-    const Valores valores(ajustados, def.campos.size(), ctx);
-    // The report (title and a line per field) is written only in a block of
-    // the error file: it is made when the record turns out to need one.
-    const auto relata = [&] {
-        if (!ex.ListaRelatorio.empty()) return;
-        ex.ListaRelatorio.Abre().append("REGISTRO ").append(def.tipo);
-        ex.ListaRelatorio.Fecha();
-        const PrefixosDoRelatorio& prefixos = PrefixosDe(def);
-        // A value kept whole (the adjusted value is the text received
-        // itself) holds no byte below 32: every normaliser drops them, or
-        // keeps a value whole only when it is digits and separators.
-        for (std::size_t i = 0; i < def.campos.size(); ++i) {
-            const bool inteiro = ajustados[i].data() == recebido[i].data() && ajustados[i].size() == recebido[i].size();
-            AcrescentaLinhaDoRelatorio(prefixos[i], recebido[i], ajustados[i], inteiro);
-        }
-    };
-
-    const int indice = IndiceRegistro(def.tipo);
-    if (HaRegistroPosterior(indice + 1))
-        ex.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
-
-    const auto erro = [&ex](std::string_view mensagem, std::string_view valor = {}) {
-        ex.ListaErros.Abre().append(mensagem).append(valor);
-        ex.ListaErros.Fecha();
-    };
-    AplicaVerificacoes(def, valores, [&](int, std::string_view mensagem, std::string_view valor) { erro(mensagem, valor); });
-
-    // What the record's own checks cannot see: values that reach the file in
-    // no form, the run's layout, whether its invoice was written, whether
-    // the trailer can still hold it, whether the file can.
-    for (std::size_t i = 0; i < nCampos; ++i)
-        if (defeitos[i] != Defeito::Nenhum)
-            erro(defeitos[i] == Defeito::ValorIlegivel ? kMensagemValorIlegivel : kMensagemCaractereInvalido,
-                 ComoRecebido(recebido[i]));
-    if (def.leiaute != Leiaute::Ambos && ex.LeiauteDaExecucao != Leiaute::Ambos && def.leiaute != ex.LeiauteDaExecucao)
-        erro(kMensagemOutroLeiaute, NomeDoLeiaute(ex.LeiauteDaExecucao));
-
-    TRegistroStat vazio;
-    TRegistroStat& stat = indice >= 0 ? ex.TabRegistros[static_cast<std::size_t>(indice)] : vazio;
-    const auto leiaute = static_cast<std::size_t>(def.leiaute);
-    if (def.naNota == NaNota::Dentro && ex.NotaRejeitada[leiaute])
-        erro("-99   Registro20 da NF rejeitado: este registro não foi gravado"_w);
-    if (def.naNota != NaNota::Fora &&
-        (stat.OK >= kMaximoPorTipo || (def.excedeTrailer != nullptr && def.excedeTrailer(valores))))
-        erro("-98   Limite do Registro90 excedido: este registro não foi gravado"_w);
-    std::string& linha = Rascunho().linha;
-    MontaLinha(linha, def.tipo, valores);
-    if (PassaDoLimite(def, ex, linha)) erro(kMensagemLimiteArquivo);
-
-    if (!ex.ListaObs.empty()) ++stat.Obs;
-
-    std::int32_t resultado = -1;
-    if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) relata();
-    if (ex.ListaErros.empty()) {
-        if (GravaSaida(linha)) {
-            ++stat.OK;
-            if (def.leiaute != Leiaute::Ambos) ex.LeiauteDaExecucao = def.leiaute;
-            if (def.aoAceitar != nullptr) def.aoAceitar(valores);
-            resultado = 0;
-        } else {
-            // Not in the file, so not accepted: it is reported like any
-            // rejected record and changes no state.
-            relata();
-            erro("-97   Registro não gravado: erro ao escrever no arquivo de saída"_w);
+    void Normaliza() {
+        const char decimal =
+            def_.calculaValores != nullptr ? kSeparadoresDoArquivo.decimal : SeparadoresAtuais().decimal;
+        if (copias_.size() < n_) copias_.resize(n_);
+        ajustados_.resize(n_);
+        defeitos_.resize(n_);
+        for (std::size_t i = 0; i < n_; ++i) {
+            const Ajustado a = NormalizaCampo(recebido_[i], def_.campos[i], decimal, copias_[i]);
+            defeitos_[i] = a.defeito;
+            ajustados_[i] = CortaNoMaximo(a.valor, def_.campos[i]);
         }
     }
-    if (resultado != 0) {
-        GravaErros();
-        ++stat.Erros;
+
+    // A record of a type that comes before one already accepted.
+    void ObservaOrdem() {
+        if (HaRegistroPosterior(indice_ + 1))
+            ex_.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
     }
-    if (def.naNota == NaNota::Abre) ex.NotaRejeitada[leiaute] = resultado != 0;
-    if (def.aoFinal != nullptr) {
+
+    // The record's own checks, in their order; then what they cannot see:
+    // values that reach the file in no form, the run's layout, whether the
+    // record's invoice was written, whether the trailer and the file can
+    // still hold it.
+    void Verifica() {
+        AplicaVerificacoes(def_, valores_, [&](int, std::string_view mensagem, std::string_view valor) { Erro(mensagem, valor); });
+        for (std::size_t i = 0; i < n_; ++i)
+            if (defeitos_[i] != Defeito::Nenhum)
+                Erro(defeitos_[i] == Defeito::ValorIlegivel ? kMensagemValorIlegivel : kMensagemCaractereInvalido,
+                     ComoRecebido(recebido_[i]));
+        if (def_.leiaute != Leiaute::Ambos && ex_.LeiauteDaExecucao != Leiaute::Ambos &&
+            def_.leiaute != ex_.LeiauteDaExecucao)
+            Erro(kMensagemOutroLeiaute, NomeDoLeiaute(ex_.LeiauteDaExecucao));
+        const auto leiaute = static_cast<std::size_t>(def_.leiaute);
+        if (def_.naNota == NaNota::Dentro && ex_.NotaRejeitada[leiaute])
+            Erro("-99   Registro20 da NF rejeitado: este registro não foi gravado"_w);
+        if (def_.naNota != NaNota::Fora &&
+            (stat_.OK >= kMaximoPorTipo || (def_.excedeTrailer != nullptr && def_.excedeTrailer(valores_))))
+            Erro("-98   Limite do Registro90 excedido: este registro não foi gravado"_w);
+        MontaLinha(Rascunho().linha, def_.tipo, valores_);
+        if (PassaDoLimite(def_, ex_, Rascunho().linha)) Erro(kMensagemLimiteArquivo);
+    }
+
+    void ContaObservacoes() {
+        if (!ex_.ListaObs.empty()) ++stat_.Obs;
+    }
+
+    // With no error the line goes to the file: the record is counted and
+    // changes the run's state. Otherwise, or when the line could not be
+    // written, its block goes to the error file. A record with observations
+    // gets its report either way.
+    std::int32_t GravaOuRejeita() {
+        std::int32_t resultado = -1;
+        if (!ex_.ListaErros.empty() || !ex_.ListaObs.empty()) Relata();
+        if (ex_.ListaErros.empty()) {
+            if (GravaSaida(Rascunho().linha)) {
+                ++stat_.OK;
+                if (def_.leiaute != Leiaute::Ambos) ex_.LeiauteDaExecucao = def_.leiaute;
+                if (def_.aoAceitar != nullptr) def_.aoAceitar(valores_);
+                resultado = 0;
+            } else {
+                // Not in the file, so not accepted: it is reported like any
+                // rejected record and changes no state.
+                Relata();
+                Erro("-97   Registro não gravado: erro ao escrever no arquivo de saída"_w);
+            }
+        }
+        if (resultado != 0) {
+            GravaErros();
+            ++stat_.Erros;
+        }
+        return resultado;
+    }
+
+    // What follows either outcome: whether the invoice a record 20 opened was
+    // written, and the record's own last step.
+    void Conclui(std::int32_t resultado) {
+        if (def_.naNota == NaNota::Abre) ex_.NotaRejeitada[static_cast<std::size_t>(def_.leiaute)] = resultado != 0;
+        if (def_.aoFinal == nullptr) return;
         try {
-            def.aoFinal();
+            def_.aoFinal();
         } catch (...) {
             EsvaziaListas();  // out of memory half way: the next record starts clean
         }
     }
+
+private:
+    void Erro(std::string_view mensagem, std::string_view valor = {}) {
+        ex_.ListaErros.Abre().append(mensagem).append(valor);
+        ex_.ListaErros.Fecha();
+    }
+
+    // The report (title and a line per field), made only for a record that
+    // gets a block in the error file, and once. A value kept whole (the
+    // adjusted value is the text received itself) holds no byte below 32:
+    // every normaliser drops them, or keeps a value whole only when it is
+    // digits and separators.
+    void Relata() {
+        if (!ex_.ListaRelatorio.empty()) return;
+        ex_.ListaRelatorio.Abre().append("REGISTRO ").append(def_.tipo);
+        ex_.ListaRelatorio.Fecha();
+        const PrefixosDoRelatorio& prefixos = PrefixosDe(def_);
+        for (std::size_t i = 0; i < n_; ++i) {
+            const bool inteiro =
+                ajustados_[i].data() == recebido_[i].data() && ajustados_[i].size() == recebido_[i].size();
+            AcrescentaLinhaDoRelatorio(prefixos[i], recebido_[i], ajustados_[i], inteiro);
+        }
+    }
+
+    const DefRegistro& def_;
+    EstadoExecucao& ex_;
+    ListasDaThread& listas_;
+    const FonteLista cfop_, ncm_;
+    Contexto ctx_;
+    const std::size_t n_;
+    std::vector<std::string> calculados_;
+    std::vector<std::string_view>& recebido_;
+    std::vector<std::string>& copias_;
+    std::vector<std::string_view>& ajustados_;
+    std::vector<Defeito>& defeitos_;
+    const Valores valores_;
+    const int indice_;
+    TRegistroStat vazio_;
+    TRegistroStat& stat_;
+};
+
+// The steps of every record, in order (see the header).
+std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
+    if (!VerificaInicio()) return -1;
+    Passagem passagem(def);
+    passagem.Recebe(argumentos, recebidos);
+    passagem.Normaliza();
+    passagem.ObservaOrdem();
+    passagem.Verifica();
+    passagem.ContaObservacoes();
+    const std::int32_t resultado = passagem.GravaOuRejeita();
+    passagem.Conclui(resultado);
     return resultado;
 }
 

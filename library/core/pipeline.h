@@ -1,10 +1,14 @@
 // The record pipeline. A record is data: its type, its field table (label,
 // maximum, kind, not-filled message) and its ordered checks. ExportaRegistro
-// runs every record through the same steps: start guard, normalisation of
-// every field (cut to its maximum), order check, the record's checks,
-// observation count, write or reject, counters, the record's own change of
-// state. The report (title and field lines) is made only for a record that
-// gets a block in the error file.
+// runs every record through the same steps, in this order: the start guard;
+// the values as received (a trailer's computed); each value normalised and
+// cut to its field's maximum; the order check; the record's checks, then
+// what they cannot see (values that reach the file in no form, the run's
+// layout, the invoice, the limits of the trailer and of the file); the
+// observation count; write or reject, with the counters and the record's
+// own change of state; what follows either outcome. The report (title and
+// field lines) is made only for a record that gets a block in the error
+// file.
 #pragma once
 
 #include <array>
