@@ -92,7 +92,7 @@ constexpr Verificacao kVerificacoes[] = {
 
 // The invoice total in whole cents, exactly as typed; a total that does not
 // read as a number (such as 15/00) adds nothing.
-std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal)).value_or(0); }
+std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal), kSeparadoresDoArquivo.decimal).value_or(0); }
 bool ExcedeSoma(const Valores& v) { return Centavos(v) > kSomaNFVCMaximaCentavos - v.Ctx().somaNFVCCentavos; }
 void SomaTotal(const Valores& v) noexcept { v.Ctx().somaNFVCCentavos += Centavos(v); }
 

@@ -26,7 +26,7 @@ const Verificacao kVerificacoes[] = {kUmTrailerPorArquivo};
 
 std::vector<std::string> Valores90(const Contexto& ctx) {
     return {ContagemAceitos(ctx, "20"), ContagemAceitos(ctx, "21"), ContagemAceitos(ctx, "22"),
-            FormataFixo(ctx.somaNFVCCentavos, 2, 2)};
+            FormataFixo(ctx.somaNFVCCentavos, 2, 2, false, kSeparadoresDoArquivo)};
 }
 
 

@@ -335,7 +335,7 @@ private:
             msg = std::string(kMensagemValorIlegivel) + Eco(valor);
         } else if (normal.defeito == Defeito::CaractereInvalido) {
             msg = std::string(kMensagemCaractereInvalido) + Eco(valor);
-        } else if (normal.valor == valor && (!c.EhValor() || valor.empty() || ValorJaEscrito(valor, c.decimais))) {
+        } else if (normal.valor == valor && (!c.EhValor() || valor.empty() || ValorJaEscrito(valor, c.decimais, kSeparadoresDoArquivo.decimal))) {
             return;
         } else if (dataOuIdentificador && !EmBranco(valor)) {
             const bool data = c.especie == Especie::Data ? LeData(valor).has_value()

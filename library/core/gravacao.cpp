@@ -73,7 +73,7 @@ const std::string& Bloco(bool comErros) {
     return bloco;
 }
 
-std::string Percentual(double valor) { return FormataNumero(valor, 2); }
+std::string Percentual(double valor) { return FormataNumero(valor, 2, false); }
 
 }  // namespace
 
@@ -137,7 +137,7 @@ void GravaLog() {
     const std::int64_t pctTotal =
         total < 1 ? 0 : DezMilesimos(static_cast<double>(totalErros * 100) / static_cast<double>(total));
     Linha(log, "Total\t\t" + std::to_string(totalOK) + "\t" + std::to_string(totalObs) + "\t" +
-                   std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2) + "%\t" +
+                   std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2, false, kSeparadoresDoArquivo) + "%\t" +
                    std::to_string(total));
     Acrescenta(ex.Log, ex.ArqLog, log);
     ex.Log.Fecha(So());

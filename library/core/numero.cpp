@@ -147,7 +147,7 @@ bool AjustaValor(std::string_view texto, int casas, char decimal, std::string& s
         saida[n++] = c;
     }
     const std::string_view digitos = std::string_view(saida).substr(0, n);
-    EscreveDecimal(digitos, fracao, casas, false, false, saida);
+    EscreveDecimal(digitos, fracao, casas, false, false, saida, kSeparadoresDoArquivo);
     return true;
 }
 
@@ -242,7 +242,7 @@ std::string FormataNumero(double valor, int casas, bool agrupaMilhares) {
     const std::string_view v(d);
     std::string saida;
     EscreveDecimal(v.substr(0, static_cast<std::size_t>(nInt)), v.substr(static_cast<std::size_t>(nInt)), casas,
-                   negativo, agrupaMilhares, saida);
+                   negativo, agrupaMilhares, saida, kSeparadoresDoArquivo);
     return saida;
 }
 

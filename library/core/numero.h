@@ -17,6 +17,9 @@ namespace tavro {
 // The separators of every number the files hold, on every platform.
 inline constexpr plataforma::Separadores kSeparadoresDoArquivo{',', '.'};
 
+// Every function below is a pure function of its arguments: the separators
+// are given, the files' (kSeparadoresDoArquivo) or the region's.
+
 // The regional separators, read from the platform at first use: only what
 // the host sends is read with them.
 plataforma::Separadores SeparadoresAtuais();
@@ -29,7 +32,7 @@ void ForcaSeparadoresParaTeste(const plataforma::Separadores* s);
 // integer digit, "-" in front of a negative value that is not zero after
 // rounding, thousands grouped when asked.
 void EscreveDecimal(std::string_view inteiros, std::string_view fracao, int casas, bool negativo, bool agrupaMilhares,
-                    std::string& saida, plataforma::Separadores sep = kSeparadoresDoArquivo);
+                    std::string& saida, plataforma::Separadores sep);
 
 // An amount as the host typed it, under the regional decimal separator
 // `decimal`; the other of "," and "." may only group the integer digits in
@@ -47,19 +50,18 @@ bool AjustaValor(std::string_view texto, int casas, char decimal, std::string& s
 
 // Whether an amount already is in the files' form with `casas` decimals:
 // what AjustaValor writes.
-bool ValorJaEscrito(std::string_view texto, int casas, char decimal = kSeparadoresDoArquivo.decimal);
+bool ValorJaEscrito(std::string_view texto, int casas, char decimal);
 
 // The whole cents of a typed amount (rounded half away from zero at the
 // second decimal), or nullopt when it does not read. Amounts beyond what
 // 64 bits hold give INT64_MAX.
-std::optional<std::int64_t> LeCentavos(std::string_view texto, char decimal = kSeparadoresDoArquivo.decimal);
+std::optional<std::int64_t> LeCentavos(std::string_view texto, char decimal);
 
 // A fixed-point amount, `valor` units of 10^-escala, written with `casas`
 // decimals from its exact digits, rounded half away from zero: 1550 cents
 // (escala 2) with 2 gives 15,50; 114650 ten-thousandths (escala 4) with 2
 // gives 11,47.
-std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares = false,
-                        plataforma::Separadores sep = kSeparadoresDoArquivo);
+std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMilhares, plataforma::Separadores sep);
 
 // Writes `valor` with exactly `casas` decimals and the files' separator,
 // optionally grouping thousands. Rounding: the value is first written with
@@ -68,7 +70,7 @@ std::string FormataFixo(std::int64_t valor, int escala, int casas, bool agrupaMi
 // Values of more than 18 integer digits are written in full, their digits
 // after the 18th being zeros (1e20 gives 100000000000000000000,00); never in
 // exponent form.
-std::string FormataNumero(double valor, int casas, bool agrupaMilhares = false);
+std::string FormataNumero(double valor, int casas, bool agrupaMilhares);
 
 // `valor` rounded to four decimals, half to even, as a whole number of
 // ten-thousandths (16.66666 gives 166667).

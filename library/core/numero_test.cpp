@@ -40,7 +40,7 @@ TEST(Numero, FormatsWithEighteenDigitsThenHalfAwayFromZero) {
         {123456789012345678.0, 0, "123456789012345680"}, {1e-30, 2, "0,00"}, {5, 0, "5"},
         {-1.5, 2, "-1,50"},   {-0.001, 2, "0,00"},
     };
-    for (const auto& c : casos) EXPECT_EQ(c.texto, FormataNumero(c.valor, c.casas)) << c.valor;
+    for (const auto& c : casos) EXPECT_EQ(c.texto, FormataNumero(c.valor, c.casas, false)) << c.valor;
 }
 
 TEST(Numero, GroupsThousandsWhenAsked) {
@@ -114,9 +114,9 @@ TEST(Numero, AmountsAreReadWithoutGuessing) {
 
 TEST(Numero, FilesGetTheDecimalCommaUnderAnyRegionalSettings) {
     ComSeparadores eua('.', ',');
-    EXPECT_EQ("0,13", FormataNumero(0.125, 2));
-    EXPECT_EQ(std::optional<std::int64_t>(1550), LeCentavos("15,50"));
-    EXPECT_EQ("30,50", FormataFixo(3050, 2, 2));
+    EXPECT_EQ("0,13", FormataNumero(0.125, 2, false));
+    EXPECT_EQ(std::optional<std::int64_t>(1550), LeCentavos("15,50", ','));
+    EXPECT_EQ("30,50", FormataFixo(3050, 2, 2, false, kSeparadoresDoArquivo));
 }
 
 TEST(Numero, CentsOfATypedAmount) {
@@ -130,16 +130,16 @@ TEST(Numero, CentsOfATypedAmount) {
         {"92233720368547758,07", kMaximo}, {std::string(18, '9'), kMaximo}, {std::string(400, '9'), kMaximo},
         {"15/00", std::nullopt},  {"", std::nullopt},  {"1,2,3", std::nullopt},
     };
-    for (const auto& c : casos) EXPECT_EQ(c.centavos, LeCentavos(c.texto)) << '"' << c.texto << '"';
+    for (const auto& c : casos) EXPECT_EQ(c.centavos, LeCentavos(c.texto, ',')) << '"' << c.texto << '"';
 }
 
 TEST(Numero, HugeAndTinyComputedValuesNeverFail) {
     ComSeparadores brasil(',', '.');
-    const std::string texto = FormataNumero(1e300, 2);
+    const std::string texto = FormataNumero(1e300, 2, false);
     EXPECT_EQ(301u + 3u, texto.size());  // 1 and 300 zeros, then ,00
     EXPECT_EQ("1", texto.substr(0, 1));
     EXPECT_EQ(",00", texto.substr(texto.size() - 3));
-    EXPECT_EQ("0,00", FormataNumero(NAN, 2));
+    EXPECT_EQ("0,00", FormataNumero(NAN, 2, false));
 }
 
 TEST(Numero, FixedPointAmountsFromTheirExactDigits) {
@@ -158,7 +158,7 @@ TEST(Numero, FixedPointAmountsFromTheirExactDigits) {
         {9999999999999999, 2, 2, "99999999999999,99"}, {-1550, 2, 2, "-15,50"},
         {std::numeric_limits<std::int64_t>::min(), 2, 2, "-92233720368547758,08"},
     };
-    for (const auto& c : casos) EXPECT_EQ(c.texto, FormataFixo(c.valor, c.escala, c.casas)) << c.valor;
-    EXPECT_EQ("12.345,68", FormataFixo(123456789, 4, 2, true));
+    for (const auto& c : casos) EXPECT_EQ(c.texto, FormataFixo(c.valor, c.escala, c.casas, false, kSeparadoresDoArquivo)) << c.valor;
+    EXPECT_EQ("12.345,68", FormataFixo(123456789, 4, 2, true, kSeparadoresDoArquivo));
 }
 

@@ -306,7 +306,7 @@ std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> 
 Ajustado AjustaNumero(std::string_view recebido, const Campo& campo, char decimal, std::string& ajustado) {
     if (campo.EhValor()) {
         // Typed as the file holds it (the usual case): nothing to read.
-        if (decimal == kSeparadoresDoArquivo.decimal && ValorJaEscrito(recebido, campo.decimais)) return {recebido};
+        if (decimal == kSeparadoresDoArquivo.decimal && ValorJaEscrito(recebido, campo.decimais, decimal)) return {recebido};
         const bool leu = AjustaValor(recebido, campo.decimais, decimal, ajustado);
         return {ajustado, leu ? Defeito::Nenhum : Defeito::ValorIlegivel};
     }
