@@ -138,6 +138,9 @@ struct EstadoBiblioteca {
     std::optional<plataforma::Separadores> separadoresForcados;  // test seam
     plataforma::Plataforma* plataforma = nullptr;                 // null: the system's; tests put doubles here
     Rascunhos rascunhos;
+
+    // The platform in use.
+    plataforma::Plataforma& So() const { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
 };
 
 EstadoBiblioteca& Biblioteca();
@@ -145,10 +148,7 @@ inline EstadoExecucao& Execucao() { return Biblioteca().execucao; }
 inline EstadoNF& NotaAtual() { return Biblioteca().nota; }
 inline Rascunhos& Rascunho() { return Biblioteca().rascunhos; }
 // The platform in use.
-inline plataforma::Plataforma& So() {
-    auto* p = Biblioteca().plataforma;
-    return p != nullptr ? *p : plataforma::DoSistema();
-}
+inline plataforma::Plataforma& So() { return Biblioteca().So(); }
 
 // Back to the state at load (tests run many "loads" in one process).
 void ReiniciaEstado();

@@ -188,9 +188,9 @@ void FinalizaExecucao() {
     ex.Iniciado = false;
 }
 
-bool VerificaInicio() {
-    if (Execucao().Iniciado) return true;
-    if (Execucao().Herdada) {
+bool VerificaInicio(const EstadoExecucao& ex) {
+    if (ex.Iniciado) return true;
+    if (ex.Herdada) {
         MostraMensagem(std::string(kMensagemHerdada));
         return false;
     }

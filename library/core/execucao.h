@@ -28,6 +28,6 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada,
 void FinalizaExecucao();
 
 // True inside a run; otherwise writes the stand-alone block of message -0.
-bool VerificaInicio();
+bool VerificaInicio(const EstadoExecucao& ex);
 
 }  // namespace tavro

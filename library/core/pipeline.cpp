@@ -26,18 +26,17 @@ void AcrescentaRotulo(std::string& s, const Campo& c) {
     s.append(kEspacos.substr(0, falta));
 }
 
-// Cuts to the maximum, with its observation.
-std::string_view CortaNoMaximo(std::string_view ajustado, const Campo& c) {
+// Cuts to the maximum, with its observation in `observacoes`.
+std::string_view CortaNoMaximo(std::string_view ajustado, const Campo& c, ListaLinhas& observacoes) {
     const std::size_t maximo = c.maximo > 0 ? static_cast<std::size_t>(c.maximo) : 0;
     if (ajustado.size() <= maximo) return ajustado;
-    auto& ex = Execucao();
-    std::string& obs = ex.ListaObs.Abre();
+    std::string& obs = observacoes.Abre();
     AcrescentaRotulo(obs, c);
     obs += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
     obs += std::to_string(c.maximo);
     obs += "; Passados: ";
     obs += std::to_string(ajustado.size());
-    ex.ListaObs.Fecha();
+    observacoes.Fecha();
     // Cut, an identifier would be another one: it stays whole, and invalid.
     if (c.especie == Especie::Identificador) return ajustado;
     return ajustado.substr(0, maximo);
@@ -79,10 +78,10 @@ const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
 }
 
 // The report line of a field: label, the value as received, the adjusted one.
-void AcrescentaLinhaDoRelatorio(std::string_view prefixo, std::string_view recebido, std::string_view ajustado,
-                                bool recebidoSemControle) {
+void AcrescentaLinhaDoRelatorio(ListaLinhas& relatorio, std::string_view prefixo, std::string_view recebido,
+                                std::string_view ajustado, bool recebidoSemControle) {
     static constexpr std::string_view kSeta = " -> ";
-    char* d = Execucao().ListaRelatorio.Acrescenta(prefixo.size() + recebido.size() + kSeta.size() + ajustado.size());
+    char* d = relatorio.Acrescenta(prefixo.size() + recebido.size() + kSeta.size() + ajustado.size());
     std::memcpy(d, prefixo.data(), prefixo.size());
     d += prefixo.size();
     // The value as received, but a line break in it would break the error
@@ -131,18 +130,19 @@ void MontaLinha(std::string& linha, std::string_view tipo, const Valores& valore
 // received.
 class Passagem {
 public:
-    explicit Passagem(const DefRegistro& def)
+    Passagem(EstadoBiblioteca& estado, const DefRegistro& def)
         : def_(def),
-          ex_(Execucao()),
+          ex_(estado.execucao),
+          rascunho_(estado.rascunhos),
           listas_(ListasGuardadas()),
-          cfop_{ex_.ArqCFOP, So(), listas_.cfop, false, ex_.PastaEntrada, "cfop.res"},
-          ncm_{ex_.ArqNCM, So(), listas_.ncm, false, ex_.PastaEntrada, "ncm.res"},
-          ctx_{NotaAtual(), ex_.TabRegistros, ex_.SomaNFVCCentavos, &cfop_, &ncm_},
+          cfop_{ex_.ArqCFOP, estado.So(), listas_.cfop, false, ex_.PastaEntrada, "cfop.res"},
+          ncm_{ex_.ArqNCM, estado.So(), listas_.ncm, false, ex_.PastaEntrada, "ncm.res"},
+          ctx_{estado.nota, ex_.TabRegistros, ex_.SomaNFVCCentavos, &cfop_, &ncm_},
           n_(def.campos.size()),
-          recebido_(Rascunho().recebidos),
-          copias_(Rascunho().ajustados),
-          ajustados_(Rascunho().valores),
-          defeitos_(Rascunho().defeitos),
+          recebido_(rascunho_.recebidos),
+          copias_(rascunho_.ajustados),
+          ajustados_(rascunho_.valores),
+          defeitos_(rascunho_.defeitos),
           valores_(ajustados_, n_, ctx_),
           indice_(IndiceRegistro(def.tipo)),
           stat_(indice_ >= 0 ? ex_.TabRegistros[static_cast<std::size_t>(indice_)] : vazio_) {}
@@ -172,13 +172,13 @@ public:
         for (std::size_t i = 0; i < n_; ++i) {
             const Ajustado a = NormalizaCampo(recebido_[i], def_.campos[i], decimal, copias_[i]);
             defeitos_[i] = a.defeito;
-            ajustados_[i] = CortaNoMaximo(a.valor, def_.campos[i]);
+            ajustados_[i] = CortaNoMaximo(a.valor, def_.campos[i], ex_.ListaObs);
         }
     }
 
     // A record of a type that comes before one already accepted.
     void ObservaOrdem() {
-        if (HaRegistroPosterior(indice_ + 1))
+        if (HaRegistroPosterior(ex_.TabRegistros, indice_ + 1))
             ex_.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
     }
 
@@ -201,8 +201,8 @@ public:
         if (def_.naNota != NaNota::Fora &&
             (stat_.OK >= kMaximoPorTipo || (def_.excedeTrailer != nullptr && def_.excedeTrailer(valores_))))
             Erro("-98   Limite do Registro90 excedido: este registro não foi gravado"_w);
-        MontaLinha(Rascunho().linha, def_.tipo, valores_);
-        if (PassaDoLimite(def_, ex_, Rascunho().linha)) Erro(kMensagemLimiteArquivo);
+        MontaLinha(rascunho_.linha, def_.tipo, valores_);
+        if (PassaDoLimite(def_, ex_, rascunho_.linha)) Erro(kMensagemLimiteArquivo);
     }
 
     void ContaObservacoes() {
@@ -217,7 +217,7 @@ public:
         std::int32_t resultado = -1;
         if (!ex_.ListaErros.empty() || !ex_.ListaObs.empty()) Relata();
         if (ex_.ListaErros.empty()) {
-            if (GravaSaida(Rascunho().linha)) {
+            if (GravaSaida(rascunho_.linha)) {
                 ++stat_.OK;
                 if (def_.leiaute != Leiaute::Ambos) ex_.LeiauteDaExecucao = def_.leiaute;
                 if (def_.aoAceitar != nullptr) def_.aoAceitar(valores_);
@@ -267,12 +267,13 @@ private:
         for (std::size_t i = 0; i < n_; ++i) {
             const bool inteiro =
                 ajustados_[i].data() == recebido_[i].data() && ajustados_[i].size() == recebido_[i].size();
-            AcrescentaLinhaDoRelatorio(prefixos[i], recebido_[i], ajustados_[i], inteiro);
+            AcrescentaLinhaDoRelatorio(ex_.ListaRelatorio, prefixos[i], recebido_[i], ajustados_[i], inteiro);
         }
     }
 
     const DefRegistro& def_;
     EstadoExecucao& ex_;
+    Rascunhos& rascunho_;
     ListasDaThread& listas_;
     const FonteLista cfop_, ncm_;
     Contexto ctx_;
@@ -289,9 +290,10 @@ private:
 };
 
 // The steps of every record, in order (see the header).
-std::int32_t Executa(const DefRegistro& def, std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
-    if (!VerificaInicio()) return -1;
-    Passagem passagem(def);
+std::int32_t Executa(EstadoBiblioteca& estado, const DefRegistro& def, std::initializer_list<const char*> argumentos,
+                     std::size_t& recebidos) {
+    if (!VerificaInicio(estado.execucao)) return -1;
+    Passagem passagem(estado, def);
     passagem.Recebe(argumentos, recebidos);
     passagem.Normaliza();
     passagem.ObservaOrdem();
@@ -378,18 +380,18 @@ std::string_view NomeDoLeiaute(Leiaute l) {
     return l == Leiaute::CAT9807 ? "CAT 98/07" : l == Leiaute::CAT10207 ? "CAT 102/07" : "";
 }
 
-bool HaRegistroPosterior(int primeiro) {
-    const auto& tab = Execucao().TabRegistros;
+bool HaRegistroPosterior(const std::array<TRegistroStat, kNumTipos>& tabela, int primeiro) {
     for (int i = primeiro < 0 ? 0 : primeiro; i < kNumTipos; ++i)
-        if (tab[static_cast<std::size_t>(i)].OK != 0) return true;
+        if (tabela[static_cast<std::size_t>(i)].OK != 0) return true;
     return false;
 }
 
-std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos) {
+std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
+                             std::initializer_list<const char*> argumentos) {
     std::int32_t resultado = -1;
     std::size_t recebidos = 0;
     try {
-        resultado = Executa(def, argumentos, recebidos);
+        resultado = Executa(estado, def, argumentos, recebidos);
     } catch (...) {
         // Out of memory half way: the next record must start with empty lists.
         EsvaziaListas();

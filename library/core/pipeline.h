@@ -170,8 +170,10 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
     }
 }
 
-// Runs the pipeline and returns 0 (accepted) or -1. Never throws.
-std::int32_t ExportaRegistro(const DefRegistro& def, std::initializer_list<const char*> argumentos);
+// Runs the pipeline over the library's state the caller hands down (in its
+// turn) and returns 0 (accepted) or -1. Never throws.
+std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
+                             std::initializer_list<const char*> argumentos);
 
 // A value cleaned for the file, before the cut to its field's maximum, and
 // what keeps it from the file, if anything.
@@ -197,6 +199,6 @@ void TrocaQuebrasDeLinha(char* inicio, char* fim);
 std::string ComoRecebido(std::string_view recebido);
 
 // True when a type from index `primeiro` on already has an accepted record.
-bool HaRegistroPosterior(int primeiro);
+bool HaRegistroPosterior(const std::array<TRegistroStat, kNumTipos>& tabela, int primeiro);
 
 }  // namespace tavro

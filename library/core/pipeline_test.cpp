@@ -31,7 +31,7 @@ constexpr Verificacao kVerificacoesTeste[] = {
 constexpr DefRegistro kTeste{"21", kCamposTeste, kVerificacoesTeste};
 
 std::int32_t Teste(const char* a, const char* b, const char* c, const char* d) {
-    return ExportaRegistro(kTeste, {a, b, c, d});
+    return ExportaRegistro(Biblioteca(), kTeste, {a, b, c, d});
 }
 
 }  // namespace
@@ -113,13 +113,13 @@ TEST_F(Pipeline, OverLongValuesAreCutWithTheirObservation) {
 
 TEST_F(Pipeline, OrderObservationLooksOnlyAtAcceptedLaterTypes) {
     Inicia();
-    EXPECT_FALSE(HaRegistroPosterior(3));
+    EXPECT_FALSE(HaRegistroPosterior(Execucao().TabRegistros, 3));
     EXPECT_EQ(-1, Registro22_CAT9807("", ""));  // rejected 22: not looked at
     EXPECT_EQ(0, Teste("1", "1", "", ""));
     EXPECT_FALSE(Existe("erro_VIZorudude.txt") && ArquivoErro().find("Quebra") != std::string::npos);
     EXPECT_EQ(0, Registro22_CAT9807("1", "01/01/2008"));
-    EXPECT_TRUE(HaRegistroPosterior(3));
-    EXPECT_FALSE(HaRegistroPosterior(9));
+    EXPECT_TRUE(HaRegistroPosterior(Execucao().TabRegistros, 3));
+    EXPECT_FALSE(HaRegistroPosterior(Execucao().TabRegistros, 9));
     EXPECT_EQ(0, Teste("1", "1", "", ""));
     const std::string erro = ArquivoErro();
     EXPECT_NE(std::string::npos,

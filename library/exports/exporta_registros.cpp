@@ -3,6 +3,7 @@
 #include "cat10207/registros_cat10207.h"
 
 #include "cat9807/registros_cat9807.h"
+#include "core/estado.h"
 #include "core/pipeline.h"
 #include "core/vez.h"
 #include "fronteira.h"
@@ -11,11 +12,12 @@
 
 namespace {
 
-// A record in its turn; a thread already inside the library (the message
-// handler called back) is refused at once.
+// A record in its turn, over the library's state handed down; a thread
+// already inside the library (the message handler called back) is refused
+// at once.
 std::int32_t Envia(const tavro::DefRegistro& def, std::initializer_list<const char*> argumentos) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
-        return tavro::NaVez(std::int32_t{-1}, [&] { return tavro::ExportaRegistro(def, argumentos); });
+        return tavro::NaVez(std::int32_t{-1}, [&] { return tavro::ExportaRegistro(tavro::Biblioteca(), def, argumentos); });
     });
 }
 
