@@ -106,11 +106,11 @@ void AoSair() {
 
 }  // namespace
 
-std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada,
+std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
                             const std::array<bool, kNumTipos>& obrigatorios) {
-    auto& ex = Execucao();
+    auto& ex = estado.execucao;
     if (ex.Iniciado) return -1;  // a run is going on: refused silently
-    auto& so = So();
+    auto& so = estado.So();
 
     // Whatever happens below, a start resets the sum and the rejected
     // invoices, empties the lists, and sets the five paths: the code-list
@@ -164,7 +164,7 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada,
 
     ex.Iniciado = true;
     ex.Herdada = false;
-    if (!ex.ListaObs.empty()) GravaErros();
+    if (!ex.ListaObs.empty()) GravaErros(estado);
     for (int i = 0; i < kNumTipos; ++i) {
         auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
         r.Nome = kTipos[i];
@@ -174,27 +174,28 @@ std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada,
     return 0;
 }
 
-void FinalizaExecucao() {
-    auto& ex = Execucao();
+void FinalizaExecucao(EstadoBiblioteca& estado) {
+    auto& ex = estado.execucao;
     if (!ex.Iniciado && ex.Herdada) MostraMensagem(std::string(kMensagemHerdada));
     if (ex.Iniciado) {
-        GravaLog();
+        GravaLog(estado);
         ex.ListaErros.Libera();
         ex.ListaRelatorio.Libera();
         ex.ListaObs.Libera();
         ex.SomaNFVCCentavos = 0;
-        ex.Solta(So());
+        ex.Solta(estado.So());
     }
     ex.Iniciado = false;
 }
 
-bool VerificaInicio(const EstadoExecucao& ex) {
+bool VerificaInicio(EstadoBiblioteca& estado) {
+    const EstadoExecucao& ex = estado.execucao;
     if (ex.Iniciado) return true;
     if (ex.Herdada) {
         MostraMensagem(std::string(kMensagemHerdada));
         return false;
     }
-    GravaErroAvulso("-0   Função Inicia_NF_Paulista não chamada"_w);
+    GravaErroAvulso(estado, "-0   Função Inicia_NF_Paulista não chamada"_w);
     return false;
 }
 

@@ -21,13 +21,13 @@ inline constexpr std::string_view kMensagemHerdada = "Erro. Esta execução pert
 // directory, the types a file must hold being `obrigatorios` (in the order
 // of TabRegistros): 0, or -1 (a run is going on, a check failed, or a file
 // of an earlier run could not be deleted).
-std::int32_t IniciaExecucao(std::string_view saida, std::string_view entrada,
+std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
                             const std::array<bool, kNumTipos>& obrigatorios);
 
 // Ends the run, writing its log; nothing without a run.
-void FinalizaExecucao();
+void FinalizaExecucao(EstadoBiblioteca& estado);
 
 // True inside a run; otherwise writes the stand-alone block of message -0.
-bool VerificaInicio(const EstadoExecucao& ex);
+bool VerificaInicio(EstadoBiblioteca& estado);
 
 }  // namespace tavro

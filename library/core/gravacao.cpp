@@ -54,17 +54,17 @@ bool Falhou(const std::string& caminho) {
 
 // A file of the run, through its held folder; `caminho` names it in the
 // message of a failure.
-bool Acrescenta(ArquivoDaExecucao& a, const std::string& caminho, std::string_view bytes,
+bool Acrescenta(EstadoBiblioteca& estado, ArquivoDaExecucao& a, const std::string& caminho, std::string_view bytes,
                 std::string_view prefixo = {}, bool refazPerdido = true, std::size_t* acrescentados = nullptr) {
-    return AcrescentaNaPasta(So(), Execucao().PastaSaida, a, bytes, prefixo, refazPerdido, acrescentados) ||
+    return AcrescentaNaPasta(estado.So(), estado.execucao.PastaSaida, a, bytes, prefixo, refazPerdido, acrescentados) ||
            Falhou(caminho);
 }
 
 // A block of the error file: blank line, report, errors, observations, in
 // the buffer that records reuse.
-const std::string& Bloco(bool comErros) {
-    const auto& ex = Execucao();
-    std::string& bloco = Rascunho().bloco;
+const std::string& Bloco(EstadoBiblioteca& estado, bool comErros) {
+    const auto& ex = estado.execucao;
+    std::string& bloco = estado.rascunhos.bloco;
     bloco.clear();
     bloco.append(kFimLinha);
     bloco.append(ex.ListaRelatorio.ComFins());
@@ -77,31 +77,32 @@ std::string Percentual(double valor) { return FormataNumero(valor, 2, false); }
 
 }  // namespace
 
-bool GravaSaida(std::string_view linha) {
-    auto& ex = Execucao();
-    std::string& bytes = Rascunho().bytes;
+bool GravaSaida(EstadoBiblioteca& estado, std::string_view linha) {
+    auto& ex = estado.execucao;
+    std::string& bytes = estado.rascunhos.bytes;
     bytes.clear();
     AcrescentaUtf8(linha, bytes);
     bytes.append(kFimLinha);
     std::size_t acrescentados = 0;
-    if (!Acrescenta(ex.Saida, ex.ArqSaida, bytes, kMarcaUtf8, false, &acrescentados)) return false;
+    if (!Acrescenta(estado, ex.Saida, ex.ArqSaida, bytes, kMarcaUtf8, false, &acrescentados)) return false;
     ex.TamanhoSaida += acrescentados;
-    if (!ex.ListaObs.empty()) Acrescenta(ex.Erro, ex.ArqErro, Bloco(false));
+    if (!ex.ListaObs.empty()) Acrescenta(estado, ex.Erro, ex.ArqErro, Bloco(estado, false));
     EsvaziaListas();
     return true;
 }
 
-void GravaErros() {
-    auto& ex = Execucao();
-    if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) Acrescenta(ex.Erro, ex.ArqErro, Bloco(true));
+void GravaErros(EstadoBiblioteca& estado) {
+    auto& ex = estado.execucao;
+    if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) Acrescenta(estado, ex.Erro, ex.ArqErro, Bloco(estado, true));
     EsvaziaListas();
 }
 
-void GravaErroAvulso(std::string_view mensagem) {
-    auto& ex = Execucao();
+void GravaErroAvulso(EstadoBiblioteca& estado, std::string_view mensagem) {
+    auto& ex = estado.execucao;
+    plataforma::Plataforma& so = estado.So();
     if (ex.ArqErro.empty()) {
         ex.ArqErro = plataforma::CaminhoErroSemExecucao();
-        if (So().ArquivoExiste(ex.ArqErro)) So().ApagaArquivo(ex.ArqErro);
+        if (so.ArquivoExiste(ex.ArqErro)) so.ApagaArquivo(ex.ArqErro);
     }
     std::string bloco;
     bloco.append(kFimLinha);
@@ -109,11 +110,11 @@ void GravaErroAvulso(std::string_view mensagem) {
     bloco.append("\t  ");
     Linha(bloco, mensagem);
     // No run: the file is reached by its path.
-    if (!AcrescentaInteiro(So(), ex.ArqErro, bloco)) Falhou(ex.ArqErro);
+    if (!AcrescentaInteiro(so, ex.ArqErro, bloco)) Falhou(ex.ArqErro);
 }
 
-void GravaLog() {
-    auto& ex = Execucao();
+void GravaLog(EstadoBiblioteca& estado) {
+    auto& ex = estado.execucao;
     std::string log;
     Linha(log, "Estastísticas dos Registros:"_w);  // spelt so on purpose: the log's first line, byte for byte
     Linha(log, "");
@@ -139,8 +140,8 @@ void GravaLog() {
     Linha(log, "Total\t\t" + std::to_string(totalOK) + "\t" + std::to_string(totalObs) + "\t" +
                    std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2, false, kSeparadoresDoArquivo) + "%\t" +
                    std::to_string(total));
-    Acrescenta(ex.Log, ex.ArqLog, log);
-    ex.Log.Fecha(So());
+    Acrescenta(estado, ex.Log, ex.ArqLog, log);
+    ex.Log.Fecha(estado.So());
     EsvaziaListas();
 }
 

@@ -1,11 +1,13 @@
-// The writers of the run's three files. Every writer opens, appends to and
-// closes its file within the call; a failure is shown to the user and the
-// run goes on (a record whose line could not be written is not accepted).
+// The writers of the run's three files, each given the library's state by
+// its caller. A failure is shown to the user and the run goes on (a record
+// whose line could not be written is not accepted).
 #pragma once
 
 #include <string_view>
 
 namespace tavro {
+
+struct EstadoBiblioteca;
 
 // Appends an accepted record's line to the output file (UTF-8 byte-order
 // mark at creation; the line converted from Windows-1252 to UTF-8), then the
@@ -13,17 +15,17 @@ namespace tavro {
 // empties the three lists. When the line cannot be written, the failure is
 // shown, nothing else is written, the lists stay for the caller to report
 // the record as rejected, and false is returned.
-[[nodiscard]] bool GravaSaida(std::string_view linha);
+[[nodiscard]] bool GravaSaida(EstadoBiblioteca& estado, std::string_view linha);
 
 // Appends the record held in the lists to the error file as one block, when
 // it has errors or observations. Empties the three lists.
-void GravaErros();
+void GravaErros(EstadoBiblioteca& estado);
 
 // Appends a block with one error message; before any run was ever started
 // it goes to the fallback error file. Leaves the lists alone.
-void GravaErroAvulso(std::string_view mensagem);
+void GravaErroAvulso(EstadoBiblioteca& estado, std::string_view mensagem);
 
 // Writes the statistics log from TabRegistros. Empties the three lists.
-void GravaLog();
+void GravaLog(EstadoBiblioteca& estado);
 
 }  // namespace tavro

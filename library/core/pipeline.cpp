@@ -132,6 +132,7 @@ class Passagem {
 public:
     Passagem(EstadoBiblioteca& estado, const DefRegistro& def)
         : def_(def),
+          estado_(estado),
           ex_(estado.execucao),
           rascunho_(estado.rascunhos),
           listas_(ListasGuardadas()),
@@ -217,7 +218,7 @@ public:
         std::int32_t resultado = -1;
         if (!ex_.ListaErros.empty() || !ex_.ListaObs.empty()) Relata();
         if (ex_.ListaErros.empty()) {
-            if (GravaSaida(rascunho_.linha)) {
+            if (GravaSaida(estado_, rascunho_.linha)) {
                 ++stat_.OK;
                 if (def_.leiaute != Leiaute::Ambos) ex_.LeiauteDaExecucao = def_.leiaute;
                 if (def_.aoAceitar != nullptr) def_.aoAceitar(valores_);
@@ -230,7 +231,7 @@ public:
             }
         }
         if (resultado != 0) {
-            GravaErros();
+            GravaErros(estado_);
             ++stat_.Erros;
         }
         return resultado;
@@ -242,7 +243,7 @@ public:
         if (def_.naNota == NaNota::Abre) ex_.NotaRejeitada[static_cast<std::size_t>(def_.leiaute)] = resultado != 0;
         if (def_.aoFinal == nullptr) return;
         try {
-            def_.aoFinal();
+            def_.aoFinal(estado_);
         } catch (...) {
             EsvaziaListas();  // out of memory half way: the next record starts clean
         }
@@ -272,6 +273,7 @@ private:
     }
 
     const DefRegistro& def_;
+    EstadoBiblioteca& estado_;
     EstadoExecucao& ex_;
     Rascunhos& rascunho_;
     ListasDaThread& listas_;
@@ -292,7 +294,7 @@ private:
 // The steps of every record, in order (see the header).
 std::int32_t Executa(EstadoBiblioteca& estado, const DefRegistro& def, std::initializer_list<const char*> argumentos,
                      std::size_t& recebidos) {
-    if (!VerificaInicio(estado.execucao)) return -1;
+    if (!VerificaInicio(estado)) return -1;
     Passagem passagem(estado, def);
     passagem.Recebe(argumentos, recebidos);
     passagem.Normaliza();

@@ -151,7 +151,7 @@ struct DefRegistro {
     void (*aoAceitar)(const Valores&) noexcept = nullptr;
     // Runs after the record was written or rejected, whatever the outcome;
     // a failure in it does not change the result.
-    void (*aoFinal)() = nullptr;
+    void (*aoFinal)(EstadoBiblioteca& estado) = nullptr;
 };
 
 // Runs the record's checks in their order, calling `achou(campo, mensagem,

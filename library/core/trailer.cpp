@@ -21,13 +21,13 @@ std::string MensagemObrigatorio(int indice) {
     return msg;
 }
 
-void VerificaObrigatorios() {
-    auto& ex = Execucao();
+void VerificaObrigatorios(EstadoBiblioteca& estado) {
+    auto& ex = estado.execucao;
     for (int i = 0; i < kNumTipos; ++i) {
         const auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
         if (!r.Obrigatorio || r.OK != 0) continue;
         ex.ListaErros.push_back(MensagemObrigatorio(i));
-        GravaErros();
+        GravaErros(estado);
     }
 }
 

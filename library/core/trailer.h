@@ -17,7 +17,7 @@ std::string MensagemObrigatorio(int indice);
 
 // One error block, without report lines, for each mandatory type without an
 // accepted record.
-void VerificaObrigatorios();
+void VerificaObrigatorios(EstadoBiblioteca& estado);
 
 // Check -1 of both trailers: one accepted record 90 per file.
 extern const Verificacao kUmTrailerPorArquivo;

@@ -16,8 +16,8 @@ TAVRO_API std::int32_t TAVRO_CALL Info_Versao(void) { return tavro::kVersao; }
 TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida, const char* diretorio_entrada) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
         return tavro::NaVez(std::int32_t{-1}, [&] {
-            return tavro::IniciaExecucao(tavro::Texto(diretorio_saida), tavro::Texto(diretorio_entrada),
-                                         tavro::TiposObrigatorios());
+            return tavro::IniciaExecucao(tavro::Biblioteca(), tavro::Texto(diretorio_saida),
+                                         tavro::Texto(diretorio_entrada), tavro::TiposObrigatorios());
         });
     });
 }
@@ -25,7 +25,7 @@ TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida
 TAVRO_API void TAVRO_CALL Finaliza_NF_Paulista(void) {
     tavro::Protegido([] {
         tavro::NaVez(0, [] {
-            tavro::FinalizaExecucao();
+            tavro::FinalizaExecucao(tavro::Biblioteca());
             tavro::AparaMemoria();
             return 0;
         });
