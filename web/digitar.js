@@ -164,23 +164,16 @@
     return caixa;
   }
 
-  function grupo(legenda, classe) {
-    const f = document.createElement('fieldset');
-    f.className = classe;
-    const l = document.createElement('legend');
-    l.textContent = legenda;
-    f.appendChild(l);
-    return f;
+  // A fieldset with its legend, or a folded section with its summary.
+  function comTitulo(tag, tagDoTitulo, titulo) {
+    const e = document.createElement(tag);
+    const t = document.createElement(tagDoTitulo);
+    t.textContent = titulo;
+    e.appendChild(t);
+    return e;
   }
-
-  function dobravel(titulo, aberto) {
-    const d = document.createElement('details');
-    d.open = aberto;
-    const s = document.createElement('summary');
-    s.textContent = titulo;
-    d.appendChild(s);
-    return d;
-  }
+  const grupo = (legenda, classe) => Object.assign(comTitulo('fieldset', 'legend', legenda), { className: classe });
+  const dobravel = (titulo, aberto) => Object.assign(comTitulo('details', 'summary', titulo), { open: aberto });
 
   function botao(texto, faz) {
     const b = document.createElement('button');
