@@ -24,23 +24,9 @@ bool DiaMesAno(int dia, int mes, int ano) {
     return dia >= 1 && dia <= DiasDoMes(mes, ano);
 }
 
-constexpr bool EhDigito(char c) { return c >= '0' && c <= '9'; }
-constexpr int Digitos(std::string_view s, std::size_t de, std::size_t n) {
-    int v = 0;
-    for (std::size_t i = de; i < de + n; ++i) v = v * 10 + (s[i] - '0');
-    return v;
-}
-
 }  // namespace
 
 std::optional<DataLida> LeData(std::string_view d) {
-    // The usual date, every piece plain digits: what LeInteiro would read.
-    if (d.size() >= 10 && EhDigito(d[0]) && EhDigito(d[1]) && EhDigito(d[3]) && EhDigito(d[4]) && EhDigito(d[6]) &&
-        EhDigito(d[7]) && EhDigito(d[8]) && EhDigito(d[9])) {
-        const DataLida r{.ano = Digitos(d, 6, 4), .mes = Digitos(d, 3, 2), .dia = Digitos(d, 0, 2)};
-        if (!DiaMesAno(r.dia, r.mes, r.ano)) return std::nullopt;
-        return r;
-    }
     if (EmBranco(d)) return std::nullopt;
     const auto dia = LeInteiro(Pedaco(d, 1, 2));
     const auto mes = LeInteiro(Pedaco(d, 4, 2));
