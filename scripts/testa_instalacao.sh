@@ -49,7 +49,7 @@ tail -n1 "$tmp/vazia1/saida-exemplo/cat9807/VIZorudude.txt" | grep -q '^90|00001
 
 # 2. The Debian packages.
 if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
-  versao=$(sed -n 's/^project(tavrolib VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  versao=$(scripts/versao.sh)
   [ "$(dpkg-parsechangelog -S Version)" = "$versao-1" ] || falha "debian/changelog is not at version $versao-1"
   mapfile -t debs < <(scripts/pacotes.sh)
   [ ${#debs[@]} -eq 3 ] || falha "expected 3 packages, got ${#debs[@]}"

@@ -23,7 +23,7 @@ PYTHONPATH=$raiz/bindings/python TAVROLIB_LIB=$raiz/build/lib/libtavrolib.so $py
   bindings/python/tests || falha "pytest, source tree"
 
 roda=$(scripts/wheel.sh) || falha "wheel"
-versao=$(sed -n "s/^__version__ = '\(.*\)'/\1/p" bindings/python/tavrolib/_versao.py)
+versao=$(scripts/versao.sh)
 $py - "$roda" "$versao" <<'PY' || falha "wheel contents"
 import subprocess, sys, tempfile, zipfile
 z, v = zipfile.ZipFile(sys.argv[1]), sys.argv[2]

@@ -16,7 +16,7 @@ cmake --build --preset default --target tavro >/dev/null
 pagina=build-web/pagina
 rm -rf "$pagina"
 mkdir -p "$pagina/listas" dist
-versao=$(sed -n 's/^project(tavrolib VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+versao=$(scripts/versao.sh)
 sed "s/@VERSAO@/$versao/" web/index.html >"$pagina/index.html"
 cp web/comum.js web/pagina.js web/rascunhos.js web/digitar.js web/trabalhador.js web/estilo.css \
   build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm "$pagina/"

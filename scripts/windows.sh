@@ -75,7 +75,7 @@ rm -rf "$tmp"
 # The kits as hosts get them: their files and version, and a host linked
 # against each kit's import library (the 64-bit one run under Wine, with the
 # kit's DLL and lists, writing the fixtures' files).
-versao=$(sed -n 's/^project(tavrolib VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+versao=$(scripts/versao.sh)
 scripts/empacota.sh >/dev/null
 kits=$(mktemp -d)
 for trio in "win32 i686" "win64 x86_64"; do

@@ -118,11 +118,19 @@
 
   // ---- saving ----
 
+  // One save at a time; a period changed again before its queued save runs
+  // is saved once, as it stands then (IndexedDB copies it when it is put).
   let gravando = Promise.resolve();
+  const aGravar = new Set();
   function guarda() {
     mostraTamanho(estimaTamanho(atual), false);
-    const copia = JSON.parse(JSON.stringify(atual));
-    gravando = gravando.then(() => Rascunhos.guarda(copia)).catch(erro => {
+    if (aGravar.has(atual)) return;
+    const periodo = atual;
+    aGravar.add(periodo);
+    gravando = gravando.then(() => {
+      aGravar.delete(periodo);
+      return Rascunhos.guarda(periodo);
+    }).catch(erro => {
       $('estado-digitar').textContent = 'Os rascunhos não puderam ser guardados neste navegador: ' + erro.message;
     });
   }

@@ -89,6 +89,28 @@ std::array<bool, kNumTipos> TiposObrigatorios() {
     return r;
 }
 
+std::vector<CampoDescrito> CamposDe(const EntradaDoCatalogo& e) {
+    static constexpr std::string_view kEspecies[] = {"texto", "numero", "identificador", "data", "data e hora"};
+    std::vector<CampoDescrito> r;
+    if (e.argumentos == 0) return r;
+    for (const Campo& c : e.def->campos)
+        r.push_back({c.RotuloLimpo(), kEspecies[static_cast<int>(c.especie)], c.maximo, c.decimais,
+                     !c.naoPreenchido.empty()});
+    return r;
+}
+
+std::vector<MensagemDescrita> MensagensDe(const EntradaDoCatalogo& e) {
+    std::vector<MensagemDescrita> r;
+    if (e.argumentos == 0) return r;
+    const auto codigo = [](std::string_view m) { return m.substr(0, m.find(' ')); };
+    for (std::size_t i = 0; i < e.def->campos.size(); ++i)
+        if (!e.def->campos[i].naoPreenchido.empty())
+            r.push_back({codigo(e.def->campos[i].naoPreenchido), static_cast<int>(i + 1)});
+    for (const Verificacao& v : e.def->verificacoes)
+        if (v.tipo == Verificacao::Tipo::Regra) r.push_back({codigo(v.mensagem), v.campoValor});
+    return r;
+}
+
 Leiaute LeiauteDaLinha(std::string_view tipo, std::size_t campos) {
     if (const Leiaute l = LeiauteDoTipo(tipo); l != Leiaute::Ambos) return l;
     Leiaute achado = Leiaute::Ambos;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/estado.h"
 #include "core/pipeline.h"
@@ -34,6 +35,32 @@ const DefRegistro* DefDe(std::string_view tipo, Leiaute leiaute);
 // The types a file must hold (10, 20 and 90: a header, an invoice and a
 // trailer), as TabRegistros is ordered.
 std::array<bool, kNumTipos> TiposObrigatorios();
+
+// A field of a record as the layouts describe it, for hosts and tools that
+// build records: its label (Windows-1252, no padding), what it holds
+// ("texto", "numero", "identificador", "data", "data e hora"), its maximum
+// length, its decimals (amounts: 2 to 4; 0 otherwise) and whether it must
+// be filled.
+struct CampoDescrito {
+    std::string_view rotulo;
+    std::string_view especie;
+    int maximo = 0;
+    int decimais = 0;
+    bool obrigatorio = false;
+};
+// The fields the export of `e` takes, in order (none for a trailer, whose
+// fields are computed).
+std::vector<CampoDescrito> CamposDe(const EntradaDoCatalogo& e);
+
+// The messages a record's checks give, by their code (the leading "-N" of
+// the error file's line), with the field each concerns (0: the record as a
+// whole): a host can then point at the field a rejection is about. None for
+// a trailer.
+struct MensagemDescrita {
+    std::string_view codigo;
+    int campo = 0;
+};
+std::vector<MensagemDescrita> MensagensDe(const EntradaDoCatalogo& e);
 
 // The layout one line implies by itself, given its type and its number of
 // fields after the type: the layout of its type when only one layout has

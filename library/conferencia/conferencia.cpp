@@ -20,12 +20,6 @@
 namespace tavro {
 namespace {
 
-// A label as the report shows it: no padding, no final colon.
-std::string RotuloLimpo(std::string_view r) {
-    while (!r.empty() && (r.back() == ' ' || r.back() == ':')) r.remove_suffix(1);
-    return std::string(r);
-}
-
 // A value as a message echoes it: at most kMaximoEco characters, then "…".
 std::string Eco(std::string_view v) {
     if (v.size() <= kMaximoEco) return std::string(v);
@@ -384,7 +378,7 @@ private:
         if (c == nullptr && def != nullptr && campo > 0 && static_cast<std::size_t>(campo) <= def->campos.size())
             c = &def->campos[static_cast<std::size_t>(campo - 1)];
         achados_.push_back({numero_, std::string(tipo_), c != nullptr ? campo : 0,
-                            c != nullptr ? RotuloLimpo(c->rotulo) : "", n, std::move(mensagem)});
+                            c != nullptr ? std::string(c->RotuloLimpo()) : "", n, std::move(mensagem)});
     }
 
     EstadoNF nota_;
@@ -471,31 +465,6 @@ std::vector<Achado> ConfereConteudo(std::string_view bytes, const FonteLista* cf
     FonteNaMemoria fonte(bytes);
     ConfereFonte(fonte, cfop, ncm, [&](const Achado& a) { achados.push_back(a); });
     return achados;
-}
-
-std::vector<CampoDescrito> CamposDoRegistro(std::string_view tipo, int cat) {
-    std::vector<CampoDescrito> r;
-    const DefRegistro* def = DefDe(tipo, cat == 9807 ? Leiaute::CAT9807 : Leiaute::CAT10207);
-    if (def == nullptr || (cat != 9807 && cat != 10207)) return r;
-    for (const Campo& c : def->campos) {
-        static constexpr std::string_view kEspecies[] = {"texto", "numero", "identificador", "data", "data e hora"};
-        r.push_back({RotuloLimpo(c.rotulo), kEspecies[static_cast<int>(c.especie)], c.maximo, c.decimais,
-                     !c.naoPreenchido.empty()});
-    }
-    return r;
-}
-
-std::vector<MensagemDescrita> MensagensDoRegistro(std::string_view tipo, int cat) {
-    std::vector<MensagemDescrita> r;
-    const DefRegistro* def = DefDe(tipo, cat == 9807 ? Leiaute::CAT9807 : Leiaute::CAT10207);
-    if (def == nullptr || (cat != 9807 && cat != 10207)) return r;
-    const auto codigo = [](std::string_view m) { return std::string(m.substr(0, m.find(' '))); };
-    for (std::size_t i = 0; i < def->campos.size(); ++i)
-        if (!def->campos[i].naoPreenchido.empty())
-            r.push_back({codigo(def->campos[i].naoPreenchido), static_cast<int>(i + 1)});
-    for (const Verificacao& v : def->verificacoes)
-        if (v.tipo == Verificacao::Tipo::Regra) r.push_back({codigo(v.mensagem), v.campoValor});
-    return r;
 }
 
 std::string LinhaDoRelatorio(const Achado& a) {

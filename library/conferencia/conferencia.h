@@ -61,32 +61,6 @@ inline constexpr std::size_t kMaximoPorFalhaDeBytes = 100;
 // A value echoed in a message is cut at this many characters, with "…".
 inline constexpr std::size_t kMaximoEco = 80;
 
-// A field of a record as the layouts describe it, for hosts and tools that
-// build records: its label (Windows-1252, no padding), what it holds
-// ("texto", "numero", "identificador", "data", "data e hora"), its maximum
-// length, its decimals (amounts: 2 to 4; 0 otherwise) and whether it must
-// be filled.
-struct CampoDescrito {
-    std::string rotulo;
-    std::string_view especie;
-    int maximo = 0;
-    int decimais = 0;
-    bool obrigatorio = false;
-};
-
-// The fields of a record type in a layout (`cat`: 10207 or 9807; record 10
-// is the same in both), in order; empty for a type the layout lacks.
-std::vector<CampoDescrito> CamposDoRegistro(std::string_view tipo, int cat);
-
-// The messages a record's checks give, by their code (the leading "-N" of
-// the error file's line), with the field each concerns (0: the record as a
-// whole): a host can then point at the field a rejection is about.
-struct MensagemDescrita {
-    std::string codigo;
-    int campo = 0;
-};
-std::vector<MensagemDescrita> MensagensDoRegistro(std::string_view tipo, int cat);
-
 // One line of the report (Windows-1252, without its line end), tab between
 // the parts: line, type, field, label, kind, message.
 std::string LinhaDoRelatorio(const Achado& a);

@@ -44,6 +44,12 @@ struct Campo {
     constexpr bool EhValor() const { return especie == Especie::Numero && decimais >= 2 && decimais <= 4; }
     // A number of plain digits.
     constexpr bool EhDigitos() const { return especie == Especie::Numero && !EhValor(); }
+    // The label as reports and findings show it: no padding, no final colon.
+    constexpr std::string_view RotuloLimpo() const {
+        std::string_view r = rotulo;
+        while (!r.empty() && (r.back() == ' ' || r.back() == ':')) r.remove_suffix(1);
+        return r;
+    }
 };
 
 constexpr Campo CampoTexto(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {

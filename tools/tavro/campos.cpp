@@ -5,7 +5,6 @@
 #include <string>
 
 #include "catalogo/catalogo.h"
-#include "conferencia/conferencia.h"
 #include "gerar.h"
 #include "tavrolib/tavrolib.h"
 #include "utf8.h"
@@ -25,10 +24,10 @@ int MostraCampos(bool json, std::ostream& out) {
     if (json) out << "{";
     bool primeiro = true;
     for (const tavro::EntradaDoCatalogo& e : tavro::Catalogo()) {
-        const int cat = e.leiaute == tavro::Leiaute::CAT9807 ? 9807 : 10207;
+        const int cat = e.leiaute == tavro::Leiaute::CAT9807 ? 9807 : 10207;  // record 10: both, named as its export
         // A record whose export takes no argument (the trailers) has fields
         // the library computes: none for the host to send.
-        const auto campos = e.argumentos > 0 ? tavro::CamposDoRegistro(e.tipo, cat) : std::vector<tavro::CampoDescrito>{};
+        const auto campos = tavro::CamposDe(e);
         if (json) {
             out << (primeiro ? "" : ",") << Json(e.exportacao) << ":{\"registro\":" << Json(e.tipo)
                 << ",\"leiaute\":" << cat << ",\"campos\":[";
@@ -41,8 +40,7 @@ int MostraCampos(bool json, std::ostream& out) {
             }
             // The codes of the record's messages and the field each concerns.
             out << "],\"mensagens\":[";
-            const auto mensagens = e.argumentos > 0 ? tavro::MensagensDoRegistro(e.tipo, cat)
-                                                    : std::vector<tavro::MensagemDescrita>{};
+            const auto mensagens = tavro::MensagensDe(e);
             for (std::size_t i = 0; i < mensagens.size(); ++i)
                 out << (i ? "," : "") << "{\"codigo\":" << Json(mensagens[i].codigo)
                     << ",\"campo\":" << mensagens[i].campo << "}";

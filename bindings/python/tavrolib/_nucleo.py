@@ -39,8 +39,13 @@ _FUNCTYPE: Any = ctypes.WINFUNCTYPE if os.name == 'nt' else ctypes.CFUNCTYPE  # 
 TRATADOR = _FUNCTYPE(None, ctypes.c_char_p)
 
 
+_tabela: dict = {}  # type: ignore[type-arg]  # the exports' table, set by configura
+
+
 def configura(exportacoes: dict) -> None:  # type: ignore[type-arg]
-    """Gives each export of the table its argument and result types."""
+    """Gives each export of the table its argument and result types, and
+    keeps the table for chama."""
+    _tabela.update(exportacoes)
     tipos = {'texto': ctypes.c_char_p, 'valor': ctypes.c_char_p, 'caminho': ctypes.c_char_p,
              'saida': ctypes.POINTER(ctypes.c_void_p), 'tratador': TRATADOR}
     resultados = {'int32': ctypes.c_int32, 'bool': ctypes.c_ubyte, 'void': None}
@@ -130,8 +135,7 @@ def _converte(nome: str, param: str, especie: str, decimais: Optional[int], v: A
 def chama(nome: str, valores: Tuple[Any, ...]) -> Any:
     """Calls export `nome` with one value per parameter, each converted as
     its kind says; TypeError or ValueError name the parameter at fault."""
-    from ._exportacoes import EXPORTACOES
-    _, params = EXPORTACOES[nome]
+    _, params = _tabela[nome]
     argumentos = []
     for (param, especie, decimais), v in zip(params, valores):
         try:
