@@ -122,7 +122,7 @@ def test_paths_are_the_file_systems_bytes(tmp_path, monkeypatch):
     monkeypatch.setattr(tempfile, 'tempdir', str(tmp_path / '\u00c1rea tempor\u00e1ria'))
     # A folder named with an accent, given as str and as bytes: the run is
     # written there, and the checker reads it back from there.
-    for pasta in (tmp_path / 'S\u00e3o Paulo', os.fsencode(tmp_path / 'Bel\u00e9m')):
+    for pasta in (tmp_path / 'str' / 'S\u00e3o Paulo', os.fsencode(tmp_path / 'bytes' / 'S\u00e3o Paulo')):
         os.makedirs(pasta)
         with tavrolib.Execucao(pasta, LISTAS) as nf:
             for linha in registros('98'):
