@@ -68,7 +68,7 @@ inline Args60 Amostra60() {
 }
 
 inline Args20_98 Amostra20_98() {
-    return {"1",        "123456",      "123456789", "10/10/1984", "10/10/1984", kCNPJAmostra, "Empresa Exemplo Ltda",
+    return {"1",        "123456",      "123456789", "10/10/2007", "10/10/2007", kCNPJAmostra, "Empresa Exemplo Ltda",
             "Rua das Flores", "123",   "Loja",      "Centro",     "S\xE3o Paulo", "SP",        "01310100",
             "55501234", "15,00",       "0,00",      "0,00",       "0,00",       "0,00",       "Texto Livre",
             "15,00",    "Texto Livre", "Texto Livre", "2",        nullptr,      nullptr,      nullptr,

@@ -46,7 +46,7 @@ protected:
 };
 
 std::int32_t Nota20_98(const char* total, const char* complemento = "") {
-    return Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", complemento, "", "", "", "", "", total,
+    return Registro20_CAT9807("1", "", "1", "10/01/2008", "", "", "", "", "", complemento, "", "", "", "", "", total,
                               "0", "0", "0", "0", "", total, "", "", "1", "", "", "", "", "", "", "1", "", "", "");
 }
 

@@ -78,7 +78,7 @@ static void amostra102(void) {
 
 static void amostra98(void) {
     espera(Registro10_CAT10207(V("1,00"), CNPJ, "10/10/2007", "17/10/2007"), 0, "10");
-    espera(Registro20_CAT9807("1", "123456", "123456789", "10/10/1984", "10/10/1984", CNPJ, "Empresa Exemplo Ltda",
+    espera(Registro20_CAT9807("1", "123456", "123456789", "10/10/2007", "10/10/2007", CNPJ, "Empresa Exemplo Ltda",
                               "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100", "55501234",
                               V("15,00"), V("0,00"), V("0,00"), V("0,00"), V("0,00"), "Texto Livre", V("15,00"), "Texto Livre",
                               "Texto Livre", "2", NULL, NULL, NULL, NULL, NULL, NULL, "2", V("15,00"), V("15,00"), "0"),

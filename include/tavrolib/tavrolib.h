@@ -25,6 +25,13 @@
  *     typed ("2,675" with two decimals is "2,68") and written with the
  *     decimal comma and no grouping whatever the settings, as the tax
  *     authority reads it; the trailer's sum and the log's percentages too.
+ *     A value reaches the file as the host sent it, cleaned, or the record
+ *     is refused: a number of digits drops only blanks, ".", "-", "(", ")"
+ *     and "+", and anything else in it is "-95"; a number or an amount
+ *     longer than its field is "-91", never cut; a date needs a year of
+ *     four digits from 1900 on (IsVIZorududeDate keeps its looser rule);
+ *     once record 10 was accepted, a CAT 98/07 invoice issued outside its
+ *     period is "-90" (a CAT 102/07 one gets an observation).
  *  3. Results. Inicia_NF_Paulista and every RegistroNN_* return 0 (accepted)
  *     or -1 (not accepted, or no run started); no other value occurs.
  *     Validators return a one-byte Boolean, TAVRO_BOOL: 1 valid, 0 not. Read
@@ -304,7 +311,9 @@ TAVRO_API void TAVRO_CALL RemoveNumInvalid(char **destino, const char *texto);
  * Need no run, except vCOD_CFOP and vCOD_NCM (they read the lists of the
  * input directory of the latest start) and vItemNF (invoice state). */
 
-/* A real date written DD/MM/AAAA, year 1 to 9999 (separators not checked). */
+/* A real date written DD/MM/AAAA, year 1 to 9999 (separators not checked).
+ * Records are stricter: their dates need a year of four digits, from 1900 on
+ * ("10/10/07" passes here, and a record refuses it). */
 TAVRO_API TAVRO_BOOL TAVRO_CALL IsVIZorududeDate(const char *data);
 /* CPF check digits (punctuation allowed; short numbers are completed with
  * zeros on the right). */

@@ -95,6 +95,7 @@ const DefRegistro kRegistro20_CAT10207{.tipo = "20",
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT10207,
                                   .naNota = NaNota::Abre,
+                                  .campoEmissao = kEmissao,
                                   .aoAceitar = AbreNota};
 
 }  // namespace tavro

@@ -89,8 +89,9 @@ TEST_F(Cat10207, Record20ValidationMessages) {
             {8, "2", W({"-21   Tipo da NF Inválida :: 2"_w})},
             {9, "5101", {}},
             {9, "9999", W({"-22   CFOP Inválido Inválida :: 9999"_w})},
-            {4, "A1", {}},
-            {4, "AB", W({"-3   O Registro20 campo \"Série da Nota Fiscal\" não foi preenchido, verifique"_w})},
+            {4, "A1", W({"-95   Campo numérico com caractere inválido :: A1"_w})},
+            {4, "AB", W({"-3   O Registro20 campo \"Série da Nota Fiscal\" não foi preenchido, verifique"_w,
+                         "-95   Campo numérico com caractere inválido :: AB"_w})},
         });
 }
 
@@ -339,14 +340,13 @@ TEST_F(Cat10207SemCabecalho, TrailerOutsideARunRunsNoMandatoryCheck) {
     EXPECT_EQ(std::string::npos, ErroDesde(antes).find("obrigat"));
 }
 
-TEST_F(Cat10207SemCabecalho, TrailerCountAbove99999IsCut) {
+// A count the trailer cannot hold is never cut into another one (records
+// past 99,999 of a type are refused, so a run never gets here).
+TEST_F(Cat10207SemCabecalho, TrailerCountAbove99999IsRefused) {
     Inicia();
     Execucao().TabRegistros[4].OK = 123456;
-    const std::size_t antes = TamanhoErro();
-    EXPECT_EQ(0, Registro90_CAT10207());
-    EXPECT_EQ("90|00000|12345|00000|00000|00000", UltimaLinha());
-    EXPECT_EQ(W({"Quantidade de registros tipo 30: \tQuantidade de caracteres maior que o permitido - Permitido: 5; "
-                 "Passados: 6"}),
-              Observacoes(ErroDesde(antes)));
-    EXPECT_EQ(1, Execucao().TabRegistros[8].Obs);
+    EXPECT_EQ(W({"-91   Valor maior que o tamanho do campo :: 123456"_w}),
+              ErrosDe(-1, [] { return Registro90_CAT10207(); }));
+    EXPECT_EQ("", UltimaLinha());
+    EXPECT_EQ(1, Execucao().TabRegistros[8].Erros);
 }

@@ -106,6 +106,7 @@ const DefRegistro kRegistro20_CAT9807{.tipo = "20",
                                   .verificacoes = kVerificacoes,
                                   .leiaute = Leiaute::CAT9807,
                                   .naNota = NaNota::Abre,
+                                  .campoEmissao = kEmissao,
                                   .excedeTrailer = ExcedeSoma,
                                   .aoAceitar = SomaTotal};
 

@@ -31,7 +31,7 @@ TEST_F(Cat9807, Record20SampleLine) {
     ASSERT_EQ(0, Chama(Registro20_CAT9807, Amostra20_98()));
     const std::string linha = UltimaLinha();
     EXPECT_EQ(
-        "20|1|123456|123456789|10/10/1984|10/10/1984|11222333000181|Empresa Exemplo Ltda|Rua das Flores|123|Loja|"
+        "20|1|123456|123456789|10/10/2007|10/10/2007|11222333000181|Empresa Exemplo Ltda|Rua das Flores|123|Loja|"
         "Centro|S\xC3\xA3o Paulo|SP|01310100|55501234|15,00|0,00|0,00|0,00|0,00|Texto Livre|15,00|Texto Livre|"
         "Texto Livre|2|||||||2|15,00|15,00|0",
         linha);
@@ -63,7 +63,7 @@ TEST_F(Cat9807, Record20Messages) {
                    {
                        {1, "A",
                         W({"-1   O Registro20 campo \"Série da NFVC\" não foi preenchido, verifique"_w,
-                           "-12   Série da NFVC Inválida :: "_w})},
+                           "-12   Série da NFVC Inválida :: "_w, "-95   Campo numérico com caractere inválido :: A"_w})},
                        {1, "4", W({"-12   Série da NFVC Inválida :: 4"_w})},
                        {25, "3", W({"-13   Valor de \"Realiza entrega em domicílio\" Inválido :: 3"_w})},
                        {32, "0", W({"-14   Valor de \"Realiza venda a prazo\" Inválido :: 0"_w})},
@@ -138,7 +138,8 @@ TEST_F(Cat9807, Records21And22) {
     auto a21 = Amostra21();
     a21[2] = "x";
     EXPECT_EQ(W({"-2   O Registro21 campo \"Tipo de receita\" não foi preenchido, verifique"_w,
-                 "-7   Tipo de receita Inválido. Os valores esperados são: \"1\", \"2\" ou \"3\" :: "_w}),
+                 "-7   Tipo de receita Inválido. Os valores esperados são: \"1\", \"2\" ou \"3\" :: "_w,
+                 "-95   Campo numérico com caractere inválido :: x"_w}),
               ErrosDe(-1, [&] { return Chama(Registro21_CAT9807, a21); }));
     a21[2] = "4";
     EXPECT_EQ(W({"-7   Tipo de receita Inválido. Os valores esperados são: \"1\", \"2\" ou \"3\" :: 4"_w}),
@@ -283,9 +284,12 @@ TEST_F(Cat9807, SumBeyondTheTrailerIsRejected) {
 }
 
 TEST_F(Cat9807, HugeTotalsNeverWrapTheSum) {
-    // Eighteen nines are cut from "…,00" to eighteen digits: far beyond the limit.
+    // Twenty-five nines do not fit the field, and are far beyond the limit.
     const std::string noves(25, '9');
-    EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota(noves.c_str()); }));
+    EXPECT_EQ(W({std::string("-91   Valor maior que o tamanho do campo :: "_w) + noves, k98}),
+              ErrosDe(-1, [&] { return Nota(noves.c_str()); }));
+    const std::string quinze(15, '9');
+    EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota(quinze.c_str()); }));
     EXPECT_EQ(0, Soma());
 }
 

@@ -150,7 +150,7 @@ class Conferencia {
 public:
     Conferencia(const FonteLista* cfop, const FonteLista* ncm, Leiaute leiaute, std::uint64_t tamanho,
                 const std::function<void(const Achado&)>& achou)
-        : ctx_{nota_, registros_, soma_, cfop, ncm}, leiaute_(leiaute), tamanho_(tamanho), achou_(achou) {}
+        : ctx_{nota_, registros_, soma_, periodo_, cfop, ncm}, leiaute_(leiaute), tamanho_(tamanho), achou_(achou) {}
 
     void Linha(std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois) {
         ++numero_;
@@ -266,6 +266,13 @@ private:
         AplicaVerificacoes(*def, v, [&](int campo, std::string_view mensagem, std::string_view valor) {
             Acha(Natureza::Registro, std::string(mensagem).append(Eco(valor)), campo, def);
         });
+        // An invoice issued outside the file's period: refused in CAT 98/07,
+        // only told in CAT 102/07, as the writer does.
+        if (EmissaoForaDoPeriodo(*def, v))
+            Acha(Natureza::Registro,
+                 def->leiaute == Leiaute::CAT9807 ? std::string(kMensagemForaDoPeriodo).append(DescrevePeriodo(*periodo_))
+                                                  : std::string(kObservacaoForaDoPeriodo),
+                 def->campoEmissao, def);
         if (def->calculaValores != nullptr) {
             const std::vector<std::string> esperados = def->calculaValores(ctx_);
             for (std::size_t i = 0; i < n && i < esperados.size(); ++i)
@@ -322,13 +329,13 @@ private:
         const bool dataOuIdentificador = c.especie == Especie::Identificador || c.especie == Especie::Data ||
                                          c.especie == Especie::DataHora;
         std::string msg;
-        if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0))) {
-            msg = std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
-                  std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
-        } else if (normal.defeito == Defeito::ValorIlegivel) {
-            msg = std::string(kMensagemValorIlegivel) + Eco(valor);
-        } else if (normal.defeito == Defeito::CaractereInvalido) {
-            msg = std::string(kMensagemCaractereInvalido) + Eco(valor);
+        if (normal.defeito != Defeito::Nenhum) {
+            msg = std::string(MensagemDoDefeito(normal.defeito)) + Eco(valor);
+        } else if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0))) {
+            // A number is refused whole; a text would have been cut, with its observation.
+            msg = c.especie == Especie::Numero ? std::string(kMensagemValorLongo) + Eco(valor)
+                                               : std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
+                                                     std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
         } else if (normal.valor == valor && (!c.EhValor() || valor.empty() || ValorJaEscrito(valor, c.decimais, kSeparadoresDoArquivo.decimal))) {
             return;
         } else if (dataOuIdentificador && !EmBranco(valor)) {
@@ -384,6 +391,7 @@ private:
     EstadoNF nota_;
     std::array<TRegistroStat, kNumTipos> registros_{};
     std::int64_t soma_ = 0;
+    std::optional<Periodo> periodo_;
     Contexto ctx_;
     Leiaute leiaute_;
     std::uint64_t tamanho_;

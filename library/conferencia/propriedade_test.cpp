@@ -29,16 +29,22 @@ namespace {
 const std::vector<std::string>& Sortidos(const Campo& c) {
     static const std::vector<std::string> textos = {"Texto", "! Venda", "Caf\xE9 \x80", "a\x01" "b", "  x", "",
                                                     "a|b",   "\x7F" "z"};
-    static const std::vector<std::string> digitos = {"1", "123", "12.3", "12/3", "1,5", "", "abc", "0"};
+    static const std::vector<std::string> digitos = {"1", "123", "12.3", "12/3", "1,5", "", "abc", "0", "12A",
+                                                     "(1) 2-3", "1234567890123456789"};
     static const std::vector<std::string> valores = {"15,00", "1.234,56", "7",     "0,125", "15.00",
-                                                     "-1,00", "1,2,3",    "",      "1.500", "2,675"};
+                                                     "-1,00", "1,2,3",    "",      "1.500", "2,675",
+                                                     "99999999999999999,99"};
     static const std::vector<std::string> identificadores = {"52998224725",  "529.982.247-25", "11.222.333/0001-81", "",
                                                              "ISENTO",       "5299822472",     "11111111111",
                                                              "11222333000181"};
-    static const std::vector<std::string> datas = {"12/10/2007", "12-10-2007", "12/10/2007 lixo", "$A/10/2007",
-                                                   "31/02/2007", ""};
+    // Drawn for record 10 too: none of them makes a period without the
+    // sample invoices' 10/10/2007 (a start after it ends after its end).
+    static const std::vector<std::string> datas = {"10/10/2007", "10-10-2007", "10/10/2007 lixo", "$A/10/2007",
+                                                   "31/02/2007", "",           "10/10/07",        "10/10/0007",
+                                                   "01/01/2020", "10/10/2007 00:00:00 x"};
     static const std::vector<std::string> datasHoras = {"10/10/2007 10:00:00", "10/10/2007T10:00:00",
-                                                        "10-10-2007 24:00:00", "10/10/2007", ""};
+                                                        "10-10-2007 24:00:00", "10/10/2007", "",
+                                                        "01/01/2020 10:00:00", "10/10/07 10:00:00"};
     switch (c.especie) {
         case Especie::Texto:
             return textos;
@@ -172,8 +178,15 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
                     possiveis.push_back({n + 1, campo, ponto, std::string(kMensagemValorIlegivel)});
                     if (v.size() < static_cast<std::size_t>(c.maximo))
                         possiveis.push_back({n + 1, campo, "-" + v, std::string(kMensagemValorIlegivel)});
+                    possiveis.push_back({n + 1, campo,
+                                         std::string(static_cast<std::size_t>(c.maximo) - static_cast<std::size_t>(c.decimais), '9') +
+                                             "," + std::string(static_cast<std::size_t>(c.decimais), '0'),
+                                         std::string(kMensagemValorLongo)});
                 } else if (c.EhDigitos()) {
                     possiveis.push_back({n + 1, campo, v.substr(0, v.size() - 1) + "/", std::string(kMensagemCaractereInvalido)});
+                    possiveis.push_back({n + 1, campo, v + "A", std::string(kMensagemCaractereInvalido)});
+                    possiveis.push_back({n + 1, campo, std::string(static_cast<std::size_t>(c.maximo) + 1, '1'),
+                                         std::string(kMensagemValorLongo)});
                 } else if (c.especie == Especie::Identificador) {
                     possiveis.push_back({n + 1, campo, v.substr(0, 3) + "." + v.substr(3, v.size() - 4), "-"});
                     possiveis.push_back({n + 1, campo, std::string(v.size(), v[0]), "-"});
@@ -181,6 +194,13 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
                     std::string hifen = v;
                     hifen[2] = hifen[5] = '-';
                     possiveis.push_back({n + 1, campo, hifen, "Data fora do formato DD/MM/AAAA"});
+                    // A year of two digits: the record's own message for the field.
+                    possiveis.push_back({n + 1, campo, v.substr(0, 6) + v.substr(8), "-"});
+                    if (def->campoEmissao == campo) {
+                        const bool comHora = c.especie == Especie::DataHora;
+                        possiveis.push_back({n + 1, campo, comHora ? "01/01/1990 10:00:00" : "01/01/1990",
+                                             std::string(comHora ? kObservacaoForaDoPeriodo : kMensagemForaDoPeriodo)});
+                    }
                 } else if (v.size() < static_cast<std::size_t>(c.maximo)) {
                     possiveis.push_back({n + 1, campo, " " + v, std::string("Texto com espaço à esquerda"_w)});
                     possiveis.push_back(

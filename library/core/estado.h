@@ -30,8 +30,10 @@ struct TRegistroStat {
 };
 
 // What keeps a value from reaching the file in any form: an amount that
-// does not read, or digits holding "/", ":" or ",".
-enum class Defeito : std::uint8_t { Nenhum, ValorIlegivel, CaractereInvalido };
+// does not read, digits holding a letter or another character that is not
+// the punctuation of numbers, or a number longer than its field (cut, it
+// would be another number).
+enum class Defeito : std::uint8_t { Nenhum, ValorIlegivel, CaractereInvalido, ValorLongo };
 
 // The layouts. A record 10 or 90 is written the same way in both; the
 // other records belong to one layout's invoices.
@@ -56,6 +58,8 @@ struct EstadoExecucao {
     // The layout of the run, fixed by its first accepted record of one
     // layout's own types (Ambos until then): a file holds one layout.
     Leiaute LeiauteDaExecucao = Leiaute::Ambos;
+    // The period of the file's accepted record 10, once there is one.
+    std::optional<Periodo> PeriodoDoArquivo;
     // The bytes of the output file so far, byte-order mark included.
     std::uint64_t TamanhoSaida = 0;
     // This process is a child of the one that started the run (fork): the

@@ -118,6 +118,7 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
     ex.SomaNFVCCentavos = 0;
     ex.NotaRejeitada = {};
     ex.LeiauteDaExecucao = Leiaute::Ambos;
+    ex.PeriodoDoArquivo.reset();
     ex.TamanhoSaida = 0;
     EsvaziaListas();
     ex.ArqSaida = plataforma::Junta(saida, "VIZorudude.txt");

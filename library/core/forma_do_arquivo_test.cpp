@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::string_view k94 = "-94   Valor numérico inválido :: "_w;
 constexpr std::string_view k95 = "-95   Campo numérico com caractere inválido :: "_w;
+constexpr std::string_view k91 = "-91   Valor maior que o tamanho do campo :: "_w;
+constexpr std::string_view k90 = "-90   Data de emissão fora do período do arquivo: 10/10/2007 a 17/10/2007"_w;
 
 // A value sent in one field of a sample record: written as `escrito`
 // (found in the record's line between its "|"), or rejected with `erros`.
@@ -63,7 +65,7 @@ protected:
             if (abre)
                 abre();
             else
-                ASSERT_EQ(0, Registro10_CAT10207("1", kCNPJAmostra, "01/01/2008", "31/01/2008"));
+                ASSERT_EQ(0, Registro10_CAT10207("1", kCNPJAmostra, "10/10/2007", "17/10/2007"));
             auto a = amostra;
             a[static_cast<std::size_t>(campo - 1)] = c.valor;
             const auto erros = ErrosDe(c.escrito ? 0 : -1, [&] { return std::apply(exportacao, a); });
@@ -114,9 +116,105 @@ TEST_F(FormaDoArquivo, AmountsUnderTheDecimalPoint) {
 TEST_F(FormaDoArquivo, DigitsFieldsHoldDigits) {
     const auto erro = [](const char* v) { return Caso{v, std::nullopt, W({std::string(k95) + v})}; };
     Verifica(Registro20_CAT9807, Amostra20_98(), 3,
-             {{"123456789", "123456789"}, {"123.456", "123456"}, {"N\xBA 42", "42"}, erro("123/4"), erro("12:30"),
-              erro("1,5")});
+             {{"123456789", "123456789"}, {"123.456", "123456"}, {"(12) 3-4+5", "12345"}, erro("N\xBA 42"),
+              erro("12A"), erro("123/4"), erro("12:30"), erro("1,5")});
+    Verifica(Registro20_CAT9807, Amostra20_98(), 1, {erro("D-1")});
+    Verifica(Registro20_CAT9807, Amostra20_98(), 15, {{"(11) 5555-0723", "1155550723"}});
+    Verifica(Registro20_CAT10207, Amostra20_102(), 20, {{"01310-100", "01310100"}});
     Verifica(Registro20_CAT10207, Amostra20_102(), 5, {{"20956", "20956"}, erro("209/56")});
+}
+
+// A number that does not fit its field is refused whole, never cut into
+// another number; the record's own checks judge the whole value.
+TEST_F(FormaDoArquivo, NumbersThatDoNotFitAreRefused) {
+    const auto longo = [](const char* v, std::vector<std::string> antes = {}) {
+        antes.push_back(std::string(k91) + v);
+        return Caso{v, std::nullopt, antes};
+    };
+    Verifica(Registro20_CAT9807, Amostra20_98(), 3, {{"123456789", "123456789"}, longo("1234567890")});
+    Verifica(Registro20_CAT10207, Amostra20_102(), 4, {{"123", "123"}, longo("1234")});
+    Verifica(Registro20_CAT10207, Amostra20_102(), 9, {longo("51020", W({"-22   CFOP Inválido Inválida :: 51020"_w}))});
+    Verifica(Registro20_CAT9807, Amostra20_98(), 16,
+             {longo("1234567890123456,00"), longo("99999999999999999,99"), {"12345678,5", "12345678,50"},
+              {"R$ 15,00", "15,00"}, {"123456789012345,00", "123456789012345,00"}});
+}
+
+// A record's date has a year of four digits, from 1900 on; the exported
+// IsVIZorududeDate keeps its own rule.
+TEST_F(FormaDoArquivo, YearsHaveFourDigits) {
+    for (const std::string v : {"10/10/07", "10/10/0007", "10/10/1899"}) {
+        const auto erro = [&v](std::string_view mensagem, std::string valor = {}) {
+            if (valor.empty()) valor = v;
+            return std::vector<Caso>{{valor.c_str(), std::nullopt, {std::string(mensagem) + valor}}};
+        };
+        Verifica(Registro10_CAT10207, Amostra10(), 3, erro("-7   Data Inicial Inválida (DD/MM/AAAA) :: "_w), [] {});
+        Verifica(Registro20_CAT9807, Amostra20_98(), 4, erro("-16   Data de emissão Inválida (DD/MM/AAAA) :: "_w));
+        Verifica(Registro20_CAT9807, Amostra20_98(), 5, erro("-17   Data da Saída Inválida (DD/MM/AAAA) :: "_w));
+        Verifica(Registro22_CAT9807, Amostra22(), 2, erro("-2   Data de vencimento da parcela Inválida :: "_w));
+        Verifica(Registro20_CAT10207, Amostra20_102(), 6,
+                 erro("-17   Data de Emissão Inválida (DD/MM/AAAA HH:MM:SS) :: "_w, v + " 10:00:00"));
+    }
+    Verifica(Registro22_CAT9807, Amostra22(), 2, {{"01/01/1900", "01/01/1900"}});
+    EXPECT_EQ(1, IsVIZorududeDate("10/10/07"));
+    EXPECT_EQ(1, IsVIZorududeDate("10/10/0007"));
+}
+
+// A date longer than its field gets the over-long observation, judged on
+// the value as the filter left it; the file still gets DD/MM/AAAA.
+TEST_F(FormaDoArquivo, OverLongDatesKeepTheirObservation) {
+    struct {
+        const char* valor;
+        const char* observacao;
+    } casos[] = {
+        {"17/10/2007 00:00:00 x", "Quantidade de caracteres maior que o permitido - Permitido: 10; Passados: 21"},
+        {"01/12/1997 ", "Quantidade de caracteres maior que o permitido - Permitido: 10; Passados: 11"},
+    };
+    for (const auto& c : casos) {
+        const std::size_t antes = TamanhoErro();
+        auto a = Amostra22();
+        a[1] = c.valor;
+        ASSERT_EQ(0, Chama(Registro22_CAT9807, a)) << c.valor;
+        EXPECT_EQ(std::string(c.valor, 10), CampoDaLinha(UltimaLinha(), 2));
+        const auto obs = Observacoes(ErroDesde(antes));
+        ASSERT_EQ(1u, obs.size()) << c.valor;
+        EXPECT_TRUE(obs[0].starts_with("Data de vencimento da parcela: ")) << obs[0];
+        EXPECT_TRUE(obs[0].ends_with(std::string(" \t") + c.observacao)) << obs[0];
+    }
+}
+
+// The invoices of a file are issued in its record 10's period, both bounds
+// included: outside it a CAT 98/07 one is refused, a CAT 102/07 one told.
+TEST_F(FormaDoArquivo, InvoicesOfTheFilesPeriod) {
+    const auto fora = [](const char* v) { return Caso{v, std::nullopt, W({std::string(k90)})}; };
+    Verifica(Registro20_CAT9807, Amostra20_98(), 4,
+             {fora("09/10/2007"), {"10/10/2007", "10/10/2007"}, {"17/10/2007", "17/10/2007"}, fora("18/10/2007"),
+              fora("01/01/2020")},
+             [] { ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10())); });
+    // No record 10, no period; the exit date is not looked at.
+    Verifica(Registro20_CAT9807, Amostra20_98(), 4, {{"01/01/2020", "01/01/2020"}}, [] {});
+    Verifica(Registro20_CAT9807, Amostra20_98(), 5, {{"01/01/2020", "01/01/2020"}},
+             [] { ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10())); });
+
+    struct {
+        const char* emissao;
+        bool fora;
+    } casos102[] = {{"09/10/2007 23:59:59", true}, {"10/10/2007 00:00:00", false}, {"17/10/2007 23:59:59", false},
+                    {"18/10/2007 00:00:00", true}};
+    for (const auto& c : casos102) {
+        Finaliza_NF_Paulista();
+        Inicia();
+        ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
+        auto a = Amostra20_102();
+        a[5] = c.emissao;
+        const std::size_t antes = TamanhoErro();
+        ASSERT_EQ(0, Chama(Registro20_CAT10207, a)) << c.emissao;
+        const auto obs = Observacoes(ErroDesde(antes));
+        ASSERT_EQ(c.fora ? 1u : 0u, obs.size()) << c.emissao;
+        if (c.fora) {
+            EXPECT_TRUE(obs[0].starts_with("Data de emissão da Nota Fiscal: "_w)) << obs[0];
+            EXPECT_TRUE(obs[0].ends_with(" \tData de emissão fora do período do arquivo"_w)) << obs[0];
+        }
+    }
 }
 
 // An identifier is 11 digits of a valid CPF or 14 of a valid CNPJ, written
@@ -263,7 +361,7 @@ TEST_F(FormaDoArquivo, TextsStartWithACharacter) {
                W({"-3   O Registro21 campo \"Descrição da mercadoria\" não foi preenchido, verifique"_w})}});
 }
 
-// After the record's own checks: -95 and -94 in field order, -96, -99.
+// After the record's own checks: -95, -94 and -91 in field order, -90, -96, -99.
 TEST_F(FormaDoArquivo, OrderOfTheMessages) {
     ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
     ASSERT_EQ(0, Chama(Registro20_CAT10207, Amostra20_102()));
@@ -273,4 +371,11 @@ TEST_F(FormaDoArquivo, OrderOfTheMessages) {
                  "-96   Registro de outro leiaute: o arquivo é do leiaute CAT 102/07"_w,
                  "-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}),
               ErrosDe(-1, [] { return Registro21_CAT9807("1/2", "", "4", "desc", "", "-1", "1,00", "1.5"); }));
+    auto a = Amostra20_98();
+    a[2] = "12A";
+    a[3] = "01/01/2020";
+    a[14] = "12345678901";
+    EXPECT_EQ(W({std::string(k95) + "12A", std::string(k91) + "12345678901", std::string(k90),
+                 "-96   Registro de outro leiaute: o arquivo é do leiaute CAT 102/07"_w}),
+              ErrosDe(-1, [&] { return Chama(Registro20_CAT9807, a); }));
 }

@@ -1,6 +1,7 @@
 #include "pipeline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -26,20 +27,26 @@ void AcrescentaRotulo(std::string& s, const Campo& c) {
     s.append(kEspacos.substr(0, falta));
 }
 
-// Cuts to the maximum, with its observation in `observacoes`.
-std::string_view CortaNoMaximo(std::string_view ajustado, const Campo& c, ListaLinhas& observacoes) {
-    const std::size_t maximo = c.maximo > 0 ? static_cast<std::size_t>(c.maximo) : 0;
-    if (ajustado.size() <= maximo) return ajustado;
+// The observation of a field: its padded label, a tab, the text.
+void Observa(ListaLinhas& observacoes, const Campo& c, std::string_view texto) {
     std::string& obs = observacoes.Abre();
     AcrescentaRotulo(obs, c);
-    obs += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
-    obs += std::to_string(c.maximo);
-    obs += "; Passados: ";
-    obs += std::to_string(ajustado.size());
+    obs += '\t';
+    obs += texto;
     observacoes.Fecha();
+}
+
+// Cuts to the maximum, with its observation in `observacoes`. A number is
+// never cut (it would be another number): its length is a defect.
+std::string_view CortaNoMaximo(const Ajustado& a, const Campo& c, ListaLinhas& observacoes) {
+    const std::size_t maximo = c.maximo > 0 ? static_cast<std::size_t>(c.maximo) : 0;
+    if (c.especie == Especie::Numero || a.Medido() <= maximo) return a.valor;
+    Observa(observacoes, c,
+            "Quantidade de caracteres maior que o permitido - Permitido: " + std::to_string(c.maximo) +
+                "; Passados: " + std::to_string(a.Medido()));
     // Cut, an identifier would be another one: it stays whole, and invalid.
-    if (c.especie == Especie::Identificador) return ajustado;
-    return ajustado.substr(0, maximo);
+    if (c.especie == Especie::Identificador) return a.valor;
+    return a.valor.substr(0, std::min(maximo, a.valor.size()));
 }
 
 // The start of each report line of a record: "\t", the padded label, "\t".
@@ -138,7 +145,7 @@ public:
           listas_(ListasGuardadas()),
           cfop_{ex_.ArqCFOP, estado.So(), listas_.cfop, false, ex_.PastaEntrada, "cfop.res"},
           ncm_{ex_.ArqNCM, estado.So(), listas_.ncm, false, ex_.PastaEntrada, "ncm.res"},
-          ctx_{estado.nota, ex_.TabRegistros, ex_.SomaNFVCCentavos, &cfop_, &ncm_},
+          ctx_{estado.nota, ex_.TabRegistros, ex_.SomaNFVCCentavos, ex_.PeriodoDoArquivo, &cfop_, &ncm_},
           n_(def.campos.size()),
           recebido_(rascunho_.recebidos),
           copias_(rascunho_.ajustados),
@@ -173,7 +180,7 @@ public:
         for (std::size_t i = 0; i < n_; ++i) {
             const Ajustado a = NormalizaCampo(recebido_[i], def_.campos[i], decimal, copias_[i]);
             defeitos_[i] = a.defeito;
-            ajustados_[i] = CortaNoMaximo(a.valor, def_.campos[i], ex_.ListaObs);
+            ajustados_[i] = CortaNoMaximo(a, def_.campos[i], ex_.ListaObs);
         }
     }
 
@@ -184,15 +191,21 @@ public:
     }
 
     // The record's own checks, in their order; then what they cannot see:
-    // values that reach the file in no form, the run's layout, whether the
-    // record's invoice was written, whether the trailer and the file can
-    // still hold it.
+    // values that reach the file in no form, the invoice's period, the
+    // run's layout, whether the record's invoice was written, whether the
+    // trailer and the file can still hold it.
     void Verifica() {
         AplicaVerificacoes(def_, valores_, [&](int, std::string_view mensagem, std::string_view valor) { Erro(mensagem, valor); });
         for (std::size_t i = 0; i < n_; ++i)
-            if (defeitos_[i] != Defeito::Nenhum)
-                Erro(defeitos_[i] == Defeito::ValorIlegivel ? kMensagemValorIlegivel : kMensagemCaractereInvalido,
-                     ComoRecebido(recebido_[i]));
+            if (defeitos_[i] != Defeito::Nenhum) Erro(MensagemDoDefeito(defeitos_[i]), ComoRecebido(recebido_[i]));
+        if (EmissaoForaDoPeriodo(def_, valores_)) {
+            // The published rule is CAT 98/07's; a CAT 102/07 invoice is only told.
+            if (def_.leiaute == Leiaute::CAT9807)
+                Erro(kMensagemForaDoPeriodo, DescrevePeriodo(*ctx_.periodo));
+            else
+                Observa(ex_.ListaObs, def_.campos[static_cast<std::size_t>(def_.campoEmissao - 1)],
+                        kObservacaoForaDoPeriodo);
+        }
         if (def_.leiaute != Leiaute::Ambos && ex_.LeiauteDaExecucao != Leiaute::Ambos &&
             def_.leiaute != ex_.LeiauteDaExecucao)
             Erro(kMensagemOutroLeiaute, NomeDoLeiaute(ex_.LeiauteDaExecucao));
@@ -307,6 +320,19 @@ std::int32_t Executa(EstadoBiblioteca& estado, const DefRegistro& def, std::init
 }
 
 // The normalisers of each kind.
+
+// The punctuation people write in numbers, codes and telephone numbers,
+// which a number of digits drops: blanks (and other control bytes), ".",
+// "-", "(", ")" and "+". Anything else but a digit is a defect.
+constexpr std::array<std::uint8_t, 256> TabelaDigitos() {
+    std::array<std::uint8_t, 256> t{};  // 0: not allowed, 1: digit, 2: dropped
+    for (int c = 0; c <= ' '; ++c) t[static_cast<std::size_t>(c)] = 2;
+    for (const char c : {'.', '-', '(', ')', '+'}) t[static_cast<unsigned char>(c)] = 2;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = 1;
+    return t;
+}
+constexpr auto kDigitos = TabelaDigitos();
+
 Ajustado AjustaNumero(std::string_view recebido, const Campo& campo, char decimal, std::string& ajustado) {
     if (campo.EhValor()) {
         // Typed as the file holds it (the usual case): nothing to read.
@@ -314,13 +340,22 @@ Ajustado AjustaNumero(std::string_view recebido, const Campo& campo, char decima
         const bool leu = AjustaValor(recebido, campo.decimais, decimal, ajustado);
         return {ajustado, leu ? Defeito::Nenhum : Defeito::ValorIlegivel};
     }
-    std::string_view digitos = recebido;
-    if (RemoveNumMuda(recebido)) {
-        RemoveNum(recebido, ajustado);
-        digitos = ajustado;
+    bool soDigitos = true, invalido = false;
+    for (const char c : recebido) {
+        const std::uint8_t k = kDigitos[static_cast<unsigned char>(c)];
+        soDigitos = soDigitos && k == 1;
+        invalido = invalido || k == 0;
     }
-    return {digitos, digitos.find_first_of(",/:") == std::string_view::npos ? Defeito::Nenhum
-                                                                              : Defeito::CaractereInvalido};
+    if (soDigitos) return {recebido};
+    // The report shows what the number filter leaves of it.
+    if (invalido) {
+        RemoveNum(recebido, ajustado);
+        return {ajustado, Defeito::CaractereInvalido};
+    }
+    ajustado.clear();
+    for (const char c : recebido)
+        if (kDigitos[static_cast<unsigned char>(c)] == 1) ajustado.push_back(c);
+    return {ajustado};
 }
 
 std::string_view AjustaIdentificador(std::string_view recebido, std::string& ajustado) {
@@ -331,15 +366,17 @@ std::string_view AjustaIdentificador(std::string_view recebido, std::string& aju
     return ajustado;
 }
 
-std::string_view AjustaData(std::string_view recebido, bool comHora, std::string& ajustado) {
+// The length a date is judged by is that of the text as the filter left it.
+Ajustado AjustaData(std::string_view recebido, bool comHora, std::string& ajustado) {
     const std::string_view texto = AjustaTexto(recebido, ajustado);
     const auto data = comHora ? LeDataHora(texto) : LeData(texto);
-    if (!data) return texto;
+    if (!data) return {texto};
     char escrita[19];
     const std::string_view forma(escrita, EscreveData(*data, comHora, escrita));
-    if (texto == forma) return texto;
+    if (texto == forma) return {texto};
+    const std::size_t medido = texto.size();
     ajustado.assign(forma);
-    return ajustado;
+    return {ajustado, Defeito::Nenhum, medido};
 }
 
 }  // namespace
@@ -357,15 +394,55 @@ Ajustado NormalizaCampo(std::string_view recebido, const Campo& campo, char deci
     switch (campo.especie) {
         case Especie::Texto:
             return {AjustaTexto(recebido, ajustado)};
-        case Especie::Numero:
-            return AjustaNumero(recebido, campo, decimal, ajustado);
+        case Especie::Numero: {
+            Ajustado a = AjustaNumero(recebido, campo, decimal, ajustado);
+            if (a.defeito == Defeito::Nenhum && a.valor.size() > static_cast<std::size_t>(std::max(campo.maximo, 0)))
+                a.defeito = Defeito::ValorLongo;
+            return a;
+        }
         case Especie::Identificador:
             return {AjustaIdentificador(recebido, ajustado)};
         case Especie::Data:
         case Especie::DataHora:
-            return {AjustaData(recebido, campo.especie == Especie::DataHora, ajustado)};
+            return AjustaData(recebido, campo.especie == Especie::DataHora, ajustado);
     }
     return {recebido};
+}
+
+std::string_view MensagemDoDefeito(Defeito d) {
+    switch (d) {
+        case Defeito::ValorIlegivel:
+            return kMensagemValorIlegivel;
+        case Defeito::CaractereInvalido:
+            return kMensagemCaractereInvalido;
+        case Defeito::ValorLongo:
+            return kMensagemValorLongo;
+        case Defeito::Nenhum:
+            break;
+    }
+    return {};
+}
+
+bool EmissaoForaDoPeriodo(const DefRegistro& def, const Valores& valores) {
+    const auto& periodo = valores.Ctx().periodo;
+    if (def.campoEmissao <= 0 || !periodo) return false;
+    const Campo& c = def.campos[static_cast<std::size_t>(def.campoEmissao - 1)];
+    const std::string_view v = valores(def.campoEmissao);
+    const auto data = c.especie == Especie::DataHora ? LeDataHora(v) : LeData(v);
+    return data && !periodo->Contem(*data);
+}
+
+std::string DescrevePeriodo(const Periodo& p) {
+    char t[23];
+    EscreveData(p.inicio, false, t);
+    std::memcpy(t + 10, " a ", 3);
+    EscreveData(p.fim, false, t + 13);
+    return std::string(t, 23);
+}
+
+void GuardaPeriodo(const Valores& valores, int campoInicio, int campoFim) noexcept {
+    const auto inicio = LeData(valores(campoInicio)), fim = LeData(valores(campoFim));
+    if (inicio && fim) valores.Ctx().periodo = Periodo{*inicio, *fim};
 }
 
 void TrocaQuebrasDeLinha(char* inicio, char* fim) {

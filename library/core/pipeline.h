@@ -13,7 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +77,14 @@ constexpr Campo CampoDataHora(std::string_view rotulo, int largura, int maximo,
 // follows beyond its own checks, in the order they are added.
 inline constexpr std::string_view kMensagemCaractereInvalido = "-95   Campo numérico com caractere inválido :: "_w;
 inline constexpr std::string_view kMensagemValorIlegivel = "-94   Valor numérico inválido :: "_w;
+inline constexpr std::string_view kMensagemValorLongo = "-91   Valor maior que o tamanho do campo :: "_w;
+// The message of a value's defect, followed by the value as received.
+std::string_view MensagemDoDefeito(Defeito d);
+// An invoice issued outside its file's period: the CAT 98/07 message,
+// followed by the period ("DD/MM/AAAA a DD/MM/AAAA"), and the CAT 102/07
+// observation, after the field's label.
+inline constexpr std::string_view kMensagemForaDoPeriodo = "-90   Data de emissão fora do período do arquivo: "_w;
+inline constexpr std::string_view kObservacaoForaDoPeriodo = "Data de emissão fora do período do arquivo"_w;
 // Followed by the name of the run's layout, "CAT 102/07" or "CAT 98/07".
 inline constexpr std::string_view kMensagemOutroLeiaute = "-96   Registro de outro leiaute: o arquivo é do leiaute "_w;
 inline constexpr std::string_view kMensagemLimiteArquivo =
@@ -89,6 +99,7 @@ struct Contexto {
     EstadoNF& nota;
     std::array<TRegistroStat, kNumTipos>& registros;
     std::int64_t& somaNFVCCentavos;
+    std::optional<Periodo>& periodo;  // the period of the file's record 10, once accepted
     const FonteLista* cfop;  // null: codes are not looked up
     const FonteLista* ncm;
 
@@ -147,6 +158,10 @@ struct DefRegistro {
     std::span<const Verificacao> verificacoes;
     Leiaute leiaute = Leiaute::Ambos;
     NaNota naNota = NaNota::Fora;
+    // The field of the invoice's issue date, which must lie in the file's
+    // period (0: none). Outside it, a CAT 98/07 invoice is rejected and a
+    // CAT 102/07 one gets an observation.
+    int campoEmissao = 0;
     // What else of the record the trailer must hold beyond its count (the
     // CAT 98/07 sum): true when it would not fit.
     bool (*excedeTrailer)(const Valores&) = nullptr;
@@ -186,14 +201,20 @@ std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
 struct Ajustado {
     std::string_view valor;
     Defeito defeito = Defeito::Nenhum;
+    // The length judged against the field's maximum: a date's is that of
+    // the text as the filter left it, before it is rewritten DD/MM/AAAA.
+    std::size_t medido = SIZE_MAX;  // SIZE_MAX: the value's own
+    std::size_t Medido() const { return medido == SIZE_MAX ? valor.size() : medido; }
 };
 
 // The field normaliser, by the field's kind. A text loses its leading
 // blanks, the bytes the text filter drops, then its leading blanks again; a
-// number of digits is filtered; an amount is read under the regional decimal
+// number of digits loses the punctuation of numbers (blanks, ".", "-", "(",
+// ")", "+") and holds nothing else; an amount is read under the regional decimal
 // separator `decimal` and written with its decimals in the files' form; an
 // identifier loses its blanks, ".", "/" and "-"; a date that reads is
-// written DD/MM/AAAA (and HH:MM:SS), and one that does not stays a text.
+// written DD/MM/AAAA (and HH:MM:SS), and one that does not stays a text. A
+// number longer than its field's maximum is a defect, never cut.
 // The value is a view of `recebido` when that already is the value (the
 // usual case: nothing copied), else of `ajustado`, where it was written.
 Ajustado NormalizaCampo(std::string_view recebido, const Campo& campo, char decimal, std::string& ajustado);
@@ -203,6 +224,14 @@ std::string_view AjustaTexto(std::string_view recebido, std::string& ajustado);
 // that a message holding it cannot break the error file's blocks apart.
 void TrocaQuebrasDeLinha(char* inicio, char* fim);
 std::string ComoRecebido(std::string_view recebido);
+
+// Whether the record's issue date lies outside its file's period (never
+// when there is no period, or the date does not read); the period as its
+// message shows it.
+bool EmissaoForaDoPeriodo(const DefRegistro& def, const Valores& valores);
+std::string DescrevePeriodo(const Periodo& p);
+// Keeps the period of an accepted record 10 (its start and end fields).
+void GuardaPeriodo(const Valores& valores, int campoInicio, int campoFim) noexcept;
 
 // True when a type from index `primeiro` on already has an accepted record.
 bool HaRegistroPosterior(const std::array<TRegistroStat, kNumTipos>& tabela, int primeiro);

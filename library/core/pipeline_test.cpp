@@ -44,7 +44,7 @@ TEST_F(Pipeline, NormalisesEveryKind) {
         const char *a, *b, *c, *d;
         const char* linha;
     } casos[] = {
-        {"1", "1", "texto", "12a3", "21|1,000|1,0000|texto|123"},
+        {"1", "1", "texto", "(12) 3", "21|1,000|1,0000|texto|123"},
         {"0,0005", "0,00005", "  x  ", "12.3", "21|0,001|0,0001|x  |123"},
         {",", "1.234,5678", "! a|b!c\td\x7f", "", "21|0,000|1234,5678|abcd|"},
     };
@@ -90,25 +90,33 @@ TEST_F(Pipeline, ChecksRunInTheirOrderAndEveryOneReports) {
     EXPECT_EQ(esperado, ArquivoErro());
 }
 
-TEST_F(Pipeline, OverLongValuesAreCutWithTheirObservation) {
+// A text is cut to its maximum with an observation; a number never is (it
+// would be another number): the record is refused with -91 and the value as
+// received, after the record's own checks, with no observation for it.
+TEST_F(Pipeline, OverLongTextsAreCutAndOverLongNumbersRefused) {
     Inicia();
     const std::string longo(5001, 'y'), cincoMil(5000, 'z');
-    EXPECT_EQ(0, Teste("12345678,9", "1", longo.c_str(), "123456"));
+    EXPECT_EQ(0, Teste("123456,7", "1", longo.c_str(), "12345"));
     EXPECT_EQ(0, Teste("1", "1", cincoMil.c_str(), "1"));
     const auto linhas = Linhas(ArquivoSaida().substr(3));
     ASSERT_EQ(2u, linhas.size());
-    // 12345678,900 is 12 characters: cut to 10.
-    EXPECT_EQ("21|12345678,9|1,0000|" + longo.substr(0, 5000) + "|12345", linhas[0]);
+    EXPECT_EQ("21|123456,700|1,0000|" + longo.substr(0, 5000) + "|12345", linhas[0]);
     EXPECT_EQ("21|1,000|1,0000|" + cincoMil + "|1", linhas[1]);
-    const std::string erro = ArquivoErro();
     EXPECT_NE(std::string::npos,
-              erro.find("\t  Tres:   \tQuantidade de caracteres maior que o permitido - Permitido: 10; Passados: 12\r\n"));
-    EXPECT_NE(std::string::npos,
-              erro.find("\t  Longo:  \tQuantidade de caracteres maior que o permitido - Permitido: 5000; Passados: 5001\r\n"));
-    EXPECT_NE(std::string::npos,
-              erro.find("\t  Digitos:\tQuantidade de caracteres maior que o permitido - Permitido: 5; Passados: 6\r\n"));
+              ArquivoErro().find("\t  Longo:  \tQuantidade de caracteres maior que o permitido - Permitido: 5000; Passados: 5001\r\n"));
     EXPECT_EQ(1, Execucao().TabRegistros[2].Obs);
     EXPECT_EQ(2, Execucao().TabRegistros[2].OK);
+
+    // 123456789,9 is 13 characters with its three decimals; 9 fails the
+    // record's own check before the length is told.
+    const std::size_t antes = TamanhoErro();
+    EXPECT_EQ(W({"-3   sempre :: 9", "-91   Valor maior que o tamanho do campo :: 123456789,9",
+                 "-91   Valor maior que o tamanho do campo :: 12.345.678,9"}),
+              ErrosDe(-1, [] { return Teste("123456789,9", "12.345.678,9", "", "9"); }));
+    EXPECT_EQ(W({"-91   Valor maior que o tamanho do campo :: 123-456"}),
+              ErrosDe(-1, [] { return Teste("1", "1", "", "123-456"); }));
+    EXPECT_TRUE(Observacoes(ErroDesde(antes)).empty());
+    EXPECT_EQ(2u, Linhas(ArquivoSaida().substr(3)).size());
 }
 
 TEST_F(Pipeline, OrderObservationLooksOnlyAtAcceptedLaterTypes) {

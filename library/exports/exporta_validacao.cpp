@@ -57,7 +57,7 @@ TAVRO_API void TAVRO_CALL RemoveNumInvalid(char** destino, const char* texto) {
     tavro::Protegido([&] { tavro::Entrega(destino, tavro::RemoveNum(Texto(texto))); });
 }
 
-TAVRO_API TAVRO_BOOL TAVRO_CALL IsVIZorududeDate(const char* d) { return Valida([&] { return tavro::DataValida(Texto(d)); }); }
+TAVRO_API TAVRO_BOOL TAVRO_CALL IsVIZorududeDate(const char* d) { return Valida([&] { return tavro::DataValidaDeAnoQualquer(Texto(d)); }); }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCPF(const char* v) { return Valida([&] { return tavro::CPFValido(Texto(v)); }); }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCNPJ(const char* v) { return Valida([&] { return tavro::CNPJValido(Texto(v)); }); }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vUF(const char* v) { return Valida([&] { return tavro::UFValida(Texto(v)); }); }

@@ -46,10 +46,14 @@ constexpr Verificacao kVerificacoes[] = {
           }),
 };
 
+// The period the file's invoices are issued in.
+void GuardaPeriodoDoArquivo(const Valores& v) noexcept { GuardaPeriodo(v, kInicio, kFim); }
+
 }  // namespace
 
 static_assert(UmArgumentoPorCampo("Registro10_CAT10207", std::size(kCampos)));  // one argument per field
 
-const DefRegistro kRegistro10_CAT10207{"10", kCampos, kVerificacoes};
+const DefRegistro kRegistro10_CAT10207{
+    .tipo = "10", .campos = kCampos, .verificacoes = kVerificacoes, .aoAceitar = GuardaPeriodoDoArquivo};
 
 }  // namespace tavro

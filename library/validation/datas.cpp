@@ -24,9 +24,17 @@ bool DiaMesAno(int dia, int mes, int ano) {
     return dia >= 1 && dia <= DiasDoMes(mes, ano);
 }
 
-}  // namespace
+// A year as the layouts write it: four digits, from 1900 on. "07" would be
+// read as the year 7 and written 0007.
+bool AnoDoLeiaute(std::string_view d, int ano) {
+    const std::string_view pedaco = Pedaco(d, 7, 4);
+    if (pedaco.size() != 4 || ano < kPrimeiroAno) return false;
+    for (const char c : pedaco)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
-std::optional<DataLida> LeData(std::string_view d) {
+std::optional<DataLida> LeDataDeAnoQualquer(std::string_view d) {
     if (EmBranco(d)) return std::nullopt;
     const auto dia = LeInteiro(Pedaco(d, 1, 2));
     const auto mes = LeInteiro(Pedaco(d, 4, 2));
@@ -34,6 +42,16 @@ std::optional<DataLida> LeData(std::string_view d) {
     if (!dia || !mes || !ano || !DiaMesAno(*dia, *mes, *ano)) return std::nullopt;
     return DataLida{.ano = *ano, .mes = *mes, .dia = *dia};
 }
+
+}  // namespace
+
+std::optional<DataLida> LeData(std::string_view d) {
+    const auto r = LeDataDeAnoQualquer(d);
+    if (!r || !AnoDoLeiaute(d, r->ano)) return std::nullopt;
+    return r;
+}
+
+bool DataValidaDeAnoQualquer(std::string_view data) { return LeDataDeAnoQualquer(data).has_value(); }
 
 std::optional<DataLida> LeDataHora(std::string_view d) {
     auto r = LeData(d);

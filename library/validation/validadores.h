@@ -20,9 +20,14 @@ namespace tavro {
 // within range. Anything else fails.
 std::optional<std::int32_t> LeInteiro(std::string_view texto);
 
-// Dates: DD/MM/AAAA (and HH:MM:SS after it for ValidaDataHora).
+// Dates as records hold them: DD/MM/AAAA (and HH:MM:SS after it for
+// ValidaDataHora), the year written with four digits and from 1900 on.
+inline constexpr int kPrimeiroAno = 1900;
 bool DataValida(std::string_view data);
 bool ValidaDataHora(std::string_view dataHora);
+// The exported IsVIZorududeDate's rule, which hosts may rely on: any year
+// from 1 to 9999, written as LeInteiro reads it ("10/10/07" is the year 7).
+bool DataValidaDeAnoQualquer(std::string_view data);
 // The pieces those checks read, by position through LeInteiro (so
 // "01-12-2026" and "01/12/2026 lixo" read as 1 December 2026), or nullopt
 // when the date is not one; and the date written as the layouts want it,
@@ -33,6 +38,15 @@ struct DataLida {
 };
 std::optional<DataLida> LeData(std::string_view data);
 std::optional<DataLida> LeDataHora(std::string_view dataHora);
+// The days a file covers, from its record 10: both bounds belong to it, and
+// an issue date and time is compared by its day.
+struct Periodo {
+    DataLida inicio, fim;
+    bool Contem(const DataLida& d) const {
+        const DataLida dia{.ano = d.ano, .mes = d.mes, .dia = d.dia};
+        return !(dia < inicio) && !(fim < dia);
+    }
+};
 // Writes into `destino` (room for 19 bytes) and returns the length, 10 or 19.
 std::size_t EscreveData(const DataLida& d, bool comHora, char* destino);
 

@@ -236,7 +236,7 @@ TEST_F(Tavro, MixedEncodingsLineByLine) {
 // Brazilian way.
 TEST_F(Tavro, SummaryGroupsMessages) {
     std::string entrada = "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
-    for (int i = 0; i < 1200; ++i) entrada += "20|1||1|10/10/2008||||||||||||1,00|0|0|0|0||1,00|||1|||||||1|||\n22|1|12/02/2008\n";
+    for (int i = 0; i < 1200; ++i) entrada += "20|1||1|12/10/2007||||||||||||1,00|0|0|0|0||1,00|||1|||||||1|||\n22|1|12/02/2008\n";
     Grava(raiz / "e.txt", entrada);
     const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + Saida());
     EXPECT_EQ(0, r.status);
@@ -275,6 +275,9 @@ TEST_F(Tavro, Validar) {
         {"data 29/02/2000", 0, ""},
         {"data 29/02/1900", 1, "essa data não existe"},
         {"data 2000-02-29", 1, "a data deve ser DD/MM/AAAA"},
+        // As a record reads a date: "07" is not the year 2007, nor 0007 a year of the files.
+        {"data 10/10/07", 1, "o ano deve ter quatro dígitos, de 1900 em diante"},
+        {"data 10/10/0007", 1, "o ano deve ter quatro dígitos, de 1900 em diante"},
         {"cst 010", 0, ""},
         {"cst 300", 1, "esperado: código de situação tributária"},
         {"cfop 5102", 0, ""},
@@ -306,7 +309,7 @@ TEST_F(Tavro, ExemploWritesBothSampleFiles) {
 TEST_F(Tavro, WarnsOfRecordsBeyondTheSizeLimitOfCat9807Files) {
     std::string entrada = "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
     const std::string nota =
-        "20|1||1|10/10/2008||||||||||||1,00|0|0|0|0||1,00|" + std::string(200, 'x') + "||1|||||||1|||\n";
+        "20|1||1|12/10/2007||||||||||||1,00|0|0|0|0||1,00|" + std::string(200, 'x') + "||1|||||||1|||\n";
     while (entrada.size() < 520000) entrada += nota;
     entrada += "90\n";
     Grava(raiz / "e.txt", entrada);

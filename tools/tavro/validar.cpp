@@ -25,7 +25,7 @@ const Validador kValidadores[] = {
     {"cnpj", 1, nullptr, nullptr, "CNPJ de 14 dígitos, como um registro o aceita (a pontuação é retirada antes)"},
     {"uf", 1, vUF, nullptr, "sigla da UF (ou EX)"},
     {"cep", 2, nullptr, vCEP_UF, "CEP de 8 dígitos e a UF: cep 01310100 SP"},
-    {"data", 1, IsVIZorududeDate, nullptr, "data DD/MM/AAAA"},
+    {"data", 1, nullptr, nullptr, "data DD/MM/AAAA, como um registro a aceita (ano de quatro dígitos, de 1900 em diante)"},
     {"cst", 1, vCST, nullptr, "código de situação tributária"},
     {"cfop", 1, nullptr, nullptr, "CFOP de cfop.res (veja --listas)"},
     {"ncm", 1, nullptr, nullptr, "NCM de ncm.res (veja --listas)"},
@@ -95,6 +95,7 @@ std::string Explica(const Validador& v, const std::string& a, const std::string&
     if (v.nome == "cep") return EmPalavras(MotivoDoCEP(a, b), "CEP", a, b);
     if (v.nome == "uf") return "UF desconhecida";
     if (v.nome == "data") {
+        if (DataValidaDeAnoQualquer(a)) return "o ano deve ter quatro dígitos, de 1900 em diante";
         const bool forma = a.size() == 10 && a[2] == '/' && a[5] == '/';
         return forma ? "essa data não existe" : "a data deve ser DD/MM/AAAA";
     }
@@ -133,6 +134,8 @@ int Valida(const std::vector<std::string>& args, const std::string& listas, std:
             ok = IdentificadorValido(a, Identificador::CNPJ);
         else if (v.nome == "cep")
             ok = MotivoDoCEP(a, b) == Motivo::Nenhum;
+        else if (v.nome == "data")
+            ok = DataValida(a);  // as records read dates, stricter than IsVIZorududeDate
         else if (v.nome == "cfop")
             ok = NaLista(CFOPValido, listas, "cfop.res", a);
         else if (v.nome == "ncm")
