@@ -60,6 +60,7 @@ constexpr Tipo TipoDe(std::string_view nome) {
     if (nome == "Info_Versao") return Tipo::Versao;
     if (nome == "DefineTratadorMensagem") return Tipo::Nenhum;  // the target keeps its own handler
     if (nome == "ConfereArquivo_NF_Paulista") return Tipo::Nenhum;  // run on whole files, after the calls
+    if (nome.starts_with("Tavro")) return Tipo::Nenhum;  // runs a host holds: their own target's
     return Tipo::Validador;
 }
 

@@ -397,6 +397,119 @@ TAVRO_API void TAVRO_CALL DefineTratadorMensagem(TavroTratadorMensagem tratador)
 TAVRO_API int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char *arquivo, const char *diretorio_listas,
                                                        const char *arquivo_relatorio);
 
+/* ===================== Runs a host holds =====================
+ * The functions above keep one run per process, and tell a record's outcome
+ * only in the error file and the log. A host may instead hold runs of its
+ * own: any number at once, in different output folders, from any threads,
+ * each run writing exactly the bytes the functions above write for the same
+ * records, and each record's outcome readable as data. Calls on one run
+ * from several threads are safe and take turns; runs never wait for each
+ * other. One run per output folder still holds, across processes and
+ * within one (the run of the functions above included). The guarantees of
+ * conventions 5, 6 and 9 hold for each run: its folders and files are held,
+ * a child of fork() drops it, messages (failed writes) reach the handler of
+ * DefineTratadorMensagem after the call, a thread cannot be cancelled
+ * inside a call. vCOD_CFOP, vCOD_NCM and vItemNF keep reading the run of the
+ * functions above; a run's own records check codes against its own input
+ * folder.
+ * Texts: every field is Windows-1252, as above (NULL is the empty text);
+ * every message read back is Windows-1252. Paths: bytes as the file system
+ * names them on POSIX (UTF-8 on Linux); the ANSI code page on Windows. */
+typedef struct TavroExecucao TavroExecucao;
+typedef struct TavroDesfecho TavroDesfecho;
+
+/* The layouts, for TavroEnviaRegistro. Record 10 is the same in both. */
+#define TAVRO_CAT10207 102
+#define TAVRO_CAT9807 98
+
+/* Opens a run writing into `pasta_saida` with the code lists of
+ * `pasta_entrada`, as Inicia_NF_Paulista does (the notices of an earlier
+ * run's files go to its error file). Returns 0 and the run in `*execucao`,
+ * or -1 and NULL there, with the start's message (the one
+ * Inicia_NF_Paulista shows, such as "Erro. Outra execução está em
+ * andamento no diretório de saída " and the folder) in `mensagem`: at most
+ * `tamanho_mensagem` bytes with its terminating zero, cut if longer
+ * (`mensagem` may be NULL). The message is not shown to the user. */
+TAVRO_API int32_t TAVRO_CALL TavroAbreExecucao(const char *pasta_saida, const char *pasta_entrada,
+                                               TavroExecucao **execucao, char *mensagem, int32_t tamanho_mensagem);
+
+/* Sends one record: `leiaute` TAVRO_CAT10207 or TAVRO_CAT9807, `tipo` 10,
+ * 20, 21, 22, 30, 40, 50, 60 or 90 (of that layout), its fields as
+ * `quantidade` texts in the order of the record's function above (a
+ * trailer takes none). Returns 0 (accepted) or -1 (rejected), as the
+ * record's function does, or -2 when the call itself is wrong (no run, an
+ * unknown record, a count that is not the record's number of fields), with
+ * nothing written. When `desfecho` is not NULL, it receives the outcome. */
+TAVRO_API int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao *execucao, int32_t leiaute, int32_t tipo,
+                                                const char *const *campos, int32_t quantidade,
+                                                TavroDesfecho *desfecho);
+
+/* The record counters of a type so far (10 to 90), as the log will write
+ * them: accepted, with observations, rejected. Returns 0, or -2 for an
+ * unknown type or no run. */
+typedef struct TavroContagem {
+    int32_t aceitos;
+    int32_t com_observacoes;
+    int32_t rejeitados;
+} TavroContagem;
+TAVRO_API int32_t TAVRO_CALL TavroContagemDoTipo(TavroExecucao *execucao, int32_t tipo, TavroContagem *contagem);
+
+/* Ends the run (writes its log, as Finaliza_NF_Paulista) and frees it.
+ * NULL does nothing. No call may use the run afterwards. */
+TAVRO_API void TAVRO_CALL TavroFechaExecucao(TavroExecucao *execucao);
+
+/* A record's outcome: made by the host (one per thread that sends), filled
+ * by TavroEnviaRegistro, read until the next record sent with it. */
+TAVRO_API TavroDesfecho *TAVRO_CALL TavroCriaDesfecho(void);
+TAVRO_API void TAVRO_CALL TavroLiberaDesfecho(TavroDesfecho *desfecho);
+/* 1 when the record was accepted (its line is in the file), else 0. */
+TAVRO_API int32_t TAVRO_CALL TavroDesfechoAceito(const TavroDesfecho *desfecho);
+/* How many messages: its errors, then its observations, as the error file
+ * lists them. */
+TAVRO_API int32_t TAVRO_CALL TavroDesfechoQuantidade(const TavroDesfecho *desfecho);
+/* One message, from 0: its code (the number the error file's line starts
+ * with, such as -18; 0 for an observation without one), the field it
+ * concerns (from 1, as the record's arguments; 0: the record as a whole)
+ * and that field's label (Windows-1252, no padding; "" for 0), whether it
+ * is an observation, and its text as the error file writes it. The texts
+ * live as long as the outcome, until its next record. Returns 0, or -2
+ * when there is no such message. */
+typedef struct TavroMensagem {
+    int32_t codigo;
+    int32_t campo;
+    int32_t observacao;
+    const char *rotulo;
+    const char *texto;
+} TavroMensagem;
+TAVRO_API int32_t TAVRO_CALL TavroDesfechoMensagem(const TavroDesfecho *desfecho, int32_t indice,
+                                                   TavroMensagem *mensagem);
+
+/* The checker of ConfereArquivo_NF_Paulista, its findings as data. Checks
+ * the file `arquivo`, or `tamanho` bytes at `bytes`, against the lists of
+ * `diretorio_listas` (empty or NULL: codes not looked up). Returns the
+ * findings, or NULL when the file or a list cannot be read (no message is
+ * shown). Free them with TavroLiberaConferencia. */
+typedef struct TavroConferencia TavroConferencia;
+TAVRO_API TavroConferencia *TAVRO_CALL TavroConfereArquivo(const char *arquivo, const char *diretorio_listas);
+TAVRO_API TavroConferencia *TAVRO_CALL TavroConfereBytes(const char *bytes, int32_t tamanho,
+                                                         const char *diretorio_listas);
+TAVRO_API int32_t TAVRO_CALL TavroConferenciaQuantidade(const TavroConferencia *conferencia);
+/* One finding, from 0: its line (from 1), record type ("" when the line
+ * has none), field (from 1; 0: none) and label, kind ("arquivo", "leiaute",
+ * "campo", "registro" or "trailer") and message, all Windows-1252, as the
+ * report writes them. Returns 0, or -2 when there is no such finding. */
+typedef struct TavroAchado {
+    int32_t linha;
+    const char *tipo;
+    int32_t campo;
+    const char *rotulo;
+    const char *natureza;
+    const char *mensagem;
+} TavroAchado;
+TAVRO_API int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia *conferencia, int32_t indice,
+                                                    TavroAchado *achado);
+TAVRO_API void TAVRO_CALL TavroLiberaConferencia(TavroConferencia *conferencia);
+
 #ifdef __cplusplus
 }
 #endif

@@ -86,14 +86,13 @@ private:
 
 }  // namespace
 
-std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
-                            const std::function<void(const Achado&)>& achou, std::string& falha) {
-    const auto naoLido = [&] {
-        falha = std::string("Erro. O arquivo a conferir não foi encontrado ou não pôde ser lido: "_w).append(arquivo);
-        return -1;
-    };
-    if (arquivo.empty()) return naoLido();
-    // The lists are read once, for every code of the file.
+namespace {
+
+// Checks the source against the lists of `listas` (empty: none), read once
+// for every code of the file: the findings' count, -1 with `falha` set when
+// a list cannot be read, -2 when the source cannot.
+std::int64_t ConfereComListas(plataforma::Plataforma& so, FonteDeBytes& fonte, std::string_view listas,
+                              const std::function<void(const Achado&)>& achou, std::string& falha) {
     ListaGuardada guardadaCFOP, guardadaNCM;
     const std::string arqCFOP = plataforma::Junta(listas, "cfop.res"), arqNCM = plataforma::Junta(listas, "ncm.res");
     std::optional<FonteLista> cfop, ncm;
@@ -111,14 +110,33 @@ std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arqui
         cfop.emplace(FonteLista{arqCFOP, so, guardadaCFOP, true});
         ncm.emplace(FonteLista{arqNCM, so, guardadaNCM, true});
     }
-    FonteArquivo fonte(so, arquivo);
     std::int64_t achados = 0;
     if (!ConfereFonte(fonte, cfop ? &*cfop : nullptr, ncm ? &*ncm : nullptr, [&](const Achado& a) {
             ++achados;
             achou(a);
         }))
-        return naoLido();
+        return -2;
     return achados;
+}
+
+}  // namespace
+
+std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
+                            const std::function<void(const Achado&)>& achou, std::string& falha) {
+    const auto naoLido = [&] {
+        falha = std::string("Erro. O arquivo a conferir não foi encontrado ou não pôde ser lido: "_w).append(arquivo);
+        return -1;
+    };
+    if (arquivo.empty()) return naoLido();
+    FonteArquivo fonte(so, arquivo);
+    const std::int64_t r = ConfereComListas(so, fonte, listas, achou, falha);
+    return r == -2 ? naoLido() : r;
+}
+
+std::int64_t ConfereBytes(plataforma::Plataforma& so, std::string_view bytes, std::string_view listas,
+                          const std::function<void(const Achado&)>& achou, std::string& falha) {
+    FonteNaMemoria fonte(bytes);
+    return ConfereComListas(so, fonte, listas, achou, falha);
 }
 
 std::int32_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,

@@ -18,6 +18,10 @@ namespace tavro {
 std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
                             const std::function<void(const Achado&)>& achou, std::string& falha);
 
+// The same over bytes in memory.
+std::int64_t ConfereBytes(plataforma::Plataforma& so, std::string_view bytes, std::string_view listas,
+                          const std::function<void(const Achado&)>& achou, std::string& falha);
+
 // The same, writing the report to `relatorio` (empty: none), which may not
 // be the checked file; the count is at most INT32_MAX.
 std::int32_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,

@@ -408,25 +408,6 @@ private:
     int ultimoDaNota_ = -1;
 };
 
-// Bytes in memory as a source.
-class FonteNaMemoria final : public FonteDeBytes {
-public:
-    explicit FonteNaMemoria(std::string_view bytes) : bytes_(bytes) {}
-    std::int64_t Le(char* destino, std::size_t n) override {
-        n = std::min(n, bytes_.size() - pos_);
-        if (n > 0) std::memcpy(destino, bytes_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<std::int64_t>(n);
-    }
-    bool Rebobina() override {
-        pos_ = 0;
-        return true;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-};
 
 }  // namespace
 

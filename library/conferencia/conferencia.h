@@ -3,7 +3,9 @@
 // any other program), with no run and nothing of the library's state.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +44,26 @@ public:
     virtual std::int64_t Le(char* destino, std::size_t n) = 0;
     // Back to the first byte; false when it cannot be.
     virtual bool Rebobina() = 0;
+};
+
+// Bytes in memory as a source.
+class FonteNaMemoria final : public FonteDeBytes {
+public:
+    explicit FonteNaMemoria(std::string_view bytes) : bytes_(bytes) {}
+    std::int64_t Le(char* destino, std::size_t n) override {
+        n = std::min(n, bytes_.size() - pos_);
+        if (n > 0) std::memcpy(destino, bytes_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<std::int64_t>(n);
+    }
+    bool Rebobina() override {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
 };
 
 // Checks the file a line at a time, with memory that does not grow with

@@ -14,7 +14,7 @@ void ReiniciaEstado() {
     auto& estado = Biblioteca();
     estado.execucao.Solta(So());
     estado = EstadoBiblioteca{};
-    AparaMemoria();
+    AparaMemoria(estado);
 }
 
 ListasDaThread& ListasGuardadas() {
@@ -24,8 +24,7 @@ ListasDaThread& ListasGuardadas() {
 
 namespace {
 
-std::size_t TamanhoDosRascunhos() {
-    const auto& estado = Biblioteca();
+std::size_t TamanhoDosRascunhos(const EstadoBiblioteca& estado) {
     const auto& r = estado.rascunhos;
     std::size_t n = r.linha.capacity() + r.bytes.capacity() + r.bloco.capacity() +
                     r.ajustados.capacity() * sizeof(std::string) + (r.recebidos.capacity() + r.valores.capacity()) * sizeof(std::string_view);
@@ -36,14 +35,14 @@ std::size_t TamanhoDosRascunhos() {
 
 }  // namespace
 
-void AparaMemoria() {
+void AparaMemoria(EstadoBiblioteca& estado) {
     AparaBufferDeListas();
-    if (TamanhoDosRascunhos() > kMaximoRascunhos) {
+    if (TamanhoDosRascunhos(estado) > kMaximoRascunhos) {
         // Swapped with empty ones: a moved-in empty string would keep the
         // memory of the one it replaces.
         Rascunhos vazios;
-        std::swap(Biblioteca().rascunhos, vazios);
-        auto& ex = Execucao();  // the lists are empty between records
+        std::swap(estado.rascunhos, vazios);
+        auto& ex = estado.execucao;  // the lists are empty between records
         ex.ListaErros.Libera();
         ex.ListaRelatorio.Libera();
         ex.ListaObs.Libera();
@@ -58,20 +57,21 @@ void AparaBufferDeListas() {
     }
 }
 
-void AparaMemoriaDepoisDoRegistro(std::size_t bytes) {
+void AparaMemoriaDepoisDoRegistro(EstadoBiblioteca& estado, std::size_t bytes) {
     // Every buffer of a record holds at most a few times what it received
     // (value, report, line, UTF-8, block); 16 KB received stays far below
     // the bound, and what is already held was checked by the record before.
     if (bytes > 16 * 1024)
-        AparaMemoria();
+        AparaMemoria(estado);
     else
         AparaBufferDeListas();
 }
 
-std::size_t MemoriaRetida() { return ListasGuardadas().Capacidade() + TamanhoDosRascunhos(); }
+std::size_t MemoriaRetida(const EstadoBiblioteca& estado) {
+    return ListasGuardadas().Capacidade() + TamanhoDosRascunhos(estado);
+}
 
-void EsvaziaListas() {
-    auto& ex = Execucao();
+void EsvaziaListas(EstadoExecucao& ex) {
     ex.ListaErros.clear();
     ex.ListaRelatorio.clear();
     ex.ListaObs.clear();

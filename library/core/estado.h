@@ -44,8 +44,31 @@ inline constexpr int kNumTipos = 9;
 // The record types of a run, in the order of TabRegistros.
 inline constexpr const char* kTipos[kNumTipos] = {"10", "20", "21", "22", "30", "40", "50", "60", "90"};
 
+// What became of one record, as data: accepted or not, and each of its
+// errors, then each of its observations, as the error file writes them.
+struct MensagemDoDesfecho {
+    std::int32_t codigo = 0;  // the message's leading "-N"; 0 when it has none
+    std::int32_t campo = 0;   // from 1; 0: the record as a whole
+    bool observacao = false;
+    std::string rotulo;       // the field's label, without padding
+    std::string texto;        // as the error file writes it, after its "\t  "
+};
+struct Desfecho {
+    bool aceito = false;
+    std::vector<MensagemDoDesfecho> mensagens;  // the first `quantas`; the rest is kept for reuse
+    std::size_t quantas = 0;
+    void Limpa() {
+        aceito = false;
+        quantas = 0;
+    }
+};
+
 struct EstadoExecucao {
     bool Iniciado = false;
+    // Whether each record's outcome is kept as data (runs a host holds; the
+    // run of the plain exports tells its outcomes in its files only).
+    bool GuardaDesfecho = false;
+    Desfecho UltimoDesfecho;
     std::string ArqSaida, ArqErro, ArqLog, ArqCFOP, ArqNCM;
     ListaLinhas ListaErros, ListaRelatorio, ListaObs;
     std::array<TRegistroStat, kNumTipos> TabRegistros;
@@ -112,6 +135,7 @@ struct Rascunhos {
     std::vector<std::string> ajustados;  // the values of a record that had to be rewritten
     std::vector<std::string_view> valores;   // its adjusted values, views of those or of what was received
     std::vector<Defeito> defeitos;           // what keeps each of them from the file
+    std::vector<std::int32_t> camposErros, camposObs;  // the field of each error and observation (0: none)
     std::string linha;                   // its output line
     std::string bytes;                   // that line in UTF-8
     std::string bloco;                   // a block of the error file
@@ -147,6 +171,7 @@ struct EstadoBiblioteca {
     plataforma::Plataforma& So() const { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
 };
 
+// The state of the run of the plain exports.
 EstadoBiblioteca& Biblioteca();
 inline EstadoExecucao& Execucao() { return Biblioteca().execucao; }
 inline EstadoNF& NotaAtual() { return Biblioteca().nota; }
@@ -173,17 +198,17 @@ ListasDaThread& ListasGuardadas();
 // So after any call the library keeps at most 1 MB for the calling thread.
 inline constexpr std::size_t kMaximoBufferDeListas = 768 * 1024;
 inline constexpr std::size_t kMaximoRascunhos = 256 * 1024;
-void AparaMemoria();
+void AparaMemoria(EstadoBiblioteca& estado);
 // Only this thread's list buffer: what a validator called outside the
 // library's turn may touch.
 void AparaBufferDeListas();
 // The same after a record that received `bytes` in all: a record of small
 // values cannot have grown the record buffers past the bound, so only the
 // list buffer is looked at.
-void AparaMemoriaDepoisDoRegistro(std::size_t bytes);
-// The bytes of buffers the library keeps now for this thread (for the test
-// of that bound).
-std::size_t MemoriaRetida();
+void AparaMemoriaDepoisDoRegistro(EstadoBiblioteca& estado, std::size_t bytes);
+// The bytes of buffers the library keeps now for this thread and the state
+// (for the test of that bound).
+std::size_t MemoriaRetida(const EstadoBiblioteca& estado);
 
 // Index of the type in TabRegistros (0 to 8), or -1: read from its two
 // digits, with no name compared.
@@ -202,6 +227,6 @@ static_assert([] {
     return IndiceRegistro("11") == -1 && IndiceRegistro("23") == -1 && IndiceRegistro("2") == -1;
 }());
 
-void EsvaziaListas();
+void EsvaziaListas(EstadoExecucao& ex);
 
 }  // namespace tavro

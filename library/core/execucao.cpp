@@ -1,8 +1,11 @@
 // The run's start and end.
 #include "execucao.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "estado.h"
 #include "gravacao.h"
@@ -75,24 +78,47 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, plataform
     return std::nullopt;
 }
 
-// A child of fork() shares its parent's files and folder lock: the run is
-// dropped in the child (its descriptors closed, the lock left to the
-// parent), and the library's lock, held across the fork, is given back in
-// both processes.
+// The runs a host holds, and the lock of that list.
+struct Execucoes {
+    std::mutex trava;
+    std::vector<std::pair<EstadoBiblioteca*, plataforma::Trava*>> lista;
+};
+Execucoes& ExecucoesDoHospedeiro() {
+    static Execucoes& e = *new Execucoes;  // never destroyed, as the state
+    return e;
+}
+
+void Solta(EstadoBiblioteca& estado) {
+    auto& ex = estado.execucao;
+    if (!ex.Iniciado) return;
+    ex.Solta(estado.So());  // the child's copies only: the parent keeps its files and its lock
+    ex.Iniciado = false;
+    ex.Herdada = true;
+}
+
+// A child of fork() shares its parent's files and folder locks: every run
+// is dropped in the child (its descriptors closed, the lock left to the
+// parent), and the library's locks, held across the fork, are given back
+// in both processes.
 void AntesDeBifurcar() {
-    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Tranca();
+    if (DentroDaBiblioteca()) return;
+    TravaDaBiblioteca().Tranca();
+    ExecucoesDoHospedeiro().trava.lock();
+    for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) trava->Tranca();
+}
+void Destranca() {
+    for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) trava->Destranca();
+    ExecucoesDoHospedeiro().trava.unlock();
+    TravaDaBiblioteca().Destranca();
 }
 void NoPai() {
-    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Destranca();
+    if (!DentroDaBiblioteca()) Destranca();
 }
 void NoFilho() {
-    auto& ex = Execucao();
-    if (ex.Iniciado) {
-        ex.Solta(So());  // the child's copies only: the parent keeps its files and its lock
-        ex.Iniciado = false;
-        ex.Herdada = true;
-    }
-    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Destranca();
+    Solta(Biblioteca());
+    if (DentroDaBiblioteca()) return;
+    for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) Solta(*estado);
+    Destranca();
 }
 [[maybe_unused]] const bool kBifurcacaoRegistrada = (plataforma::AoBifurcar(AntesDeBifurcar, NoPai, NoFilho), true);
 
@@ -106,8 +132,27 @@ void AoSair() {
 
 }  // namespace
 
+void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava) {
+    auto& e = ExecucoesDoHospedeiro();
+    const std::lock_guard<std::mutex> guarda(e.trava);
+    e.lista.emplace_back(&estado, &trava);
+}
+
+void RetiraExecucao(EstadoBiblioteca& estado) {
+    auto& e = ExecucoesDoHospedeiro();
+    const std::lock_guard<std::mutex> guarda(e.trava);
+    std::erase_if(e.lista, [&](const auto& p) { return p.first == &estado; });
+}
+
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
-                            const std::array<bool, kNumTipos>& obrigatorios) {
+                            const std::array<bool, kNumTipos>& obrigatorios, std::string* problema) {
+    const auto falha = [problema](std::string texto) {
+        if (problema != nullptr)
+            *problema = std::move(texto);
+        else
+            MostraMensagem(texto);
+        return -1;
+    };
     auto& ex = estado.execucao;
     if (ex.Iniciado) return -1;  // a run is going on: refused silently
     auto& so = estado.So();
@@ -120,7 +165,7 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
     ex.LeiauteDaExecucao = Leiaute::Ambos;
     ex.PeriodoDoArquivo.reset();
     ex.TamanhoSaida = 0;
-    EsvaziaListas();
+    EsvaziaListas(ex);
     ex.ArqSaida = plataforma::Junta(saida, "VIZorudude.txt");
     ex.ArqErro = plataforma::Junta(saida, "erro_VIZorudude.txt");
     ex.ArqLog = plataforma::Junta(saida, "log_VIZorudude.txt");
@@ -128,10 +173,9 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
     ex.ArqNCM = plataforma::Junta(entrada, "ncm.res");
 
     Pastas pastas;
-    if (const auto problema = AbrePastas(so, saida, entrada, ex, pastas)) {
+    if (const auto impedimento = AbrePastas(so, saida, entrada, ex, pastas)) {
         pastas.Fecha(so);
-        MostraMensagem(*problema);
-        return -1;
+        return falha(*impedimento);
     }
     // One run per output folder: another process's run there keeps this one
     // out. (A file system without locks does not stop the run.)
@@ -140,24 +184,21 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
     const auto travamento = so.TravaPasta(pastas.saida, trava);
     if (travamento == plataforma::Plataforma::Travamento::Impossivel) {
         pastas.Fecha(so);
-        MostraMensagem(std::string("Erro. Não foi possível bloquear o diretório de saída: "_w) + dirSaida);
-        return -1;
+        return falha(std::string("Erro. Não foi possível bloquear o diretório de saída: "_w) + dirSaida);
     }
     if (travamento == plataforma::Plataforma::Travamento::Ocupada) {
         // The busy folder is another run's: this host's later -0 blocks go
         // to the fallback file, as before any start.
         pastas.Fecha(so);
         ex.ArqErro.clear();
-        MostraMensagem(std::string("Erro. Outra execução está em andamento no diretório de saída "_w) + dirSaida);
-        return -1;
+        return falha(std::string("Erro. Outra execução está em andamento no diretório de saída "_w) + dirSaida);
     }
     if (const auto preso = ApagaAnteriores(so, pastas.saida, ex)) {
         // The new run would append to the old file: it must not start.
         so.LiberaPasta(trava);
         pastas.Fecha(so);
-        EsvaziaListas();
-        MostraMensagem(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + *preso);
-        return -1;
+        EsvaziaListas(ex);
+        return falha(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + *preso);
     }
     ex.TravaDaPasta = trava;
     ex.PastaSaida = pastas.saida;

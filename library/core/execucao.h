@@ -21,8 +21,15 @@ inline constexpr std::string_view kMensagemHerdada = "Erro. Esta execução pert
 // directory, the types a file must hold being `obrigatorios` (in the order
 // of TabRegistros): 0, or -1 (a run is going on, a check failed, or a file
 // of an earlier run could not be deleted).
+// A failed start's message goes to the user, or to `problema` when given.
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
-                            const std::array<bool, kNumTipos>& obrigatorios);
+                            const std::array<bool, kNumTipos>& obrigatorios, std::string* problema = nullptr);
+
+// The runs a host holds besides the run of the plain exports, each with its
+// own lock: a child of fork() drops them all, as it drops that one. A run is
+// listed from its creation to its destruction.
+void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava);
+void RetiraExecucao(EstadoBiblioteca& estado);
 
 // Ends the run, writing its log; nothing without a run.
 void FinalizaExecucao(EstadoBiblioteca& estado);

@@ -87,14 +87,14 @@ bool GravaSaida(EstadoBiblioteca& estado, std::string_view linha) {
     if (!Acrescenta(estado, ex.Saida, ex.ArqSaida, bytes, kMarcaUtf8, false, &acrescentados)) return false;
     ex.TamanhoSaida += acrescentados;
     if (!ex.ListaObs.empty()) Acrescenta(estado, ex.Erro, ex.ArqErro, Bloco(estado, false));
-    EsvaziaListas();
+    EsvaziaListas(ex);
     return true;
 }
 
 void GravaErros(EstadoBiblioteca& estado) {
     auto& ex = estado.execucao;
     if (!ex.ListaErros.empty() || !ex.ListaObs.empty()) Acrescenta(estado, ex.Erro, ex.ArqErro, Bloco(estado, true));
-    EsvaziaListas();
+    EsvaziaListas(ex);
 }
 
 void GravaErroAvulso(EstadoBiblioteca& estado, std::string_view mensagem) {
@@ -142,7 +142,7 @@ void GravaLog(EstadoBiblioteca& estado) {
                    std::to_string(total));
     Acrescenta(estado, ex.Log, ex.ArqLog, log);
     ex.Log.Fecha(estado.So());
-    EsvaziaListas();
+    EsvaziaListas(ex);
 }
 
 }  // namespace tavro

@@ -36,17 +36,27 @@ void Observa(ListaLinhas& observacoes, const Campo& c, std::string_view texto) {
     observacoes.Fecha();
 }
 
-// Cuts to the maximum, with its observation in `observacoes`. A number is
-// never cut (it would be another number): its length is a defect.
-std::string_view CortaNoMaximo(const Ajustado& a, const Campo& c, ListaLinhas& observacoes) {
+// Cuts to the maximum, with its observation in `observacoes` (true when
+// there is one). A number is never cut (it would be another number): its
+// length is a defect.
+bool CortaNoMaximo(const Ajustado& a, const Campo& c, ListaLinhas& observacoes, std::string_view& cortado) {
     const std::size_t maximo = c.maximo > 0 ? static_cast<std::size_t>(c.maximo) : 0;
-    if (c.especie == Especie::Numero || a.Medido() <= maximo) return a.valor;
+    cortado = a.valor;
+    if (c.especie == Especie::Numero || a.Medido() <= maximo) return false;
     Observa(observacoes, c,
             "Quantidade de caracteres maior que o permitido - Permitido: " + std::to_string(c.maximo) +
                 "; Passados: " + std::to_string(a.Medido()));
     // Cut, an identifier would be another one: it stays whole, and invalid.
-    if (c.especie == Especie::Identificador) return a.valor;
-    return a.valor.substr(0, std::min(maximo, a.valor.size()));
+    if (c.especie != Especie::Identificador) cortado = a.valor.substr(0, std::min(maximo, a.valor.size()));
+    return true;
+}
+
+// The number a message starts with ("-18   CNPJ ..."), or 0.
+std::int32_t CodigoDaMensagem(std::string_view m) {
+    if (m.size() < 2 || m[0] != '-' || m[1] < '0' || m[1] > '9') return 0;
+    std::int32_t n = 0;
+    for (std::size_t i = 1; i < m.size() && i < 8 && m[i] >= '0' && m[i] <= '9'; ++i) n = n * 10 + (m[i] - '0');
+    return -n;
 }
 
 // The start of each report line of a record: "\t", the padded label, "\t".
@@ -156,14 +166,16 @@ public:
           stat_(indice_ >= 0 ? ex_.TabRegistros[static_cast<std::size_t>(indice_)] : vazio_) {}
 
     // The values as received, each measured once; a trailer's are computed.
-    void Recebe(std::initializer_list<const char*> argumentos, std::size_t& recebidos) {
+    void Recebe(std::span<const char* const> argumentos, std::size_t& recebidos) {
+        rascunho_.camposErros.clear();
+        rascunho_.camposObs.clear();
         if (def_.calculaValores != nullptr) calculados_ = def_.calculaValores(ctx_);
         recebido_.resize(n_);
         for (std::size_t i = 0; i < n_; ++i) {
             if (def_.calculaValores != nullptr)
                 recebido_[i] = i < calculados_.size() ? calculados_[i] : std::string_view();
             else
-                recebido_[i] = i < argumentos.size() ? Texto(argumentos.begin()[i]) : std::string_view();
+                recebido_[i] = i < argumentos.size() ? Texto(argumentos[i]) : std::string_view();
             recebidos += recebido_[i].size();
         }
     }
@@ -180,14 +192,17 @@ public:
         for (std::size_t i = 0; i < n_; ++i) {
             const Ajustado a = NormalizaCampo(recebido_[i], def_.campos[i], decimal, copias_[i]);
             defeitos_[i] = a.defeito;
-            ajustados_[i] = CortaNoMaximo(a, def_.campos[i], ex_.ListaObs);
+            if (CortaNoMaximo(a, def_.campos[i], ex_.ListaObs, ajustados_[i]))
+                rascunho_.camposObs.push_back(static_cast<std::int32_t>(i) + 1);
         }
     }
 
     // A record of a type that comes before one already accepted.
     void ObservaOrdem() {
-        if (HaRegistroPosterior(ex_.TabRegistros, indice_ + 1))
+        if (HaRegistroPosterior(ex_.TabRegistros, indice_ + 1)) {
             ex_.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
+            rascunho_.camposObs.push_back(0);
+        }
     }
 
     // The record's own checks, in their order; then what they cannot see:
@@ -195,16 +210,21 @@ public:
     // run's layout, whether the record's invoice was written, whether the
     // trailer and the file can still hold it.
     void Verifica() {
-        AplicaVerificacoes(def_, valores_, [&](int, std::string_view mensagem, std::string_view valor) { Erro(mensagem, valor); });
+        AplicaVerificacoes(def_, valores_, [&](int campo, std::string_view mensagem, std::string_view valor) {
+            Erro(mensagem, valor, campo);
+        });
         for (std::size_t i = 0; i < n_; ++i)
-            if (defeitos_[i] != Defeito::Nenhum) Erro(MensagemDoDefeito(defeitos_[i]), ComoRecebido(recebido_[i]));
+            if (defeitos_[i] != Defeito::Nenhum)
+                Erro(MensagemDoDefeito(defeitos_[i]), ComoRecebido(recebido_[i]), static_cast<int>(i) + 1);
         if (EmissaoForaDoPeriodo(def_, valores_)) {
             // The published rule is CAT 98/07's; a CAT 102/07 invoice is only told.
-            if (def_.leiaute == Leiaute::CAT9807)
-                Erro(kMensagemForaDoPeriodo, DescrevePeriodo(*ctx_.periodo));
-            else
+            if (def_.leiaute == Leiaute::CAT9807) {
+                Erro(kMensagemForaDoPeriodo, DescrevePeriodo(*ctx_.periodo), def_.campoEmissao);
+            } else {
                 Observa(ex_.ListaObs, def_.campos[static_cast<std::size_t>(def_.campoEmissao - 1)],
                         kObservacaoForaDoPeriodo);
+                rascunho_.camposObs.push_back(def_.campoEmissao);
+            }
         }
         if (def_.leiaute != Leiaute::Ambos && ex_.LeiauteDaExecucao != Leiaute::Ambos &&
             def_.leiaute != ex_.LeiauteDaExecucao)
@@ -231,6 +251,7 @@ public:
         std::int32_t resultado = -1;
         if (!ex_.ListaErros.empty() || !ex_.ListaObs.empty()) Relata();
         if (ex_.ListaErros.empty()) {
+            GuardaDesfecho(true);
             if (GravaSaida(estado_, rascunho_.linha)) {
                 ++stat_.OK;
                 if (def_.leiaute != Leiaute::Ambos) ex_.LeiauteDaExecucao = def_.leiaute;
@@ -244,6 +265,7 @@ public:
             }
         }
         if (resultado != 0) {
+            GuardaDesfecho(false);
             GravaErros(estado_);
             ++stat_.Erros;
         }
@@ -258,14 +280,39 @@ public:
         try {
             def_.aoFinal(estado_);
         } catch (...) {
-            EsvaziaListas();  // out of memory half way: the next record starts clean
+            EsvaziaListas(ex_);  // out of memory half way: the next record starts clean
         }
     }
 
 private:
-    void Erro(std::string_view mensagem, std::string_view valor = {}) {
+    void Erro(std::string_view mensagem, std::string_view valor = {}, int campo = 0) {
         ex_.ListaErros.Abre().append(mensagem).append(valor);
         ex_.ListaErros.Fecha();
+        rascunho_.camposErros.push_back(campo);
+    }
+
+    // The record's outcome as data, for a run that keeps it: taken before
+    // the writers empty the lists, and again if the line could not be written.
+    void GuardaDesfecho(bool aceito) {
+        if (!ex_.GuardaDesfecho) return;
+        Desfecho& d = ex_.UltimoDesfecho;
+        d.Limpa();
+        d.aceito = aceito;
+        const auto guarda = [&](const ListaLinhas& lista, const std::vector<std::int32_t>& campos, bool observacao) {
+            for (std::size_t i = 0; i < lista.size(); ++i) {
+                if (d.mensagens.size() <= d.quantas) d.mensagens.emplace_back();
+                MensagemDoDesfecho& m = d.mensagens[d.quantas++];
+                const std::string_view texto = lista[i];
+                m.codigo = CodigoDaMensagem(texto);
+                m.campo = i < campos.size() ? campos[i] : 0;
+                if (m.campo < 0 || static_cast<std::size_t>(m.campo) > n_) m.campo = 0;
+                m.observacao = observacao;
+                m.rotulo.assign(m.campo > 0 ? def_.campos[static_cast<std::size_t>(m.campo - 1)].RotuloLimpo() : std::string_view());
+                m.texto.assign(texto);
+            }
+        };
+        guarda(ex_.ListaErros, rascunho_.camposErros, false);
+        guarda(ex_.ListaObs, rascunho_.camposObs, true);
     }
 
     // The report (title and a line per field), made only for a record that
@@ -305,8 +352,9 @@ private:
 };
 
 // The steps of every record, in order (see the header).
-std::int32_t Executa(EstadoBiblioteca& estado, const DefRegistro& def, std::initializer_list<const char*> argumentos,
+std::int32_t Executa(EstadoBiblioteca& estado, const DefRegistro& def, std::span<const char* const> argumentos,
                      std::size_t& recebidos) {
+    estado.execucao.UltimoDesfecho.Limpa();
     if (!VerificaInicio(estado)) return -1;
     Passagem passagem(estado, def);
     passagem.Recebe(argumentos, recebidos);
@@ -466,17 +514,17 @@ bool HaRegistroPosterior(const std::array<TRegistroStat, kNumTipos>& tabela, int
 }
 
 std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
-                             std::initializer_list<const char*> argumentos) {
+                             std::span<const char* const> argumentos) {
     std::int32_t resultado = -1;
     std::size_t recebidos = 0;
     try {
         resultado = Executa(estado, def, argumentos, recebidos);
     } catch (...) {
         // Out of memory half way: the next record must start with empty lists.
-        EsvaziaListas();
+        EsvaziaListas(estado.execucao);
         recebidos = SIZE_MAX;
     }
-    AparaMemoriaDepoisDoRegistro(recebidos);
+    AparaMemoriaDepoisDoRegistro(estado, recebidos);
     return resultado;
 }
 

@@ -193,8 +193,14 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
 
 // Runs the pipeline over the library's state the caller hands down (in its
 // turn) and returns 0 (accepted) or -1. Never throws.
+// A run that keeps its outcomes (GuardaDesfecho) finds the record's in
+// UltimoDesfecho; the fields missing from `argumentos` are empty.
 std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
-                             std::initializer_list<const char*> argumentos);
+                             std::span<const char* const> argumentos);
+inline std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
+                                    std::initializer_list<const char*> argumentos) {
+    return ExportaRegistro(estado, def, std::span<const char* const>(argumentos.begin(), argumentos.size()));
+}
 
 // A value cleaned for the file, before the cut to its field's maximum, and
 // what keeps it from the file, if anything.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/plataforma.h"
 
@@ -31,10 +32,11 @@ public:
     Vez& operator=(const Vez&) = delete;
 };
 
-// Runs `corpo` in its turn and returns its result; when this thread is
-// already inside the library, returns `reentrada` at once instead.
+// Runs `corpo` in its turn under `trava` (the lock of the run it works on)
+// and returns its result; when this thread is already inside the library,
+// returns `reentrada` at once instead.
 template <class R, class F>
-R NaVez(R reentrada, F&& corpo) {
+R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) {
     bool& dentro = DentroDaBiblioteca();
     if (dentro) return reentrada;
     // The flag goes up before the lock is asked for and down after it is
@@ -45,18 +47,25 @@ R NaVez(R reentrada, F&& corpo) {
     R resultado = reentrada;
     {
         plataforma::SemCancelamento semCancelar;
-        TravaDaBiblioteca().Tranca();
+        trava.Tranca();
         struct Sai {
+            plataforma::Trava& t;
             bool& d;
             ~Sai() {
-                TravaDaBiblioteca().Destranca();
+                t.Destranca();
                 d = false;
             }
-        } sai{dentro};
+        } sai{trava, dentro};
         resultado = corpo();
     }
     EntregaMensagens();
     return resultado;
+}
+
+// The same under the lock of the run of the plain exports.
+template <class R, class F>
+R NaVez(R reentrada, F&& corpo) {
+    return NaVez(TravaDaBiblioteca(), reentrada, std::forward<F>(corpo));
 }
 
 // For what only reads the state and may also be asked from inside (the

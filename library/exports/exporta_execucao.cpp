@@ -26,7 +26,7 @@ TAVRO_API void TAVRO_CALL Finaliza_NF_Paulista(void) {
     tavro::Protegido([] {
         tavro::NaVez(0, [] {
             tavro::FinalizaExecucao(tavro::Biblioteca());
-            tavro::AparaMemoria();
+            tavro::AparaMemoria(tavro::Biblioteca());
             return 0;
         });
     });
