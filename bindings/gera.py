@@ -45,24 +45,45 @@ def le_cabecalho():
     texto = open(os.path.join(RAIZ, 'include', 'tavrolib', 'tavrolib.h'), encoding='utf-8').read()
     texto = re.sub(r'/\*.*?\*/', '', texto, flags=re.S)
     r = {}
-    for m in re.finditer(r'TAVRO_API\s+(\w+)\s+TAVRO_CALL\s+(\w+)\s*\(([^)]*)\)\s*;', texto):
-        retorno, nome, params = m.group(1), m.group(2), ' '.join(m.group(3).split())
+    for m in re.finditer(r'TAVRO_API\s+([\w ]+?\s*\*?)\s*TAVRO_CALL\s+(\w+)\s*\(([^)]*)\)\s*;', texto):
+        retorno, nome, params = ' '.join(m.group(1).split()), m.group(2), ' '.join(m.group(3).split())
         lista = []
         if params != 'void':
             for p in params.split(','):
                 p = p.strip()
                 nomep = re.split(r'[\s*]+', p)[-1]
-                if p.startswith('const char *'):
-                    tipo = 'texto'
-                elif p.startswith('char **'):
-                    tipo = 'saida'
-                elif p.startswith('TavroTratadorMensagem'):
-                    tipo = 'tratador'
-                else:
+                tipop = p[:len(p) - len(nomep)].strip()
+                if tipop not in TIPOS_DE_PARAMETRO:
                     raise SystemExit(f'tavrolib.h: {nome}: unknown parameter "{p}"')
-                lista.append((nomep, tipo))
-        r[nome] = ({'int32_t': 'int32', 'void': 'void', 'TAVRO_BOOL': 'bool'}[retorno], lista)
+                lista.append((nomep, TIPOS_DE_PARAMETRO[tipop]))
+        if retorno not in TIPOS_DE_RESULTADO:
+            raise SystemExit(f'tavrolib.h: {nome}: unknown result "{retorno}"')
+        r[nome] = (TIPOS_DE_RESULTADO[retorno], lista)
     return r
+
+
+# The header's C types and the kinds the bindings give them: a text, the
+# filters' out text, the handler; and for the runs a host holds, an object
+# (a run, an outcome, the findings: a pointer the host only passes back), a
+# run's out pointer, a message buffer, an array of texts, an integer and
+# the three structures read back.
+TIPOS_DE_PARAMETRO = {
+    'const char *': 'texto', 'char **': 'saida', 'TavroTratadorMensagem': 'tratador',
+    'TavroExecucao *': 'objeto', 'TavroDesfecho *': 'objeto', 'const TavroDesfecho *': 'objeto',
+    'TavroConferencia *': 'objeto', 'const TavroConferencia *': 'objeto', 'TavroExecucao **': 'objeto_saida',
+    'char *': 'buffer', 'const char *const *': 'textos', 'int32_t': 'int32',
+    'TavroMensagem *': 'mensagem', 'TavroContagem *': 'contagem', 'TavroAchado *': 'achado',
+}
+TIPOS_DE_RESULTADO = {
+    'int32_t': 'int32', 'void': 'void', 'TAVRO_BOOL': 'bool',
+    'TavroDesfecho *': 'objeto', 'TavroConferencia *': 'objeto',
+}
+# The kinds of the plain exports, which get typed functions of their own.
+SIMPLES = {'texto', 'saida', 'tratador'}
+
+
+def simples(params, retorno='void'):
+    return retorno != 'objeto' and all(t in SIMPLES for _, t in params)
 
 
 def exportacoes():
@@ -113,7 +134,7 @@ from __future__ import annotations
 
 from typing import Dict, Optional, Tuple
 
-from ._nucleo import Texto, Valor, chama, filtra
+from ._nucleo import Resultado, Texto, Valor, chama, filtra
 
 # name: (result, ((parameter, kind, decimals), ...)); kinds: texto, valor
 # (an amount, with its decimals), caminho, saida, tratador
@@ -137,6 +158,8 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
         return f'        {p}: {campo["rotulo"]} ({e}, at most {campo["maximo"]}; {o})'
 
     for nome, retorno, params in exps:
+        if not simples(params):
+            continue
         if retorno == 'bool':
             args = ', '.join(f'{p}: Texto' for p, _ in params)
             chamada = ', '.join(p for p, _ in params) + (',' if len(params) == 1 else '')
@@ -149,10 +172,11 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
                        f'    return filtra({nome!r}, {p})']
     linhas += ['', '', 'class Registros:',
                '    """The record exports, one method each, named as the export in lower',
-               '    case with the header\'s parameter names; each returns True when the',
-               '    record was accepted. Every argument is required (None: the empty text)."""',
+               '    case with the header\'s parameter names; each returns the record\'s',
+               '    outcome, true when the record was accepted. Every argument is required',
+               '    (None: the empty text)."""',
                '',
-               '    def _envia(self, nome: str, valores: Tuple[object, ...]) -> bool:',
+               '    def _envia(self, nome: str, valores: Tuple[object, ...]) -> Resultado:',
                '        raise NotImplementedError']
     for nome, retorno, params in exps:
         if not nome.startswith('Registro'):
@@ -160,13 +184,13 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
         fs = tabelas.get(nome, {}).get('campos', [])
         args = ''.join(f', {p}: {anotacao[k]}' for p, k, _ in tipos[nome])
         chamada = ', '.join(p for p, _ in params) + (',' if len(params) == 1 else '')
-        linhas += ['', f'    def {nome.lower()}(self{args}) -> bool:']
+        linhas += ['', f'    def {nome.lower()}(self{args}) -> Resultado:']
         if fs:
-            linhas += [f'        """{nome}: True when the record was accepted.', '']
+            linhas += [f'        """{nome}: the outcome, true when the record was accepted.', '']
             linhas += [linha_de_campo(p, fs[i], k, d) for i, (p, k, d) in enumerate(tipos[nome])]
             linhas.append('        """')
         else:
-            linhas.append(f'        """{nome}: True when the record was accepted. Its fields are computed."""')
+            linhas.append(f'        """{nome}: the outcome, true when the record was accepted. Its fields are computed."""')
         linhas.append(f'        return self._envia({nome!r}, ({chamada}))')
     return '\n'.join(linhas) + '\n'
 
@@ -177,7 +201,10 @@ CAMINHOS = {'diretorio_saida', 'diretorio_entrada', 'arquivo', 'diretorio_listas
 
 
 def pascal(exps):
-    tipos = {'texto': 'PAnsiChar', 'saida': 'var', 'tratador': 'TTavroTratadorMensagem'}
+    tipos = {'texto': 'PAnsiChar', 'saida': 'var', 'tratador': 'TTavroTratadorMensagem', 'objeto': 'Pointer',
+             'buffer': 'PAnsiChar', 'textos': 'PPAnsiChar', 'int32': 'Int32'}
+    por_referencia = {'objeto_saida': 'Pointer', 'mensagem': 'TTavroMensagem', 'contagem': 'TTavroContagem',
+                      'achado': 'TTavroAchado'}
     s = [f'{{ {AVISO} }}', '''{ The exports of Tavrolib for Delphi and Free Pascal (fpc -Mdelphi).
   Texts are PAnsiChar: pass Para1252(...) so that they arrive as Windows-1252
   bytes whatever the compiler's default string code page (a character the
@@ -208,17 +235,40 @@ const
 
 type
   TTavroTratadorMensagem = procedure(texto: PAnsiChar); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF}
+  { Runs a host holds: an outcome's message, a type's counters, a finding. }
+  TTavroMensagem = record
+    codigo, campo, observacao: Int32;
+    rotulo, texto: PAnsiChar;
+  end;
+  TTavroContagem = record
+    aceitos, com_observacoes, rejeitados: Int32;
+  end;
+  TTavroAchado = record
+    linha: Int32;
+    tipo: PAnsiChar;
+    campo: Int32;
+    rotulo, natureza, mensagem: PAnsiChar;
+  end;
+
+const
+  TAVRO_CAT10207 = 102;
+  TAVRO_CAT9807 = 98;
 ''']
     for nome, retorno, params in exps:
         partes = []
         for p, t in params:
-            partes.append(f'var {p}: PAnsiChar' if t == 'saida' else f'{p}: {tipos[t]}')
+            if t == 'saida':
+                partes.append(f'var {p}: PAnsiChar')
+            elif t in por_referencia:
+                partes.append(f'var {p}: {por_referencia[t]}')
+            else:
+                partes.append(f'{p}: {tipos[t]}')
         args = f'({"; ".join(partes)})' if partes else ''
         conv = '{$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF}'
         if retorno == 'void':
             s.append(f'procedure {nome}{args}; {conv} external TavroLib;')
         else:
-            tipo = 'Int32' if retorno == 'int32' else 'ByteBool'
+            tipo = {'int32': 'Int32', 'bool': 'ByteBool', 'objeto': 'Pointer'}[retorno]
             s.append(f'function {nome}{args}: {tipo}; {conv} external TavroLib;')
     s.append('''
 { A text as Windows-1252 bytes; a character the code page lacks raises
@@ -313,11 +363,21 @@ def csharp(exps):
 // read as 1500. The file always carries the decimal comma. CPF and CNPJ
 // arrive with or without punctuation and are written as their digits.
 using System;
+using System.Collections.Generic;
 using System.Reflection;
 using System.Runtime.InteropServices;
 
 namespace Tavrolib
 {
+
+// What the library fills for a host's run: an outcome's message, a type's
+// counters, a finding (its texts are Windows-1252, read with De1252).
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroMensagem { public int codigo, campo, observacao; public IntPtr rotulo, texto; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroContagem { public int aceitos, com_observacoes, rejeitados; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroAchado { public int linha; public IntPtr tipo; public int campo; public IntPtr rotulo, natureza, mensagem; }
 
 public static class Biblioteca
 {
@@ -349,12 +409,16 @@ public static class Biblioteca
         return carrega != null && (bool)carrega.Invoke(null, args) ? (IntPtr)args[1] : IntPtr.Zero;
     }
 
-    static class Nativo
+    // The exports as the library declares them; the runs a host holds are
+    // used through Execucao.
+    internal static class Nativo
     {''']
-    tipos = {'texto': 'byte[]', 'saida': 'ref IntPtr', 'tratador': 'TratadorMensagem'}
+    tipos = {'texto': 'byte[]', 'saida': 'ref IntPtr', 'tratador': 'TratadorMensagem', 'objeto': 'IntPtr',
+             'objeto_saida': 'out IntPtr', 'buffer': 'byte[]', 'textos': 'IntPtr[]', 'int32': 'int',
+             'mensagem': 'out TavroMensagem', 'contagem': 'out TavroContagem', 'achado': 'out TavroAchado'}
     for nome, retorno, params in exps:
         args = ', '.join(f'{tipos[t]} {p}' for p, t in params)
-        ret = {'int32': 'int', 'void': 'void', 'bool': 'bool'}[retorno]
+        ret = {'int32': 'int', 'void': 'void', 'bool': 'bool', 'objeto': 'IntPtr'}[retorno]
         s.append('        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]')
         if retorno == 'bool':
             s.append('        [return: MarshalAs(UnmanagedType.U1)]')
@@ -409,11 +473,16 @@ public static class Biblioteca
         return sb.ToString();
     }
 
+    // The layouts, for the runs a host holds.
+    public const int TAVRO_CAT10207 = 102, TAVRO_CAT9807 = 98;
+
 #pragma warning disable 414  // only held, so that the collector leaves the delegate alone
     static TratadorMensagem tratadorAtual;  // kept alive while it is set
 #pragma warning restore 414
 ''')
     for nome, retorno, params in exps:
+        if not simples(params, retorno):
+            continue
         ret = {'int32': 'int', 'void': 'void', 'bool': 'bool'}[retorno]
         if any(t == 'saida' for _, t in params):
             texto = [p for p, t in params if t == 'texto'][0]
@@ -443,61 +512,129 @@ public static class Biblioteca
         s.append(f'    public static {ret} {nome}({decl}) {{ {retorna}Nativo.{nome}({chamada}); }}')
     s.append('}')
     s.append('''
-// A run: started by the constructor (InvalidOperationException when the
-// library refuses, or when this process has a run open already), ended by
-// Dispose (the log is written). Its record methods throw
-// ObjectDisposedException once it has ended, so that no record goes into
-// another run.
+// One message of a record's outcome: its code (-18; 0 for an observation
+// without one), the field it concerns (from 1; 0: the record as a whole)
+// and that field's label, whether it is an observation, and its text as
+// the error file writes it.
+public sealed class Mensagem
+{
+    public int Codigo { get; internal set; }
+    public int Campo { get; internal set; }
+    public string Rotulo { get; internal set; }
+    public bool Observacao { get; internal set; }
+    public string Texto { get; internal set; }
+}
+
+// A record's outcome; true when the record was accepted, so that
+// `if (nf.Registro...(...))` reads as before.
+public sealed class Resultado
+{
+    public bool Aceito { get; internal set; }
+    public IList<Mensagem> Mensagens { get; internal set; }
+    public static implicit operator bool(Resultado r) { return r != null && r.Aceito; }
+}
+
+// A run of its own (TavroAbreExecucao): started by the constructor
+// (InvalidOperationException with the library's message when it refuses,
+// such as a folder another run holds), ended by Dispose (the log is
+// written). Any number may be open at once, in different folders, and used
+// from any threads. Its record methods return the outcome and throw
+// ObjectDisposedException once it has ended.
 public sealed class Execucao : IDisposable
 {
-    static readonly object trava = new object();
-    static Execucao aberta;
+    readonly object trava = new object();
+    IntPtr execucao, desfecho;
 
     public string Saida { get; private set; }
 
     public Execucao(string saida, string listas)
     {
-        lock (trava)
+        var mensagem = new byte[1024];
+        if (Biblioteca.Nativo.TavroAbreExecucao(Biblioteca.ParaCaminho(saida), Biblioteca.ParaCaminho(listas),
+                                                out execucao, mensagem, mensagem.Length) != 0)
         {
-            if (aberta != null)
-                throw new InvalidOperationException("a run is already open in " + aberta.Saida +
-                                                    ": the library holds one run at a time; dispose it first");
-            if (Biblioteca.Inicia_NF_Paulista(saida, listas) != 0)
-                throw new InvalidOperationException("the run could not start in " + saida + " (see the message shown)");
-            Saida = saida;
-            aberta = this;
+            var texto = Marshal.AllocHGlobal(mensagem.Length);
+            try { Marshal.Copy(mensagem, 0, texto, mensagem.Length); throw new InvalidOperationException(Biblioteca.De1252(texto)); }
+            finally { Marshal.FreeHGlobal(texto); }
         }
+        desfecho = Biblioteca.Nativo.TavroCriaDesfecho();
+        Saida = saida;
     }
 
     public void Dispose()
     {
         lock (trava)
         {
-            if (aberta != this) return;
-            Biblioteca.Finaliza_NF_Paulista();
-            aberta = null;
+            if (execucao == IntPtr.Zero) return;
+            Biblioteca.Nativo.TavroFechaExecucao(execucao);
+            Biblioteca.Nativo.TavroLiberaDesfecho(desfecho);
+            execucao = desfecho = IntPtr.Zero;
         }
     }
 
-    void Aberta()
+    // A type's counters so far: accepted, with observations, rejected.
+    public TavroContagem Contagem(int tipo)
     {
-        if (aberta != this) throw new ObjectDisposedException("Execucao", "this run has ended");
+        lock (trava)
+        {
+            if (execucao == IntPtr.Zero) throw new ObjectDisposedException("Execucao", "this run has ended");
+            TavroContagem c;
+            Biblioteca.Nativo.TavroContagemDoTipo(execucao, tipo, out c);
+            return c;
+        }
+    }
+
+    Resultado Envia(int leiaute, int tipo, params string[] campos)
+    {
+        var textos = new IntPtr[campos.Length];
+        lock (trava)
+        {
+            if (execucao == IntPtr.Zero) throw new ObjectDisposedException("Execucao", "this run has ended");
+            try
+            {
+                for (int i = 0; i < campos.Length; ++i)
+                {
+                    var b = Biblioteca.Para1252(campos[i]);
+                    if (b == null) continue;
+                    textos[i] = Marshal.AllocHGlobal(b.Length);
+                    Marshal.Copy(b, 0, textos[i], b.Length);
+                }
+                var r = new Resultado { Mensagens = new List<Mensagem>() };
+                r.Aceito = Biblioteca.Nativo.TavroEnviaRegistro(execucao, leiaute, tipo, textos, campos.Length, desfecho) == 0;
+                int n = Biblioteca.Nativo.TavroDesfechoQuantidade(desfecho);
+                for (int i = 0; i < n; ++i)
+                {
+                    TavroMensagem m;
+                    Biblioteca.Nativo.TavroDesfechoMensagem(desfecho, i, out m);
+                    r.Mensagens.Add(new Mensagem { Codigo = m.codigo, Campo = m.campo, Observacao = m.observacao != 0,
+                                                   Rotulo = Biblioteca.De1252(m.rotulo), Texto = Biblioteca.De1252(m.texto) });
+                }
+                return r;
+            }
+            finally
+            {
+                foreach (var t in textos) if (t != IntPtr.Zero) Marshal.FreeHGlobal(t);
+            }
+        }
     }
 ''')
     for nome, retorno, params in exps:
-        if not nome.startswith('Registro'):
+        m = re.match(r'Registro(\d\d)_CAT(\d+)$', nome)
+        if not m:
             continue
         decl = ', '.join(f'string {p}' for p, _ in params)
-        chamada = ', '.join(p for p, _ in params)
-        s.append(f'    public bool {nome}({decl}) {{ Aberta(); return Biblioteca.{nome}({chamada}) == 0; }}')
+        chamada = ''.join(f', {p}' for p, _ in params)
+        leiaute = 'TAVRO_CAT9807' if m.group(2) == '9807' else 'TAVRO_CAT10207'
+        s.append(f'    public Resultado {nome}({decl}) {{ return Envia(Biblioteca.{leiaute}, {int(m.group(1))}{chamada}); }}')
     s.append('}\n\n}  // namespace Tavrolib')
     return '\n'.join(s) + '\n'
 
 
 def simbolos(exps):
-    """The Debian symbols file: every export, since the first version
-    packaged."""
-    return 'libtavrolib.so.1 libtavrolib1 #MINVER#\n' + ''.join(f' {nome}@Base 1.0.1\n' for nome, _, _ in sorted(exps))
+    """The Debian symbols file: every export, with the version that first
+    had it (the runs a host holds came with 1.1.0)."""
+    return 'libtavrolib.so.1 libtavrolib1 #MINVER#\n' + ''.join(
+        f' {nome}@Base {"1.1.0" if nome.startswith("Tavro") else "1.0.1"}\n' for nome, _, _ in sorted(exps))
 
 
 def main():

@@ -3,7 +3,7 @@
 with CR LF line ends), that the DLL is stripped, and that its version
 resource reads the project's version.
 
-    scripts/confere_kit.py dist/Tavrolib-win64.zip win64 1.0.1
+    scripts/confere_kit.py dist/Tavrolib-win64.zip win64 1.1.0
 """
 import struct
 import sys

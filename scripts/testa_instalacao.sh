@@ -39,7 +39,7 @@ cmake -S tests/instalacao -B "$tmp/host_cmake" -G Ninja -DCMAKE_PREFIX_PATH="$pr
   -DHOST_C="$raiz/tests/host_c.c" -DCMAKE_BUILD_RPATH="$prefixo/lib" >/dev/null
 cmake --build "$tmp/host_cmake" >/dev/null
 cmd=("$tmp/host_cmake/host_cmake"); confere
-readelf -d "$prefixo/lib/libtavrolib.so.1.0.1" | grep -q 'SONAME.*\[libtavrolib.so.1\]' || falha "SONAME"
+readelf -d "$prefixo/lib/libtavrolib.so.1.1.0" | grep -q 'SONAME.*\[libtavrolib.so.1\]' || falha "SONAME"
 readelf -d "$prefixo/bin/tavro" | grep -q 'RUNPATH.*\[\$ORIGIN/../lib\]' || falha "tavro's RUNPATH"
 mv "$prefixo" "$tmp/movido"
 mkdir -p "$tmp/vazia1"

@@ -18,11 +18,21 @@
 // read as 1500. The file always carries the decimal comma. CPF and CNPJ
 // arrive with or without punctuation and are written as their digits.
 using System;
+using System.Collections.Generic;
 using System.Reflection;
 using System.Runtime.InteropServices;
 
 namespace Tavrolib
 {
+
+// What the library fills for a host's run: an outcome's message, a type's
+// counters, a finding (its texts are Windows-1252, read with De1252).
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroMensagem { public int codigo, campo, observacao; public IntPtr rotulo, texto; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroContagem { public int aceitos, com_observacoes, rejeitados; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroAchado { public int linha; public IntPtr tipo; public int campo; public IntPtr rotulo, natureza, mensagem; }
 
 public static class Biblioteca
 {
@@ -54,7 +64,9 @@ public static class Biblioteca
         return carrega != null && (bool)carrega.Invoke(null, args) ? (IntPtr)args[1] : IntPtr.Zero;
     }
 
-    static class Nativo
+    // The exports as the library declares them; the runs a host holds are
+    // used through Execucao.
+    internal static class Nativo
     {
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int Info_Versao();
@@ -146,6 +158,34 @@ public static class Biblioteca
         public static extern void DefineTratadorMensagem(TratadorMensagem tratador);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int ConfereArquivo_NF_Paulista(byte[] arquivo, byte[] diretorio_listas, byte[] arquivo_relatorio);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroAbreExecucao(byte[] pasta_saida, byte[] pasta_entrada, out IntPtr execucao, byte[] mensagem, int tamanho_mensagem);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroEnviaRegistro(IntPtr execucao, int leiaute, int tipo, IntPtr[] campos, int quantidade, IntPtr desfecho);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroContagemDoTipo(IntPtr execucao, int tipo, out TavroContagem contagem);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern void TavroFechaExecucao(IntPtr execucao);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern IntPtr TavroCriaDesfecho();
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern void TavroLiberaDesfecho(IntPtr desfecho);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroDesfechoAceito(IntPtr desfecho);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroDesfechoQuantidade(IntPtr desfecho);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroDesfechoMensagem(IntPtr desfecho, int indice, out TavroMensagem mensagem);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern IntPtr TavroConfereArquivo(byte[] arquivo, byte[] diretorio_listas);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern IntPtr TavroConfereBytes(byte[] bytes, int tamanho, byte[] diretorio_listas);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroConferenciaQuantidade(IntPtr conferencia);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroConferenciaAchado(IntPtr conferencia, int indice, out TavroAchado achado);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern void TavroLiberaConferencia(IntPtr conferencia);
     }
 
     static readonly ushort[] De80a9F = {
@@ -196,6 +236,9 @@ public static class Biblioteca
         }
         return sb.ToString();
     }
+
+    // The layouts, for the runs a host holds.
+    public const int TAVRO_CAT10207 = 102, TAVRO_CAT9807 = 98;
 
 #pragma warning disable 414  // only held, so that the collector leaves the delegate alone
     static TratadorMensagem tratadorAtual;  // kept alive while it is set
@@ -262,58 +305,123 @@ public static class Biblioteca
     public static int ConfereArquivo_NF_Paulista(string arquivo, string diretorio_listas, string arquivo_relatorio) { return Nativo.ConfereArquivo_NF_Paulista(ParaCaminho(arquivo), ParaCaminho(diretorio_listas), ParaCaminho(arquivo_relatorio)); }
 }
 
-// A run: started by the constructor (InvalidOperationException when the
-// library refuses, or when this process has a run open already), ended by
-// Dispose (the log is written). Its record methods throw
-// ObjectDisposedException once it has ended, so that no record goes into
-// another run.
+// One message of a record's outcome: its code (-18; 0 for an observation
+// without one), the field it concerns (from 1; 0: the record as a whole)
+// and that field's label, whether it is an observation, and its text as
+// the error file writes it.
+public sealed class Mensagem
+{
+    public int Codigo { get; internal set; }
+    public int Campo { get; internal set; }
+    public string Rotulo { get; internal set; }
+    public bool Observacao { get; internal set; }
+    public string Texto { get; internal set; }
+}
+
+// A record's outcome; true when the record was accepted, so that
+// `if (nf.Registro...(...))` reads as before.
+public sealed class Resultado
+{
+    public bool Aceito { get; internal set; }
+    public IList<Mensagem> Mensagens { get; internal set; }
+    public static implicit operator bool(Resultado r) { return r != null && r.Aceito; }
+}
+
+// A run of its own (TavroAbreExecucao): started by the constructor
+// (InvalidOperationException with the library's message when it refuses,
+// such as a folder another run holds), ended by Dispose (the log is
+// written). Any number may be open at once, in different folders, and used
+// from any threads. Its record methods return the outcome and throw
+// ObjectDisposedException once it has ended.
 public sealed class Execucao : IDisposable
 {
-    static readonly object trava = new object();
-    static Execucao aberta;
+    readonly object trava = new object();
+    IntPtr execucao, desfecho;
 
     public string Saida { get; private set; }
 
     public Execucao(string saida, string listas)
     {
-        lock (trava)
+        var mensagem = new byte[1024];
+        if (Biblioteca.Nativo.TavroAbreExecucao(Biblioteca.ParaCaminho(saida), Biblioteca.ParaCaminho(listas),
+                                                out execucao, mensagem, mensagem.Length) != 0)
         {
-            if (aberta != null)
-                throw new InvalidOperationException("a run is already open in " + aberta.Saida +
-                                                    ": the library holds one run at a time; dispose it first");
-            if (Biblioteca.Inicia_NF_Paulista(saida, listas) != 0)
-                throw new InvalidOperationException("the run could not start in " + saida + " (see the message shown)");
-            Saida = saida;
-            aberta = this;
+            var texto = Marshal.AllocHGlobal(mensagem.Length);
+            try { Marshal.Copy(mensagem, 0, texto, mensagem.Length); throw new InvalidOperationException(Biblioteca.De1252(texto)); }
+            finally { Marshal.FreeHGlobal(texto); }
         }
+        desfecho = Biblioteca.Nativo.TavroCriaDesfecho();
+        Saida = saida;
     }
 
     public void Dispose()
     {
         lock (trava)
         {
-            if (aberta != this) return;
-            Biblioteca.Finaliza_NF_Paulista();
-            aberta = null;
+            if (execucao == IntPtr.Zero) return;
+            Biblioteca.Nativo.TavroFechaExecucao(execucao);
+            Biblioteca.Nativo.TavroLiberaDesfecho(desfecho);
+            execucao = desfecho = IntPtr.Zero;
         }
     }
 
-    void Aberta()
+    // A type's counters so far: accepted, with observations, rejected.
+    public TavroContagem Contagem(int tipo)
     {
-        if (aberta != this) throw new ObjectDisposedException("Execucao", "this run has ended");
+        lock (trava)
+        {
+            if (execucao == IntPtr.Zero) throw new ObjectDisposedException("Execucao", "this run has ended");
+            TavroContagem c;
+            Biblioteca.Nativo.TavroContagemDoTipo(execucao, tipo, out c);
+            return c;
+        }
     }
 
-    public bool Registro10_CAT10207(string versao, string cnpj, string data_inicio, string data_fim) { Aberta(); return Biblioteca.Registro10_CAT10207(versao, cnpj, data_inicio, data_fim) == 0; }
-    public bool Registro20_CAT10207(string funcao, string justificativa, string natureza_operacao, string serie, string numero, string data_emissao, string data_saida_entrada, string tipo_nf, string cfop, string ie_substituto, string inscricao_municipal, string cnpj_cpf_destinatario, string razao_social, string logradouro, string numero_endereco, string complemento, string bairro, string municipio, string uf, string cep, string pais, string telefone, string ie_destinatario) { Aberta(); return Biblioteca.Registro20_CAT10207(funcao, justificativa, natureza_operacao, serie, numero, data_emissao, data_saida_entrada, tipo_nf, cfop, ie_substituto, inscricao_municipal, cnpj_cpf_destinatario, razao_social, logradouro, numero_endereco, complemento, bairro, municipio, uf, cep, pais, telefone, ie_destinatario) == 0; }
-    public bool Registro30_CAT10207(string codigo_produto, string descricao, string ncm, string unidade, string quantidade, string valor_unitario, string valor_total_bruto, string cst, string aliquota_icms, string aliquota_ipi, string valor_ipi) { Aberta(); return Biblioteca.Registro30_CAT10207(codigo_produto, descricao, ncm, unidade, quantidade, valor_unitario, valor_total_bruto, cst, aliquota_icms, aliquota_ipi, valor_ipi) == 0; }
-    public bool Registro40_CAT10207(string base_icms, string valor_icms, string base_icms_st, string valor_icms_st, string valor_produtos, string valor_frete, string valor_seguro, string valor_desconto, string valor_ipi, string outras_despesas, string valor_total_nf, string valor_servicos_nao_icms, string aliquota_iss, string valor_iss) { Aberta(); return Biblioteca.Registro40_CAT10207(base_icms, valor_icms, base_icms_st, valor_icms_st, valor_produtos, valor_frete, valor_seguro, valor_desconto, valor_ipi, outras_despesas, valor_total_nf, valor_servicos_nao_icms, aliquota_iss, valor_iss) == 0; }
-    public bool Registro50_CAT10207(string modalidade_frete, string cnpj_cpf, string razao_social, string inscricao_estadual, string endereco, string municipio, string uf, string placa, string uf_placa, string quantidade_volumes, string especie, string marca, string numeracao, string peso_liquido, string peso_bruto) { Aberta(); return Biblioteca.Registro50_CAT10207(modalidade_frete, cnpj_cpf, razao_social, inscricao_estadual, endereco, municipio, uf, placa, uf_placa, quantidade_volumes, especie, marca, numeracao, peso_liquido, peso_bruto) == 0; }
-    public bool Registro60_CAT10207(string dados_fatura, string informacoes_fisco, string informacoes_contribuinte) { Aberta(); return Biblioteca.Registro60_CAT10207(dados_fatura, informacoes_fisco, informacoes_contribuinte) == 0; }
-    public bool Registro90_CAT10207() { Aberta(); return Biblioteca.Registro90_CAT10207() == 0; }
-    public bool Registro20_CAT9807(string serie, string subserie, string numero, string data_emissao, string data_saida, string cpf_cnpj, string nome, string logradouro, string numero_endereco, string complemento, string bairro, string municipio, string uf, string cep, string telefone, string valor_produtos, string valor_desconto, string valor_frete, string valor_seguro, string outras_despesas, string descricao_outras_despesas, string valor_total, string info_contribuinte, string info_fisco, string entrega_domicilio, string entrega_logradouro, string entrega_numero, string entrega_complemento, string entrega_bairro, string entrega_municipio, string entrega_uf, string venda_prazo, string preco_vista, string preco_final, string quantidade_parcelas) { Aberta(); return Biblioteca.Registro20_CAT9807(serie, subserie, numero, data_emissao, data_saida, cpf_cnpj, nome, logradouro, numero_endereco, complemento, bairro, municipio, uf, cep, telefone, valor_produtos, valor_desconto, valor_frete, valor_seguro, outras_despesas, descricao_outras_despesas, valor_total, info_contribuinte, info_fisco, entrega_domicilio, entrega_logradouro, entrega_numero, entrega_complemento, entrega_bairro, entrega_municipio, entrega_uf, venda_prazo, preco_vista, preco_final, quantidade_parcelas) == 0; }
-    public bool Registro21_CAT9807(string numero_item, string codigo_produto, string tipo_receita, string descricao, string unidade, string quantidade, string valor_unitario, string valor_total) { Aberta(); return Biblioteca.Registro21_CAT9807(numero_item, codigo_produto, tipo_receita, descricao, unidade, quantidade, valor_unitario, valor_total) == 0; }
-    public bool Registro22_CAT9807(string valor_parcela, string data_vencimento) { Aberta(); return Biblioteca.Registro22_CAT9807(valor_parcela, data_vencimento) == 0; }
-    public bool Registro90_CAT9807() { Aberta(); return Biblioteca.Registro90_CAT9807() == 0; }
+    Resultado Envia(int leiaute, int tipo, params string[] campos)
+    {
+        var textos = new IntPtr[campos.Length];
+        lock (trava)
+        {
+            if (execucao == IntPtr.Zero) throw new ObjectDisposedException("Execucao", "this run has ended");
+            try
+            {
+                for (int i = 0; i < campos.Length; ++i)
+                {
+                    var b = Biblioteca.Para1252(campos[i]);
+                    if (b == null) continue;
+                    textos[i] = Marshal.AllocHGlobal(b.Length);
+                    Marshal.Copy(b, 0, textos[i], b.Length);
+                }
+                var r = new Resultado { Mensagens = new List<Mensagem>() };
+                r.Aceito = Biblioteca.Nativo.TavroEnviaRegistro(execucao, leiaute, tipo, textos, campos.Length, desfecho) == 0;
+                int n = Biblioteca.Nativo.TavroDesfechoQuantidade(desfecho);
+                for (int i = 0; i < n; ++i)
+                {
+                    TavroMensagem m;
+                    Biblioteca.Nativo.TavroDesfechoMensagem(desfecho, i, out m);
+                    r.Mensagens.Add(new Mensagem { Codigo = m.codigo, Campo = m.campo, Observacao = m.observacao != 0,
+                                                   Rotulo = Biblioteca.De1252(m.rotulo), Texto = Biblioteca.De1252(m.texto) });
+                }
+                return r;
+            }
+            finally
+            {
+                foreach (var t in textos) if (t != IntPtr.Zero) Marshal.FreeHGlobal(t);
+            }
+        }
+    }
+
+    public Resultado Registro10_CAT10207(string versao, string cnpj, string data_inicio, string data_fim) { return Envia(Biblioteca.TAVRO_CAT10207, 10, versao, cnpj, data_inicio, data_fim); }
+    public Resultado Registro20_CAT10207(string funcao, string justificativa, string natureza_operacao, string serie, string numero, string data_emissao, string data_saida_entrada, string tipo_nf, string cfop, string ie_substituto, string inscricao_municipal, string cnpj_cpf_destinatario, string razao_social, string logradouro, string numero_endereco, string complemento, string bairro, string municipio, string uf, string cep, string pais, string telefone, string ie_destinatario) { return Envia(Biblioteca.TAVRO_CAT10207, 20, funcao, justificativa, natureza_operacao, serie, numero, data_emissao, data_saida_entrada, tipo_nf, cfop, ie_substituto, inscricao_municipal, cnpj_cpf_destinatario, razao_social, logradouro, numero_endereco, complemento, bairro, municipio, uf, cep, pais, telefone, ie_destinatario); }
+    public Resultado Registro30_CAT10207(string codigo_produto, string descricao, string ncm, string unidade, string quantidade, string valor_unitario, string valor_total_bruto, string cst, string aliquota_icms, string aliquota_ipi, string valor_ipi) { return Envia(Biblioteca.TAVRO_CAT10207, 30, codigo_produto, descricao, ncm, unidade, quantidade, valor_unitario, valor_total_bruto, cst, aliquota_icms, aliquota_ipi, valor_ipi); }
+    public Resultado Registro40_CAT10207(string base_icms, string valor_icms, string base_icms_st, string valor_icms_st, string valor_produtos, string valor_frete, string valor_seguro, string valor_desconto, string valor_ipi, string outras_despesas, string valor_total_nf, string valor_servicos_nao_icms, string aliquota_iss, string valor_iss) { return Envia(Biblioteca.TAVRO_CAT10207, 40, base_icms, valor_icms, base_icms_st, valor_icms_st, valor_produtos, valor_frete, valor_seguro, valor_desconto, valor_ipi, outras_despesas, valor_total_nf, valor_servicos_nao_icms, aliquota_iss, valor_iss); }
+    public Resultado Registro50_CAT10207(string modalidade_frete, string cnpj_cpf, string razao_social, string inscricao_estadual, string endereco, string municipio, string uf, string placa, string uf_placa, string quantidade_volumes, string especie, string marca, string numeracao, string peso_liquido, string peso_bruto) { return Envia(Biblioteca.TAVRO_CAT10207, 50, modalidade_frete, cnpj_cpf, razao_social, inscricao_estadual, endereco, municipio, uf, placa, uf_placa, quantidade_volumes, especie, marca, numeracao, peso_liquido, peso_bruto); }
+    public Resultado Registro60_CAT10207(string dados_fatura, string informacoes_fisco, string informacoes_contribuinte) { return Envia(Biblioteca.TAVRO_CAT10207, 60, dados_fatura, informacoes_fisco, informacoes_contribuinte); }
+    public Resultado Registro90_CAT10207() { return Envia(Biblioteca.TAVRO_CAT10207, 90); }
+    public Resultado Registro20_CAT9807(string serie, string subserie, string numero, string data_emissao, string data_saida, string cpf_cnpj, string nome, string logradouro, string numero_endereco, string complemento, string bairro, string municipio, string uf, string cep, string telefone, string valor_produtos, string valor_desconto, string valor_frete, string valor_seguro, string outras_despesas, string descricao_outras_despesas, string valor_total, string info_contribuinte, string info_fisco, string entrega_domicilio, string entrega_logradouro, string entrega_numero, string entrega_complemento, string entrega_bairro, string entrega_municipio, string entrega_uf, string venda_prazo, string preco_vista, string preco_final, string quantidade_parcelas) { return Envia(Biblioteca.TAVRO_CAT9807, 20, serie, subserie, numero, data_emissao, data_saida, cpf_cnpj, nome, logradouro, numero_endereco, complemento, bairro, municipio, uf, cep, telefone, valor_produtos, valor_desconto, valor_frete, valor_seguro, outras_despesas, descricao_outras_despesas, valor_total, info_contribuinte, info_fisco, entrega_domicilio, entrega_logradouro, entrega_numero, entrega_complemento, entrega_bairro, entrega_municipio, entrega_uf, venda_prazo, preco_vista, preco_final, quantidade_parcelas); }
+    public Resultado Registro21_CAT9807(string numero_item, string codigo_produto, string tipo_receita, string descricao, string unidade, string quantidade, string valor_unitario, string valor_total) { return Envia(Biblioteca.TAVRO_CAT9807, 21, numero_item, codigo_produto, tipo_receita, descricao, unidade, quantidade, valor_unitario, valor_total); }
+    public Resultado Registro22_CAT9807(string valor_parcela, string data_vencimento) { return Envia(Biblioteca.TAVRO_CAT9807, 22, valor_parcela, data_vencimento); }
+    public Resultado Registro90_CAT9807() { return Envia(Biblioteca.TAVRO_CAT9807, 90); }
 }
 
 }  // namespace Tavrolib

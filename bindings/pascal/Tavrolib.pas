@@ -29,6 +29,24 @@ const
 
 type
   TTavroTratadorMensagem = procedure(texto: PAnsiChar); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF}
+  { Runs a host holds: an outcome's message, a type's counters, a finding. }
+  TTavroMensagem = record
+    codigo, campo, observacao: Int32;
+    rotulo, texto: PAnsiChar;
+  end;
+  TTavroContagem = record
+    aceitos, com_observacoes, rejeitados: Int32;
+  end;
+  TTavroAchado = record
+    linha: Int32;
+    tipo: PAnsiChar;
+    campo: Int32;
+    rotulo, natureza, mensagem: PAnsiChar;
+  end;
+
+const
+  TAVRO_CAT10207 = 102;
+  TAVRO_CAT9807 = 98;
 
 function Info_Versao: Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function Inicia_NF_Paulista(diretorio_saida: PAnsiChar; diretorio_entrada: PAnsiChar): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
@@ -66,6 +84,20 @@ function vRealiza_Venda_Prazo(valor: PAnsiChar): ByteBool; {$IFDEF MSWINDOWS}std
 function vTipo_Receita(valor: PAnsiChar): ByteBool; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure DefineTratadorMensagem(tratador: TTavroTratadorMensagem); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function ConfereArquivo_NF_Paulista(arquivo: PAnsiChar; diretorio_listas: PAnsiChar; arquivo_relatorio: PAnsiChar): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroAbreExecucao(pasta_saida: PAnsiChar; pasta_entrada: PAnsiChar; var execucao: Pointer; mensagem: PAnsiChar; tamanho_mensagem: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroEnviaRegistro(execucao: Pointer; leiaute: Int32; tipo: Int32; campos: PPAnsiChar; quantidade: Int32; desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroContagemDoTipo(execucao: Pointer; tipo: Int32; var contagem: TTavroContagem): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+procedure TavroFechaExecucao(execucao: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroCriaDesfecho: Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+procedure TavroLiberaDesfecho(desfecho: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroDesfechoAceito(desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroDesfechoQuantidade(desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroDesfechoMensagem(desfecho: Pointer; indice: Int32; var mensagem: TTavroMensagem): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroConfereArquivo(arquivo: PAnsiChar; diretorio_listas: PAnsiChar): Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroConfereBytes(bytes: PAnsiChar; tamanho: Int32; diretorio_listas: PAnsiChar): Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroConferenciaQuantidade(conferencia: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroConferenciaAchado(conferencia: Pointer; indice: Int32; var achado: TTavroAchado): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+procedure TavroLiberaConferencia(conferencia: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 
 { A text as Windows-1252 bytes; a character the code page lacks raises
   EConvertError naming it. }

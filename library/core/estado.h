@@ -61,6 +61,24 @@ struct Desfecho {
         aceito = false;
         quantas = 0;
     }
+    // A message more, its code read from its text.
+    MensagemDoDesfecho& Acrescenta(std::string_view texto, std::int32_t campo, bool observacao, std::string_view rotulo) {
+        if (mensagens.size() <= quantas) mensagens.emplace_back();
+        MensagemDoDesfecho& m = mensagens[quantas++];
+        m.codigo = Codigo(texto);
+        m.campo = campo;
+        m.observacao = observacao;
+        m.rotulo.assign(rotulo);
+        m.texto.assign(texto);
+        return m;
+    }
+    // The number a message starts with ("-18   CNPJ ..."), or 0.
+    static std::int32_t Codigo(std::string_view m) {
+        if (m.size() < 2 || m[0] != '-' || m[1] < '0' || m[1] > '9') return 0;
+        std::int32_t n = 0;
+        for (std::size_t i = 1; i < m.size() && i < 8 && m[i] >= '0' && m[i] <= '9'; ++i) n = n * 10 + (m[i] - '0');
+        return -n;
+    }
 };
 
 struct EstadoExecucao {

@@ -51,14 +51,6 @@ bool CortaNoMaximo(const Ajustado& a, const Campo& c, ListaLinhas& observacoes, 
     return true;
 }
 
-// The number a message starts with ("-18   CNPJ ..."), or 0.
-std::int32_t CodigoDaMensagem(std::string_view m) {
-    if (m.size() < 2 || m[0] != '-' || m[1] < '0' || m[1] > '9') return 0;
-    std::int32_t n = 0;
-    for (std::size_t i = 1; i < m.size() && i < 8 && m[i] >= '0' && m[i] <= '9'; ++i) n = n * 10 + (m[i] - '0');
-    return -n;
-}
-
 // The start of each report line of a record: "\t", the padded label, "\t".
 // Made once per record type, from its constant table, and kept; only the
 // records' turn (under the library's lock) reads or makes them.
@@ -300,15 +292,10 @@ private:
         d.aceito = aceito;
         const auto guarda = [&](const ListaLinhas& lista, const std::vector<std::int32_t>& campos, bool observacao) {
             for (std::size_t i = 0; i < lista.size(); ++i) {
-                if (d.mensagens.size() <= d.quantas) d.mensagens.emplace_back();
-                MensagemDoDesfecho& m = d.mensagens[d.quantas++];
-                const std::string_view texto = lista[i];
-                m.codigo = CodigoDaMensagem(texto);
-                m.campo = i < campos.size() ? campos[i] : 0;
-                if (m.campo < 0 || static_cast<std::size_t>(m.campo) > n_) m.campo = 0;
-                m.observacao = observacao;
-                m.rotulo.assign(m.campo > 0 ? def_.campos[static_cast<std::size_t>(m.campo - 1)].RotuloLimpo() : std::string_view());
-                m.texto.assign(texto);
+                std::int32_t campo = i < campos.size() ? campos[i] : 0;
+                if (campo < 0 || static_cast<std::size_t>(campo) > n_) campo = 0;
+                d.Acrescenta(lista[i], campo, observacao,
+                             campo > 0 ? def_.campos[static_cast<std::size_t>(campo - 1)].RotuloLimpo() : std::string_view());
             }
         };
         guarda(ex_.ListaErros, rascunho_.camposErros, false);

@@ -27,6 +27,8 @@ void VerificaObrigatorios(EstadoBiblioteca& estado) {
         const auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
         if (!r.Obrigatorio || r.OK != 0) continue;
         ex.ListaErros.push_back(MensagemObrigatorio(i));
+        // The file lacks a type: told with the trailer's outcome, as a message of no field.
+        if (ex.GuardaDesfecho) ex.UltimoDesfecho.Acrescenta(MensagemObrigatorio(i), 0, false, {});
         GravaErros(estado);
     }
 }

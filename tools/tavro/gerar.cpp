@@ -63,85 +63,58 @@ struct Contagem {
     long ok = 0, obs = 0, erros = 0;
 };
 
-// The per-type rows of the statistics log the library wrote.
-std::vector<Contagem> LeLog(const fs::path& log) {
-    std::vector<Contagem> r;
-    std::ifstream f(log, std::ios::binary);
-    std::string linha;
-    while (std::getline(f, linha)) {
-        if (!linha.starts_with("Registro ")) continue;
-        Contagem c;
-        std::istringstream s(linha.substr(9));
-        s >> c.tipo >> c.ok >> c.obs >> c.erros;
-        r.push_back(c);
-    }
-    return r;
-}
-
 struct Rejeitado {
     std::string titulo;
     std::vector<std::string> erros;
 };
 
-// A message of the error file, without the value it names: "-6   CNPJ
+// A message of the outcomes, without the value it names: "-6   CNPJ
 // Inválido :: 123" counts as "-6   CNPJ Inválido".
 struct Agrupada {
     std::string registro, tipo, texto;  // tipo: "erro" or "obs"; texto in UTF-8
     long quantidade = 0;
 };
 
-struct ArquivoDeErros {
-    std::vector<Rejeitado> primeiros;  // the first blocks with errors
-    std::vector<Agrupada> mensagens;   // every message, grouped, most frequent first
-};
+// What the records' outcomes told, gathered as they come: the first
+// rejected records with their errors, every message grouped.
+class Desfechos {
+public:
+    explicit Desfechos(std::size_t maximo) : maximo_(maximo) {}
 
-ArquivoDeErros LeArquivoDeErros(const fs::path& arquivo, std::size_t maximo) {
-    ArquivoDeErros r;
-    std::ifstream f(arquivo, std::ios::binary);
-    std::string linha, titulo, registro;
-    enum { Fora, Erros, Obs } secao = Fora;
-    std::map<std::tuple<std::string, std::string, std::string>, long> contagem;
-    std::vector<std::tuple<std::string, std::string, std::string>> ordem;
-    bool guardando = false;
-    int vazias = 0;
-    while (std::getline(f, linha)) {
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-        if (linha.empty()) {
-            secao = Fora;
-            if (++vazias == 2) registro.clear();  // a block with no report: the run's own
-            continue;
+    void Registro(std::string_view tipo, const TavroDesfecho* d) {
+        const bool aceito = TavroDesfechoAceito(d) == 1;
+        const bool guarda = !aceito && primeiros.size() < maximo_;
+        if (guarda) primeiros.push_back({"REGISTRO " + std::string(tipo), {}});
+        for (std::int32_t i = 0; i < TavroDesfechoQuantidade(d); ++i) {
+            TavroMensagem m{};
+            if (TavroDesfechoMensagem(d, i, &m) != 0) continue;
+            std::string texto(m.texto);
+            // A message about the file as a whole (a type it lacks) belongs to no record.
+            const bool daExecucao = m.campo == 0 && !m.observacao && texto.find(" obrigat\xF3rio :: ") != std::string::npos;
+            if (guarda && !m.observacao && !daExecucao) primeiros.back().erros.push_back(ConverteParaUtf8(texto));
+            if (const auto v = texto.find(" :: "); v != std::string::npos) texto.resize(v);
+            if (!texto.empty() && texto[0] == '\t') texto.erase(0, 1);
+            auto chave = std::make_tuple(daExecucao ? std::string() : std::string(tipo),
+                                         std::string(m.observacao ? "obs" : "erro"), ConverteParaUtf8(texto));
+            if (contagem_[chave]++ == 0) ordem_.push_back(chave);
         }
-        vazias = 0;
-        if (linha.starts_with("REGISTRO ")) {
-            titulo = linha;
-            registro = linha.substr(9);
-            guardando = false;
-            continue;
-        }
-        if (linha == "\tErro(s) do Registro:") {
-            secao = Erros;
-            guardando = r.primeiros.size() < maximo;
-            if (guardando) r.primeiros.push_back({titulo, {}});
-            titulo.clear();
-            continue;
-        }
-        if (linha == "\tObserva\xE7\xE3o do Registro:") {
-            secao = Obs;
-            continue;
-        }
-        if (secao == Fora || !linha.starts_with("\t  ")) continue;
-        std::string texto = linha.substr(3);
-        if (secao == Erros && guardando) r.primeiros.back().erros.push_back(ConverteParaUtf8(texto));
-        if (const auto v = texto.find(" :: "); v != std::string::npos) texto.resize(v);
-        if (!texto.empty() && texto[0] == '\t') texto.erase(0, 1);
-        auto chave = std::make_tuple(registro, std::string(secao == Erros ? "erro" : "obs"), ConverteParaUtf8(texto));
-        if (contagem[chave]++ == 0) ordem.push_back(chave);
     }
-    for (const auto& k : ordem) r.mensagens.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k), contagem[k]});
-    std::stable_sort(r.mensagens.begin(), r.mensagens.end(),
-                     [](const Agrupada& a, const Agrupada& b) { return a.quantidade > b.quantidade; });
-    return r;
-}
+
+    // Every message, grouped, most frequent first.
+    std::vector<Agrupada> Mensagens() const {
+        std::vector<Agrupada> r;
+        for (const auto& k : ordem_) r.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k), contagem_.at(k)});
+        std::stable_sort(r.begin(), r.end(), [](const Agrupada& a, const Agrupada& b) { return a.quantidade > b.quantidade; });
+        return r;
+    }
+
+    std::vector<Rejeitado> primeiros;  // the first records rejected
+
+private:
+    std::size_t maximo_;
+    std::map<std::tuple<std::string, std::string, std::string>, long> contagem_;
+    std::vector<std::tuple<std::string, std::string, std::string>> ordem_;
+};
 
 std::uintmax_t Tamanho(const fs::path& p) {
     std::error_code ec;
@@ -243,11 +216,16 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
 
     falhasDeEscrita = 0;
     DefineTratadorMensagem(MostraNoTerminal);
-    if (Inicia_NF_Paulista(op.saida.c_str(), op.listas.c_str()) != 0) {
-        std::cerr << "tavro: a execução não pôde começar (veja a mensagem acima).\n";
+    TavroExecucao* execucao = nullptr;
+    char mensagem[1024];
+    if (TavroAbreExecucao(op.saida.c_str(), op.listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
+        std::cerr << "tavro: " << ConverteParaUtf8(mensagem) << "\ntavro: a execução não pôde começar.\n";
         DefineTratadorMensagem(nullptr);
         return 2;
     }
+    TavroDesfecho* desfecho = TavroCriaDesfecho();
+    Desfechos desfechos(3);
+    const std::int32_t numeroDoLeiaute = leiaute == Leiaute::Cat9807 ? TAVRO_CAT9807 : TAVRO_CAT10207;
 
     const auto inicio = std::chrono::steady_clock::now();
     std::vector<std::string> naoEnviadas;
@@ -280,12 +258,24 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
                 continue;
             }
             ponteiros.clear();
-            for (const auto& c : campos) ponteiros.push_back(c.c_str());
+            // A trailer's fields (an output file fed back) are computed by the library.
+            if (t->tipo != "90")
+                for (const auto& c : campos) ponteiros.push_back(c.c_str());
             ++enviados;
-            if (t->envia(ponteiros) != 0) ++rejeitados;
+            if (TavroEnviaRegistro(execucao, numeroDoLeiaute, std::stoi(std::string(t->tipo)), ponteiros.data(),
+                                   static_cast<std::int32_t>(ponteiros.size()), desfecho) != 0)
+                ++rejeitados;
+            desfechos.Registro(t->tipo, desfecho);
         }
     }
-    Finaliza_NF_Paulista();
+    std::vector<Contagem> contagens;
+    for (const int tipo : {10, 20, 21, 22, 30, 40, 50, 60, 90}) {
+        TavroContagem c{};
+        if (TavroContagemDoTipo(execucao, tipo, &c) == 0 && c.aceitos + c.com_observacoes + c.rejeitados > 0)
+            contagens.push_back({std::to_string(tipo), c.aceitos, c.com_observacoes, c.rejeitados});
+    }
+    TavroLiberaDesfecho(desfecho);
+    TavroFechaExecucao(execucao);
     DefineTratadorMensagem(nullptr);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     const int status = falhasDeEscrita > 0 ? 2 : rejeitados == 0 && naoEnviadas.empty() ? 0 : 1;
@@ -302,8 +292,10 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
         for (const auto& n : naoEnviadas) std::cerr << "tavro: " << n << '\n';
         return status;
     }
-    const auto contagens = LeLog(arqLog);
-    const auto erros = LeArquivoDeErros(arqErro, 3);
+    struct {
+        std::vector<Agrupada> mensagens;
+        std::vector<Rejeitado> primeiros;
+    } const erros{desfechos.Mensagens(), desfechos.primeiros};
     // The library keeps a CAT 98/07 file within the tax authority's limit
     // and rejects the records beyond it ("-93"); a file over it came from
     // elsewhere (an older library, a file that was there).
@@ -386,7 +378,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     if (!erros.mensagens.empty()) {
         // What the error file says, message by message: the order observation
         // of the second and later invoices is an observation, not an error.
-        out << "\nMensagens do arquivo de erros (erro: o registro não foi gravado; obs.: gravado, com observação):\n";
+        out << "\nMensagens (erro: o registro não foi gravado; obs.: gravado, com observação):\n";
         for (std::size_t i = 0; i < erros.mensagens.size() && i < 15; ++i) {
             const auto& m = erros.mensagens[i];
             out << "  " << (m.tipo == "erro" ? "erro" : "obs.") << "  "
@@ -396,7 +388,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
         if (erros.mensagens.size() > 15) out << "  ...\n";
     }
     if (!erros.primeiros.empty()) {
-        out << "\nPrimeiros problemas do arquivo de erros:\n";
+        out << "\nPrimeiros registros rejeitados:\n";
         for (const auto& r : erros.primeiros) {
             out << "  " << (r.titulo.empty() ? std::string("Verificação do arquivo") : r.titulo) << '\n';
             for (const auto& e : r.erros) out << "    " << e << '\n';

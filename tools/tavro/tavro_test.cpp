@@ -195,7 +195,7 @@ TEST_F(Tavro, ExitCodesAndFoldersScriptsCanTrust) {
 TEST_F(Tavro, VersionQuietJsonAndHelpPerCommand) {
     auto r = Roda("--version");
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ("tavro 1.0.1 (biblioteca Tavrolib, Info_Versao 101)\n", r.saida);
+    EXPECT_EQ("tavro 1.1.0 (biblioteca Tavrolib, Info_Versao 101)\n", r.saida);
     for (const char* c : {"gerar", "validar", "exemplo", "conferir", "campos"}) {
         r = Roda(std::string(c) + " --help");
         EXPECT_EQ(0, r.status);

@@ -71,6 +71,17 @@ static class Host
         try { fechada.Registro60_CAT10207("a", "b", "c"); falhas++; }
         catch (ObjectDisposedException) { }  // never into another run
 
+        // An outcome read as data: an invalid due date of record 22 is error -2 of field 2.
+        var pasta = args[1] + "-desfecho";
+        System.IO.Directory.CreateDirectory(pasta);
+        using (var nf = new Execucao(pasta, args[2]))
+        {
+            var r = nf.Registro22_CAT9807("1,00", "31/02/2026");
+            if (r || r.Mensagens.Count != 1 || r.Mensagens[0].Codigo != -2 || r.Mensagens[0].Campo != 2 ||
+                r.Mensagens[0].Rotulo != "Data de vencimento da parcela")
+                falhas++;
+        }
+
         // The filters and the validators, as a host would use them.
         if (Biblioteca.RemoveAlfaInvalid("a|b S\u00e3o") != "ab S\u00e3o") falhas++;
         if (Biblioteca.RemoveNumInvalid("R$ 1.234,56") != "1234,56") falhas++;

@@ -71,6 +71,10 @@ var
   I, Falhas: Integer;
   Leiaute98: Boolean;
   Limpo: PAnsiChar;
+  Pasta: string;
+  Execucao, Desfecho: Pointer;
+  Campos: array[0..1] of PAnsiChar;
+  Mensagem: TTavroMensagem;
 begin
   if ParamCount <> 3 then
   begin
@@ -108,6 +112,26 @@ begin
   LiberaTexto(Limpo);
   if not vCNPJ('11222333000181') then
     Inc(Falhas);
+
+  { A run of its own, and an outcome read as data: an invalid due date of
+    record 22 is error -2 of field 2. }
+  Pasta := ParamStr(2) + '-desfecho';
+  MkDir(Pasta);
+  if TavroAbreExecucao(PAnsiChar(ParaCaminho(UTF8Decode(Pasta))), PAnsiChar(ParaCaminho(UTF8Decode(ParamStr(3)))),
+                       Execucao, nil, 0) <> 0 then
+    Inc(Falhas)
+  else
+  begin
+    Desfecho := TavroCriaDesfecho;
+    Campos[0] := '1,00';
+    Campos[1] := '31/02/2026';
+    if (TavroEnviaRegistro(Execucao, TAVRO_CAT9807, 22, @Campos[0], 2, Desfecho) <> -1) or
+       (TavroDesfechoQuantidade(Desfecho) <> 1) or (TavroDesfechoMensagem(Desfecho, 0, Mensagem) <> 0) or
+       (Mensagem.codigo <> -2) or (Mensagem.campo <> 2) or (AnsiString(Mensagem.rotulo) <> 'Data de vencimento da parcela') then
+      Inc(Falhas);
+    TavroLiberaDesfecho(Desfecho);
+    TavroFechaExecucao(Execucao);
+  end;
   if Falhas <> 0 then
   begin
     WriteLn(StdErr, Falhas, ' falha(s)');

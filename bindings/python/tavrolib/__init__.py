@@ -32,20 +32,21 @@ the folder of the code lists that come with the package.
 """
 from __future__ import annotations
 
+import ctypes
 import os
-import tempfile
 import threading
 from dataclasses import dataclass, field
 from types import TracebackType
-from typing import List, Optional, Type, Union
+from typing import List, Optional, Tuple, Type, Union
 
 from . import _exportacoes
 from ._exportacoes import *  # noqa: F401,F403  the validators and filters
 from ._exportacoes import EXPORTACOES, Registros
-from ._nucleo import TRATADOR, Caminho, Texto, Tratador, Valor, biblioteca, caminho, chama, configura, de1252, texto
+from ._nucleo import (TRATADOR, Caminho, Mensagem, Resultado, TavroAchado, TavroContagem, TavroMensagem, Texto,
+                      Tratador, Valor, biblioteca, caminho, chama, configura, converte, de1252, texto)
 from ._versao import __version__
 
-__all__ = ['Execucao', 'Bloco', 'Achado', 'confere', 'listas_padrao', 'LISTAS', 'caminho', 'biblioteca', 'texto',
+__all__ = ['Execucao', 'Resultado', 'Mensagem', 'Bloco', 'Achado', 'chama', 'confere', 'listas_padrao', 'LISTAS', 'caminho', 'biblioteca', 'texto',
            'define_tratador', 'versao', 'EXPORTACOES', 'Texto', 'Valor', 'Caminho', '__version__']
 __all__ += [n for n in EXPORTACOES if hasattr(_exportacoes, n)]
 
@@ -101,28 +102,31 @@ LISTAS = listas_padrao()
 
 
 def confere(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> List[Achado]:
-    """ConfereArquivo_NF_Paulista: the findings of a finished file (an empty
-    list when it conforms). CFOP and NCM are looked up in the lists of
-    `listas`; None: the lists that come with the package (listas_padrao()),
-    as the command does; False: not looked up. RuntimeError when the file or
-    a list cannot be read, or no lists come with the package."""
+    """The checker's findings on a finished file, as data (an empty list
+    when it conforms). CFOP and NCM are looked up in the lists of `listas`;
+    None: the lists that come with the package (listas_padrao()), as the
+    command does; False: not looked up. RuntimeError when the file or a list
+    cannot be read, or no lists come with the package."""
     if listas is None:
         listas = listas_padrao()
         if listas is None:
             raise RuntimeError('no code lists come with this package: pass listas=FOLDER, or listas=False')
-    pasta_listas = None if listas is False or listas is True else listas
-    with tempfile.TemporaryDirectory() as pasta:
-        relatorio = os.path.join(pasta, 'relatorio.txt')
-        n = chama('ConfereArquivo_NF_Paulista', (arquivo, pasta_listas, relatorio))
-        if n < 0:
-            raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked (see the message shown)')
-        with open(relatorio, 'rb') as f:
-            linhas = f.read().split(b'\r\n')[:-1]
-    achados = []
-    for linha in linhas:
-        numero, registro, campo, rotulo, natureza, mensagem = de1252(linha).split('\t', 5)
-        achados.append(Achado(int(numero), registro, int(campo) if campo else None, rotulo, natureza, mensagem))
-    return achados
+    if not isinstance(arquivo, (str, bytes, os.PathLike)):
+        raise TypeError(f'confere(): \'arquivo\' must be a path (str, bytes or os.PathLike), not {type(arquivo).__name__}')
+    pasta_listas = None if listas is False or listas is True else caminho(listas)
+    conferencia = biblioteca.TavroConfereArquivo(caminho(arquivo), pasta_listas)
+    if not conferencia:
+        raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked: the file or a list cannot be read')
+    try:
+        achados = []
+        a = TavroAchado()
+        for i in range(biblioteca.TavroConferenciaQuantidade(conferencia)):
+            biblioteca.TavroConferenciaAchado(conferencia, i, ctypes.byref(a))
+            achados.append(Achado(a.linha, de1252(a.tipo), a.campo or None, de1252(a.rotulo), de1252(a.natureza),
+                                  de1252(a.mensagem)))
+        return achados
+    finally:
+        biblioteca.TavroLiberaConferencia(conferencia)
 
 
 @dataclass
@@ -135,17 +139,18 @@ class Bloco:
     observacoes: List[str] = field(default_factory=list)
 
 
-_aberta: Optional['Execucao'] = None  # the run this process has open
-_trava = threading.Lock()
+# Where each record export goes: its layout and type.
+_LEIAUTES = {'CAT10207': 102, 'CAT9807': 98}
 
 
 class Execucao(Registros):
-    """A run, as a context manager: started on entry, ended on exit (the
-    log is written), also when an exception leaves the block (it goes on
-    after the run has ended). One method per record export (see Registros),
-    callable only inside the block. One run at a time in a process:
-    entering a second while one is open raises RuntimeError, as does a
-    start the library refuses (another process's run in the folder, a
+    """A run of its own, as a context manager: started on entry, ended on
+    exit (the log is written), also when an exception leaves the block (it
+    goes on after the run has ended). One method per record export (see
+    Registros), callable only inside the block, each returning the record's
+    Resultado. Any number of runs may be open at once, in different folders,
+    and used from any threads. Entering raises RuntimeError with the
+    library's message when it refuses (another run holds the folder, a
     folder that does not exist)."""
 
     def __init__(self, saida: Caminho, listas: Caminho):
@@ -155,34 +160,62 @@ class Execucao(Registros):
             raise TypeError(f'Execucao(): \'listas\' must be a path (str, bytes or os.PathLike), not {type(listas).__name__}')
         self.saida = os.fspath(saida)
         self.listas = os.fspath(listas)
+        self._execucao: Optional[int] = None
+        self._desfecho: Optional[int] = None
+        self._trava = threading.Lock()
 
     def __enter__(self) -> 'Execucao':
-        global _aberta
-        with _trava:
-            if _aberta is not None:
-                raise RuntimeError(f'a run is already open in {_aberta.saida!r}: the library holds one run at a '
-                                   'time; end it (leave its with block) first')
-            if chama('Inicia_NF_Paulista', (self.saida, self.listas)) != 0:
-                raise RuntimeError(f'the run could not start in {self.saida!r} (see the message shown)')
-            _aberta = self
+        with self._trava:
+            if self._execucao is not None:
+                raise RuntimeError(f'this run is already open in {self.saida!r}')
+            execucao = ctypes.c_void_p()
+            mensagem = ctypes.create_string_buffer(1024)
+            if biblioteca.TavroAbreExecucao(caminho(self.saida), caminho(self.listas), ctypes.byref(execucao),
+                                            mensagem, len(mensagem)) != 0:
+                raise RuntimeError(f'the run could not start in {self.saida!r}: {de1252(mensagem.value)}')
+            self._execucao = execucao.value
+            self._desfecho = biblioteca.TavroCriaDesfecho()
         return self
 
     def __exit__(self, tipo: Optional[Type[BaseException]], excecao: Optional[BaseException],
                  rastro: Optional[TracebackType]) -> None:
-        global _aberta
-        with _trava:
-            if _aberta is self:
-                biblioteca.Finaliza_NF_Paulista()
-                _aberta = None
+        with self._trava:
+            if self._execucao is not None:
+                biblioteca.TavroFechaExecucao(self._execucao)
+                biblioteca.TavroLiberaDesfecho(self._desfecho)
+                self._execucao = self._desfecho = None
 
-    def _envia(self, nome: str, valores: tuple) -> bool:  # type: ignore[type-arg]
-        if _aberta is not self:
-            raise RuntimeError(f'{nome.lower()}(): this run is not open; call its methods inside '
-                               f'"with Execucao(...) as nf:"')
-        return bool(chama(nome, valores) == 0)
+    def _envia(self, nome: str, valores: tuple) -> Resultado:  # type: ignore[type-arg]
+        leiaute, tipo = _LEIAUTES[nome.split('_')[1]], int(nome[8:10])
+        argumentos = converte(nome, valores)
+        campos = (ctypes.c_char_p * max(len(argumentos), 1))(*argumentos)
+        with self._trava:
+            if self._execucao is None:
+                raise RuntimeError(f'{nome.lower()}(): this run is not open; call its methods inside '
+                                   f'"with Execucao(...) as nf:"')
+            aceito = biblioteca.TavroEnviaRegistro(self._execucao, leiaute, tipo, campos, len(argumentos),
+                                                   self._desfecho) == 0
+            mensagens = []
+            m = TavroMensagem()
+            for i in range(biblioteca.TavroDesfechoQuantidade(self._desfecho)):
+                biblioteca.TavroDesfechoMensagem(self._desfecho, i, ctypes.byref(m))
+                mensagens.append(Mensagem(m.codigo, m.campo, de1252(m.rotulo), bool(m.observacao), de1252(m.texto)))
+        return Resultado(aceito, mensagens)
+
+    def contagem(self, tipo: int) -> Tuple[int, int, int]:
+        """The counters of a record type so far (10 to 90), as the log will
+        write them: accepted, with observations, rejected."""
+        with self._trava:
+            if self._execucao is None:
+                raise RuntimeError('contagem(): this run is not open')
+            c = TavroContagem()
+            if biblioteca.TavroContagemDoTipo(self._execucao, tipo, ctypes.byref(c)) != 0:
+                raise ValueError(f'not a record type: {tipo!r}')
+            return c.aceitos, c.com_observacoes, c.rejeitados
 
     def erros(self) -> List[Bloco]:
-        """The blocks of the run's error file, in order."""
+        """The blocks of the run's error file, in order (kept for the hosts
+        that read them; each record's Resultado holds its messages)."""
         arquivo = os.path.join(os.fsdecode(self.saida), 'erro_VIZorudude.txt')
         if not os.path.exists(arquivo):
             return []

@@ -5,7 +5,7 @@ from __future__ import annotations
 
 from typing import Dict, Optional, Tuple
 
-from ._nucleo import Texto, Valor, chama, filtra
+from ._nucleo import Resultado, Texto, Valor, chama, filtra
 
 # name: (result, ((parameter, kind, decimals), ...)); kinds: texto, valor
 # (an amount, with its decimals), caminho, saida, tratador
@@ -46,6 +46,20 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'vTipo_Receita': ('bool', (('valor', 'texto', None),)),
     'DefineTratadorMensagem': ('void', (('tratador', 'tratador', None),)),
     'ConfereArquivo_NF_Paulista': ('int32', (('arquivo', 'caminho', None), ('diretorio_listas', 'caminho', None), ('arquivo_relatorio', 'caminho', None))),
+    'TavroAbreExecucao': ('int32', (('pasta_saida', 'texto', None), ('pasta_entrada', 'texto', None), ('execucao', 'objeto_saida', None), ('mensagem', 'buffer', None), ('tamanho_mensagem', 'int32', None))),
+    'TavroEnviaRegistro': ('int32', (('execucao', 'objeto', None), ('leiaute', 'int32', None), ('tipo', 'int32', None), ('campos', 'textos', None), ('quantidade', 'int32', None), ('desfecho', 'objeto', None))),
+    'TavroContagemDoTipo': ('int32', (('execucao', 'objeto', None), ('tipo', 'int32', None), ('contagem', 'contagem', None))),
+    'TavroFechaExecucao': ('void', (('execucao', 'objeto', None),)),
+    'TavroCriaDesfecho': ('objeto', ()),
+    'TavroLiberaDesfecho': ('void', (('desfecho', 'objeto', None),)),
+    'TavroDesfechoAceito': ('int32', (('desfecho', 'objeto', None),)),
+    'TavroDesfechoQuantidade': ('int32', (('desfecho', 'objeto', None),)),
+    'TavroDesfechoMensagem': ('int32', (('desfecho', 'objeto', None), ('indice', 'int32', None), ('mensagem', 'mensagem', None))),
+    'TavroConfereArquivo': ('objeto', (('arquivo', 'caminho', None), ('diretorio_listas', 'caminho', None))),
+    'TavroConfereBytes': ('objeto', (('bytes', 'texto', None), ('tamanho', 'int32', None), ('diretorio_listas', 'caminho', None))),
+    'TavroConferenciaQuantidade': ('int32', (('conferencia', 'objeto', None),)),
+    'TavroConferenciaAchado': ('int32', (('conferencia', 'objeto', None), ('indice', 'int32', None), ('achado', 'achado', None))),
+    'TavroLiberaConferencia': ('void', (('conferencia', 'objeto', None),)),
 }
 
 
@@ -151,14 +165,15 @@ def vTipo_Receita(valor: Texto) -> bool:
 
 class Registros:
     """The record exports, one method each, named as the export in lower
-    case with the header's parameter names; each returns True when the
-    record was accepted. Every argument is required (None: the empty text)."""
+    case with the header's parameter names; each returns the record's
+    outcome, true when the record was accepted. Every argument is required
+    (None: the empty text)."""
 
-    def _envia(self, nome: str, valores: Tuple[object, ...]) -> bool:
+    def _envia(self, nome: str, valores: Tuple[object, ...]) -> Resultado:
         raise NotImplementedError
 
-    def registro10_cat10207(self, versao: Valor, cnpj: Texto, data_inicio: Texto, data_fim: Texto) -> bool:
-        """Registro10_CAT10207: True when the record was accepted.
+    def registro10_cat10207(self, versao: Valor, cnpj: Texto, data_inicio: Texto, data_fim: Texto) -> Resultado:
+        """Registro10_CAT10207: the outcome, true when the record was accepted.
 
         versao: Versão do Leiaute (amount, 2 decimals, at most 4; required)
         cnpj: CNPJ do emitente (CPF or CNPJ, at most 14; required)
@@ -167,8 +182,8 @@ class Registros:
         """
         return self._envia('Registro10_CAT10207', (versao, cnpj, data_inicio, data_fim))
 
-    def registro20_cat10207(self, funcao: Texto, justificativa: Texto, natureza_operacao: Texto, serie: Texto, numero: Texto, data_emissao: Texto, data_saida_entrada: Texto, tipo_nf: Texto, cfop: Texto, ie_substituto: Texto, inscricao_municipal: Texto, cnpj_cpf_destinatario: Texto, razao_social: Texto, logradouro: Texto, numero_endereco: Texto, complemento: Texto, bairro: Texto, municipio: Texto, uf: Texto, cep: Texto, pais: Texto, telefone: Texto, ie_destinatario: Texto) -> bool:
-        """Registro20_CAT10207: True when the record was accepted.
+    def registro20_cat10207(self, funcao: Texto, justificativa: Texto, natureza_operacao: Texto, serie: Texto, numero: Texto, data_emissao: Texto, data_saida_entrada: Texto, tipo_nf: Texto, cfop: Texto, ie_substituto: Texto, inscricao_municipal: Texto, cnpj_cpf_destinatario: Texto, razao_social: Texto, logradouro: Texto, numero_endereco: Texto, complemento: Texto, bairro: Texto, municipio: Texto, uf: Texto, cep: Texto, pais: Texto, telefone: Texto, ie_destinatario: Texto) -> Resultado:
+        """Registro20_CAT10207: the outcome, true when the record was accepted.
 
         funcao: Função do Registro (text, at most 1; required)
         justificativa: Justificativa do Cancelamento (text, at most 255; optional)
@@ -196,8 +211,8 @@ class Registros:
         """
         return self._envia('Registro20_CAT10207', (funcao, justificativa, natureza_operacao, serie, numero, data_emissao, data_saida_entrada, tipo_nf, cfop, ie_substituto, inscricao_municipal, cnpj_cpf_destinatario, razao_social, logradouro, numero_endereco, complemento, bairro, municipio, uf, cep, pais, telefone, ie_destinatario))
 
-    def registro30_cat10207(self, codigo_produto: Texto, descricao: Texto, ncm: Texto, unidade: Texto, quantidade: Valor, valor_unitario: Valor, valor_total_bruto: Valor, cst: Texto, aliquota_icms: Valor, aliquota_ipi: Valor, valor_ipi: Valor) -> bool:
-        """Registro30_CAT10207: True when the record was accepted.
+    def registro30_cat10207(self, codigo_produto: Texto, descricao: Texto, ncm: Texto, unidade: Texto, quantidade: Valor, valor_unitario: Valor, valor_total_bruto: Valor, cst: Texto, aliquota_icms: Valor, aliquota_ipi: Valor, valor_ipi: Valor) -> Resultado:
+        """Registro30_CAT10207: the outcome, true when the record was accepted.
 
         codigo_produto: Código do produto ou serviço (text, at most 60; optional)
         descricao: Descrição do produto ou serviço (text, at most 120; required)
@@ -213,8 +228,8 @@ class Registros:
         """
         return self._envia('Registro30_CAT10207', (codigo_produto, descricao, ncm, unidade, quantidade, valor_unitario, valor_total_bruto, cst, aliquota_icms, aliquota_ipi, valor_ipi))
 
-    def registro40_cat10207(self, base_icms: Valor, valor_icms: Valor, base_icms_st: Valor, valor_icms_st: Valor, valor_produtos: Valor, valor_frete: Valor, valor_seguro: Valor, valor_desconto: Valor, valor_ipi: Valor, outras_despesas: Valor, valor_total_nf: Valor, valor_servicos_nao_icms: Valor, aliquota_iss: Valor, valor_iss: Valor) -> bool:
-        """Registro40_CAT10207: True when the record was accepted.
+    def registro40_cat10207(self, base_icms: Valor, valor_icms: Valor, base_icms_st: Valor, valor_icms_st: Valor, valor_produtos: Valor, valor_frete: Valor, valor_seguro: Valor, valor_desconto: Valor, valor_ipi: Valor, outras_despesas: Valor, valor_total_nf: Valor, valor_servicos_nao_icms: Valor, aliquota_iss: Valor, valor_iss: Valor) -> Resultado:
+        """Registro40_CAT10207: the outcome, true when the record was accepted.
 
         base_icms: Base de Cálculo do ICMS (amount, 2 decimals, at most 15; required)
         valor_icms: Valor Total do ICMS (amount, 2 decimals, at most 15; required)
@@ -233,8 +248,8 @@ class Registros:
         """
         return self._envia('Registro40_CAT10207', (base_icms, valor_icms, base_icms_st, valor_icms_st, valor_produtos, valor_frete, valor_seguro, valor_desconto, valor_ipi, outras_despesas, valor_total_nf, valor_servicos_nao_icms, aliquota_iss, valor_iss))
 
-    def registro50_cat10207(self, modalidade_frete: Texto, cnpj_cpf: Texto, razao_social: Texto, inscricao_estadual: Texto, endereco: Texto, municipio: Texto, uf: Texto, placa: Texto, uf_placa: Texto, quantidade_volumes: Texto, especie: Texto, marca: Texto, numeracao: Texto, peso_liquido: Valor, peso_bruto: Valor) -> bool:
-        """Registro50_CAT10207: True when the record was accepted.
+    def registro50_cat10207(self, modalidade_frete: Texto, cnpj_cpf: Texto, razao_social: Texto, inscricao_estadual: Texto, endereco: Texto, municipio: Texto, uf: Texto, placa: Texto, uf_placa: Texto, quantidade_volumes: Texto, especie: Texto, marca: Texto, numeracao: Texto, peso_liquido: Valor, peso_bruto: Valor) -> Resultado:
+        """Registro50_CAT10207: the outcome, true when the record was accepted.
 
         modalidade_frete: Modalidade do frete (digits, at most 1; required)
         cnpj_cpf: CNPJ ou CPF (CPF or CNPJ, at most 14; optional)
@@ -254,8 +269,8 @@ class Registros:
         """
         return self._envia('Registro50_CAT10207', (modalidade_frete, cnpj_cpf, razao_social, inscricao_estadual, endereco, municipio, uf, placa, uf_placa, quantidade_volumes, especie, marca, numeracao, peso_liquido, peso_bruto))
 
-    def registro60_cat10207(self, dados_fatura: Texto, informacoes_fisco: Texto, informacoes_contribuinte: Texto) -> bool:
-        """Registro60_CAT10207: True when the record was accepted.
+    def registro60_cat10207(self, dados_fatura: Texto, informacoes_fisco: Texto, informacoes_contribuinte: Texto) -> Resultado:
+        """Registro60_CAT10207: the outcome, true when the record was accepted.
 
         dados_fatura: Dados da Fatura (text, at most 256; optional)
         informacoes_fisco: Informações Adicionais de Interesse do Fisco (text, at most 256; optional)
@@ -263,12 +278,12 @@ class Registros:
         """
         return self._envia('Registro60_CAT10207', (dados_fatura, informacoes_fisco, informacoes_contribuinte))
 
-    def registro90_cat10207(self) -> bool:
-        """Registro90_CAT10207: True when the record was accepted. Its fields are computed."""
+    def registro90_cat10207(self) -> Resultado:
+        """Registro90_CAT10207: the outcome, true when the record was accepted. Its fields are computed."""
         return self._envia('Registro90_CAT10207', ())
 
-    def registro20_cat9807(self, serie: Texto, subserie: Texto, numero: Texto, data_emissao: Texto, data_saida: Texto, cpf_cnpj: Texto, nome: Texto, logradouro: Texto, numero_endereco: Texto, complemento: Texto, bairro: Texto, municipio: Texto, uf: Texto, cep: Texto, telefone: Texto, valor_produtos: Valor, valor_desconto: Valor, valor_frete: Valor, valor_seguro: Valor, outras_despesas: Valor, descricao_outras_despesas: Texto, valor_total: Valor, info_contribuinte: Texto, info_fisco: Texto, entrega_domicilio: Texto, entrega_logradouro: Texto, entrega_numero: Texto, entrega_complemento: Texto, entrega_bairro: Texto, entrega_municipio: Texto, entrega_uf: Texto, venda_prazo: Texto, preco_vista: Valor, preco_final: Valor, quantidade_parcelas: Texto) -> bool:
-        """Registro20_CAT9807: True when the record was accepted.
+    def registro20_cat9807(self, serie: Texto, subserie: Texto, numero: Texto, data_emissao: Texto, data_saida: Texto, cpf_cnpj: Texto, nome: Texto, logradouro: Texto, numero_endereco: Texto, complemento: Texto, bairro: Texto, municipio: Texto, uf: Texto, cep: Texto, telefone: Texto, valor_produtos: Valor, valor_desconto: Valor, valor_frete: Valor, valor_seguro: Valor, outras_despesas: Valor, descricao_outras_despesas: Texto, valor_total: Valor, info_contribuinte: Texto, info_fisco: Texto, entrega_domicilio: Texto, entrega_logradouro: Texto, entrega_numero: Texto, entrega_complemento: Texto, entrega_bairro: Texto, entrega_municipio: Texto, entrega_uf: Texto, venda_prazo: Texto, preco_vista: Valor, preco_final: Valor, quantidade_parcelas: Texto) -> Resultado:
+        """Registro20_CAT9807: the outcome, true when the record was accepted.
 
         serie: Série da NFVC (digits, at most 1; required)
         subserie: Subsérie da NFVC (digits, at most 6; optional)
@@ -308,8 +323,8 @@ class Registros:
         """
         return self._envia('Registro20_CAT9807', (serie, subserie, numero, data_emissao, data_saida, cpf_cnpj, nome, logradouro, numero_endereco, complemento, bairro, municipio, uf, cep, telefone, valor_produtos, valor_desconto, valor_frete, valor_seguro, outras_despesas, descricao_outras_despesas, valor_total, info_contribuinte, info_fisco, entrega_domicilio, entrega_logradouro, entrega_numero, entrega_complemento, entrega_bairro, entrega_municipio, entrega_uf, venda_prazo, preco_vista, preco_final, quantidade_parcelas))
 
-    def registro21_cat9807(self, numero_item: Texto, codigo_produto: Texto, tipo_receita: Texto, descricao: Texto, unidade: Texto, quantidade: Valor, valor_unitario: Valor, valor_total: Valor) -> bool:
-        """Registro21_CAT9807: True when the record was accepted.
+    def registro21_cat9807(self, numero_item: Texto, codigo_produto: Texto, tipo_receita: Texto, descricao: Texto, unidade: Texto, quantidade: Valor, valor_unitario: Valor, valor_total: Valor) -> Resultado:
+        """Registro21_CAT9807: the outcome, true when the record was accepted.
 
         numero_item: Número do Item (digits, at most 3; required)
         codigo_produto: Código do produto (text, at most 60; optional)
@@ -322,14 +337,14 @@ class Registros:
         """
         return self._envia('Registro21_CAT9807', (numero_item, codigo_produto, tipo_receita, descricao, unidade, quantidade, valor_unitario, valor_total))
 
-    def registro22_cat9807(self, valor_parcela: Valor, data_vencimento: Texto) -> bool:
-        """Registro22_CAT9807: True when the record was accepted.
+    def registro22_cat9807(self, valor_parcela: Valor, data_vencimento: Texto) -> Resultado:
+        """Registro22_CAT9807: the outcome, true when the record was accepted.
 
         valor_parcela: Valor da parcela (amount, 2 decimals, at most 17; required)
         data_vencimento: Data de vencimento da parcela (date DD/MM/AAAA, at most 10; required)
         """
         return self._envia('Registro22_CAT9807', (valor_parcela, data_vencimento))
 
-    def registro90_cat9807(self) -> bool:
-        """Registro90_CAT9807: True when the record was accepted. Its fields are computed."""
+    def registro90_cat9807(self) -> Resultado:
+        """Registro90_CAT9807: the outcome, true when the record was accepted. Its fields are computed."""
         return self._envia('Registro90_CAT9807', ())

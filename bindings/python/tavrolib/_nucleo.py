@@ -7,7 +7,8 @@ import ctypes
 import ctypes.util
 import decimal
 import os
-from typing import Any, Callable, Optional, Tuple, Union
+from dataclasses import dataclass, field
+from typing import Any, Callable, List, Optional, Tuple, Union
 
 Texto = Union[str, bytes, None]
 Valor = Union[str, bytes, int, decimal.Decimal, None]
@@ -39,6 +40,48 @@ _FUNCTYPE: Any = ctypes.WINFUNCTYPE if os.name == 'nt' else ctypes.CFUNCTYPE  # 
 TRATADOR = _FUNCTYPE(None, ctypes.c_char_p)
 
 
+class TavroMensagem(ctypes.Structure):
+    """A message of a record's outcome, as the library fills it."""
+    _fields_ = [('codigo', ctypes.c_int32), ('campo', ctypes.c_int32), ('observacao', ctypes.c_int32),
+                ('rotulo', ctypes.c_char_p), ('texto', ctypes.c_char_p)]
+
+
+class TavroContagem(ctypes.Structure):
+    """A record type's counters, as the library fills them."""
+    _fields_ = [('aceitos', ctypes.c_int32), ('com_observacoes', ctypes.c_int32), ('rejeitados', ctypes.c_int32)]
+
+
+class TavroAchado(ctypes.Structure):
+    """A finding of the checker, as the library fills it."""
+    _fields_ = [('linha', ctypes.c_int32), ('tipo', ctypes.c_char_p), ('campo', ctypes.c_int32),
+                ('rotulo', ctypes.c_char_p), ('natureza', ctypes.c_char_p), ('mensagem', ctypes.c_char_p)]
+
+
+@dataclass(frozen=True)
+class Mensagem:
+    """A message of a record's outcome: its code (-18; 0 for an observation
+    without one), the field it concerns (from 1, as the record's parameters;
+    0: the record as a whole) and that field's label, whether it is an
+    observation, and its text as the error file writes it."""
+    codigo: int
+    campo: int
+    rotulo: str
+    observacao: bool
+    texto: str
+
+
+@dataclass(frozen=True)
+class Resultado:
+    """A record's outcome: whether it was accepted, and its errors then its
+    observations. True when accepted, so that `if nf.registro...(...):`
+    reads as before."""
+    aceito: bool
+    mensagens: List[Mensagem] = field(default_factory=list)
+
+    def __bool__(self) -> bool:
+        return self.aceito
+
+
 _tabela: dict = {}  # type: ignore[type-arg]  # the exports' table, set by configura
 
 
@@ -47,8 +90,12 @@ def configura(exportacoes: dict) -> None:  # type: ignore[type-arg]
     keeps the table for chama."""
     _tabela.update(exportacoes)
     tipos = {'texto': ctypes.c_char_p, 'valor': ctypes.c_char_p, 'caminho': ctypes.c_char_p,
-             'saida': ctypes.POINTER(ctypes.c_void_p), 'tratador': TRATADOR}
-    resultados = {'int32': ctypes.c_int32, 'bool': ctypes.c_ubyte, 'void': None}
+             'saida': ctypes.POINTER(ctypes.c_void_p), 'tratador': TRATADOR, 'objeto': ctypes.c_void_p,
+             'objeto_saida': ctypes.POINTER(ctypes.c_void_p), 'buffer': ctypes.c_char_p,
+             'textos': ctypes.POINTER(ctypes.c_char_p), 'int32': ctypes.c_int32,
+             'mensagem': ctypes.POINTER(TavroMensagem), 'contagem': ctypes.POINTER(TavroContagem),
+             'achado': ctypes.POINTER(TavroAchado)}
+    resultados = {'int32': ctypes.c_int32, 'bool': ctypes.c_ubyte, 'void': None, 'objeto': ctypes.c_void_p}
     for nome, (resultado, params) in exportacoes.items():
         f = getattr(biblioteca, nome)
         f.argtypes = [tipos[k] for _, k, _ in params]
@@ -132,8 +179,8 @@ def _converte(nome: str, param: str, especie: str, decimais: Optional[int], v: A
     return texto(v)
 
 
-def chama(nome: str, valores: Tuple[Any, ...]) -> Any:
-    """Calls export `nome` with one value per parameter, each converted as
+def converte(nome: str, valores: Tuple[Any, ...]) -> list:  # type: ignore[type-arg]
+    """The values for export `nome`, one per parameter, each converted as
     its kind says; TypeError or ValueError name the parameter at fault."""
     _, params = _tabela[nome]
     argumentos = []
@@ -142,7 +189,12 @@ def chama(nome: str, valores: Tuple[Any, ...]) -> Any:
             argumentos.append(_converte(nome, param, especie, decimais, v))
         except ValueError as e:
             raise ValueError(f'{nome}(): {param!r}: {e}') from None
-    return getattr(biblioteca, nome)(*argumentos)
+    return argumentos
+
+
+def chama(nome: str, valores: Tuple[Any, ...]) -> Any:
+    """Calls export `nome` with one value per parameter (see converte)."""
+    return getattr(biblioteca, nome)(*converte(nome, valores))
 
 
 def de1252(b: Optional[bytes]) -> str:

@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 
 import pytest
 
@@ -38,7 +39,7 @@ def envia(nf, linha, leiaute):
 def test_samples_give_the_fixtures(tmp_path, leiaute, pasta):
     with tavrolib.Execucao(tmp_path, LISTAS) as nf:
         for linha in registros(leiaute):
-            assert envia(nf, linha, leiaute) is True, linha
+            assert envia(nf, linha, leiaute).aceito is True, linha
     for nome in ('VIZorudude.txt', 'log_VIZorudude.txt'):
         with open(os.path.join(FIXTURES, pasta, nome), 'rb') as esperado, open(tmp_path / nome, 'rb') as obtido:
             assert obtido.read() == esperado.read(), nome
@@ -95,16 +96,19 @@ def test_the_checker_finds_what_was_damaged(tmp_path):
         tavrolib.define_tratador(None)
 
 
-def test_handler_gets_the_messages(tmp_path):
+def test_a_refused_start_says_why_and_the_handler_gets_the_messages(tmp_path):
+    esperada = f'Erro. Diret\u00f3rio de sa\u00edda informado inexistente. {tmp_path / "nao-existe"}/'
     vistas = []
     tavrolib.define_tratador(vistas.append)
     try:
-        with pytest.raises(RuntimeError):
+        with pytest.raises(RuntimeError, match=__import__('re').escape(esperada)):
             with tavrolib.Execucao(tmp_path / 'nao-existe', LISTAS):
                 pass
+        assert vistas == []  # told in the exception, not shown
+        assert tavrolib.chama('Inicia_NF_Paulista', (tmp_path / 'nao-existe', LISTAS)) == -1
     finally:
         tavrolib.define_tratador(None)
-    assert vistas == [f'Erro. Diret\u00f3rio de sa\u00edda informado inexistente. {tmp_path / "nao-existe"}/']
+    assert vistas == [esperada]
 
 
 def test_the_generated_table_is_the_export_list():
@@ -184,8 +188,8 @@ def test_the_run_object_keeps_to_its_block(tmp_path):
     with pytest.raises(RuntimeError, match='not open'):
         a.registro90_cat9807()
     with a:
-        with pytest.raises(RuntimeError, match='already open'):
-            b.__enter__()
+        with pytest.raises(RuntimeError, match='Outra execu\u00e7\u00e3o est\u00e1 em andamento'):
+            tavrolib.Execucao(tmp_path / 'a', LISTAS).__enter__()  # one run per folder
         with pytest.raises(RuntimeError, match='not open'):
             b.registro60_cat10207('a', 'b', 'c')  # never into another object's run
     with pytest.raises(RuntimeError, match='not open'):
@@ -200,6 +204,47 @@ def test_the_run_object_keeps_to_its_block(tmp_path):
     assert (tmp_path / 'b' / 'log_VIZorudude.txt').exists()
     with a as nf:  # and another run can start
         assert nf.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026')
+
+
+def test_each_outcome_as_data(tmp_path):
+    with tavrolib.Execucao(tmp_path, LISTAS) as nf:
+        assert nf.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026')
+        r = nf.registro20_cat9807('1', None, '1', '10/12/2026', None, '529.982.247-24', *([None] * 9), '15,00', '0',
+                                  '0', '0', '0', None, '15,00', None, None, '2', *([None] * 6), '2', None, None, None)
+        assert not r and r.aceito is False
+        assert r.mensagens == [tavrolib.Mensagem(-18, 6, 'CPF ou CNPJ do Destinat\u00e1rio', False,
+                                                 '-18   CNPJ ou CPF Inv\u00e1lido :: 52998224724')]
+        r22 = nf.registro22_cat9807('1,00', '12/01/2027')  # of the rejected invoice
+        assert [(m.codigo, m.campo) for m in r22.mensagens] == [(-99, 0)]
+        assert nf.contagem(20) == (0, 0, 1) and nf.contagem(22) == (0, 0, 1)
+
+
+def test_four_runs_at_once_in_four_threads(tmp_path):
+    linhas = {l: registros(l) for l in ('102', '98')}
+    falhas = []
+
+    def loja(i):
+        leiaute = '102' if i % 2 == 0 else '98'
+        pasta = tmp_path / f'S\u00e3o Paulo {i + 1}'
+        os.makedirs(pasta)
+        try:
+            with tavrolib.Execucao(pasta, LISTAS) as nf:
+                for linha in linhas[leiaute]:
+                    assert envia(nf, linha, leiaute), linha
+        except BaseException as e:  # noqa: B902  reported by the test's own thread
+            falhas.append(e)
+
+    threads = [threading.Thread(target=loja, args=(i,)) for i in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert falhas == []
+    for i in range(4):
+        fixtura = os.path.join(FIXTURES, 'cat10207' if i % 2 == 0 else 'cat9807')
+        for nome in ('VIZorudude.txt', 'log_VIZorudude.txt'):
+            with open(os.path.join(fixtura, nome), 'rb') as f:
+                assert (tmp_path / f'S\u00e3o Paulo {i + 1}' / nome).read_bytes() == f.read(), (i, nome)
 
 
 def test_version_and_lists_of_the_package():
