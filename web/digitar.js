@@ -371,33 +371,16 @@
 
   // ---- the library's messages ----
 
-  // The field a message of a record concerns: by its code, from the
-  // library's tables; for the messages of a value's form (-93 to -96), the
-  // field whose value the message ends with. 0: the record as a whole.
-  function campoDaMensagem(registro, mensagem, valores) {
-    const codigo = mensagem.split(' ')[0];
-    const achado = tabelas[registro].mensagens.find(m => m.codigo === codigo);
-    if (achado && achado.campo > 0) return achado.campo;
-    const valor = mensagem.split(' :: ')[1];
-    if (valor !== undefined) {
-      const k = valores.findIndex(v => v === valor);
-      if (k >= 0) return k + 1;
-    }
-    return 0;
-  }
-
-  const EXPORTACAO = { '10': 'Registro10_CAT10207', '20': 'Registro20_CAT9807', '21': 'Registro21_CAT9807',
-    '22': 'Registro22_CAT9807', '90': 'Registro90_CAT9807' };
-
   // Every message of one call, each with the input it concerns (null: none).
   function mensagensDe(resultado, registro, onde, valores) {
     if (!resultado) return [];
     const r = [];
     if (resultado.caractere)
       r.push({ texto: 'Caractere sem equivalente em Windows-1252: ' + resultado.caractere, id: null });
-    for (const m of resultado.erros) {
-      const k = registro === '90' ? 0 : campoDaMensagem(EXPORTACAO[registro], m, valores);
-      r.push({ texto: m, id: k > 0 ? onde + '-c' + k : null, campo: k });
+    // Each error with the field the library says it concerns.
+    for (const m of resultado.mensagens) {
+      if (m.observacao) continue;
+      r.push({ texto: m.texto, id: m.campo > 0 ? onde + '-c' + m.campo : null, campo: m.campo });
     }
     return r;
   }

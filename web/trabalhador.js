@@ -83,10 +83,20 @@ function para1252(s) {
   return r;
 }
 
-// Calls a record export with its fields; { aceito, erros, observacoes }, the
-// lines of the block the call added to the error file (without their
-// leading tab and spaces), or { caractere } for a text the code page lacks.
-function registro(modulo, exportacao, campos, erroArquivo) {
+// The Windows-1252 text that starts at `p` in the module's memory.
+function textoEm(modulo, p) {
+  if (!p) return '';
+  let fim = p;
+  while (modulo.HEAPU8[fim] !== 0) fim++;
+  return decodifica1252.decode(modulo.HEAPU8.subarray(p, fim));
+}
+
+// Sends one CAT 98/07 record of type `tipo` with its fields to the run;
+// { aceito, erros, observacoes, mensagens } from the record's outcome, each
+// message with its code, the field it concerns (0: the record as a whole),
+// the field's label and its text; or { caractere } for a text the code
+// page lacks.
+function registro(modulo, execucao, desfecho, tipo, campos) {
   const ponteiros = [];
   try {
     for (const c of campos) {
@@ -97,36 +107,26 @@ function registro(modulo, exportacao, campos, erroArquivo) {
     }
   } catch (e) {
     ponteiros.forEach(p => modulo._free(p));
-    if (e instanceof SemEquivalente) return { aceito: false, erros: [], observacoes: [], caractere: e.message };
+    if (e instanceof SemEquivalente) return { aceito: false, erros: [], observacoes: [], mensagens: [], caractere: e.message };
     throw e;
   }
-  const antes = tamanho(modulo, erroArquivo);
-  const aceito = modulo['_' + exportacao](...ponteiros) === 0;
+  const lista = modulo._malloc(4 * Math.max(ponteiros.length, 1));
+  ponteiros.forEach((p, i) => { modulo.HEAPU32[(lista >> 2) + i] = p; });
+  const aceito = modulo._TavroEnviaRegistro(execucao, 98, tipo, lista, ponteiros.length, desfecho) === 0;
+  modulo._free(lista);
   ponteiros.forEach(p => modulo._free(p));
-  const bloco = lePedaco(modulo, erroArquivo, antes);
-  const r = { aceito, erros: [], observacoes: [] };
-  let secao = null;
-  for (const linha of bloco.split('\r\n')) {
-    if (linha === '\tErro(s) do Registro:') secao = r.erros;
-    else if (linha === '\tObserva\u00e7\u00e3o do Registro:') secao = r.observacoes;
-    else if (secao && linha.startsWith('\t  ')) secao.push(linha.slice(3));
+  const r = { aceito, erros: [], observacoes: [], mensagens: [] };
+  const m = modulo._malloc(20);  // TavroMensagem: three int32, two pointers
+  for (let i = 0; i < modulo._TavroDesfechoQuantidade(desfecho); i++) {
+    modulo._TavroDesfechoMensagem(desfecho, i, m);
+    const h = m >> 2;
+    const mensagem = { codigo: modulo.HEAP32[h], campo: modulo.HEAP32[h + 1], observacao: modulo.HEAP32[h + 2] !== 0,
+      rotulo: textoEm(modulo, modulo.HEAPU32[h + 3]), texto: textoEm(modulo, modulo.HEAPU32[h + 4]) };
+    r.mensagens.push(mensagem);
+    (mensagem.observacao ? r.observacoes : r.erros).push(mensagem.texto);
   }
+  modulo._free(m);
   return r;
-}
-
-function tamanho(modulo, arquivo) {
-  try { return modulo.FS.stat(arquivo).size; } catch (e) { return 0; }
-}
-
-// The bytes a call added at the end of a file (only those: the error file
-// of a long period grows with every invoice).
-function lePedaco(modulo, arquivo, desde) {
-  const n = tamanho(modulo, arquivo) - desde;
-  if (n <= 0) return '';
-  const bytes = new Uint8Array(n);
-  const s = modulo.FS.open(arquivo, 'r');
-  try { modulo.FS.read(s, bytes, 0, n, desde); } finally { modulo.FS.close(s); }
-  return decodifica1252.decode(bytes);
 }
 
 function esvazia(modulo, pasta) {
@@ -143,20 +143,23 @@ function executa(modulo, pedido) {
   esvazia(modulo, pasta);
   mensagens = [];
   const caminho = texto(modulo, pasta), listas = texto(modulo, '/listas');
-  const iniciou = modulo._Inicia_NF_Paulista(caminho, listas) === 0;
-  modulo._free(caminho);
-  modulo._free(listas);
-  if (!iniciou) return { falha: mensagens.join(' ') || 'A execu\u00e7\u00e3o n\u00e3o p\u00f4de come\u00e7ar.' };
-  const erro = pasta + '/erro_VIZorudude.txt';
+  const saida = modulo._malloc(4), falha = modulo._malloc(1024);
+  const iniciou = modulo._TavroAbreExecucao(caminho, listas, saida, falha, 1024) === 0;
+  const execucao = modulo.HEAPU32[saida >> 2], porque = textoEm(modulo, falha);
+  [caminho, listas, saida, falha].forEach(p => modulo._free(p));
+  if (!iniciou) return { falha: porque || 'A execu\u00e7\u00e3o n\u00e3o p\u00f4de come\u00e7ar.' };
+  const desfecho = modulo._TavroCriaDesfecho();
+  const envia = (tipo, campos) => registro(modulo, execucao, desfecho, tipo, campos);
   const c = pedido.cabecalho;
-  const cabecalho = registro(modulo, 'Registro10_CAT10207', ['1,00', c.cnpj, c.inicio, c.fim], erro);
+  const cabecalho = envia(10, ['1,00', c.cnpj, c.inicio, c.fim]);
   const notas = pedido.notas.map(nota => ({
-    nota: registro(modulo, 'Registro20_CAT9807', nota.campos, erro),
-    itens: nota.itens.map(item => registro(modulo, 'Registro21_CAT9807', item, erro)),
-    parcelas: nota.parcelas.map(parcela => registro(modulo, 'Registro22_CAT9807', parcela, erro)),
+    nota: envia(20, nota.campos),
+    itens: nota.itens.map(item => envia(21, item)),
+    parcelas: nota.parcelas.map(parcela => envia(22, parcela)),
   }));
-  const trailer = pedido.tipo === 'gerar' ? registro(modulo, 'Registro90_CAT9807', [], erro) : null;
-  modulo._Finaliza_NF_Paulista();
+  const trailer = pedido.tipo === 'gerar' ? envia(90, []) : null;
+  modulo._TavroLiberaDesfecho(desfecho);
+  modulo._TavroFechaExecucao(execucao);
   const r = { cabecalho, notas, trailer, mensagens: [...mensagens] };
   if (pedido.tipo === 'gerar') {
     r.arquivo = modulo.FS.readFile(pasta + '/VIZorudude.txt');

@@ -284,8 +284,17 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
                   << " vez(es) nos arquivos da execução (veja as mensagens acima).\n";
 
     const fs::path dir(op.saida);
-    const fs::path arqSaida = dir / "VIZorudude.txt", arqErro = dir / "erro_VIZorudude.txt",
-                   arqLog = dir / "log_VIZorudude.txt";
+    // The run's three files, only named and measured here: what became of
+    // each record came from its outcome.
+    struct Arquivo {
+        const char* chave;     // in the JSON summary
+        const char* rotulo;    // in the text summary
+        const char* nome;
+    };
+    static constexpr Arquivo kArquivos[] = {{"saida", "Arquivo de saída:  ", "VIZorudude.txt"},
+                                            {"erros", "Arquivo de erros:  ", "erro_VIZorudude.txt"},
+                                            {"log", "Estatísticas:      ", "log_VIZorudude.txt"}};
+    const fs::path arqSaida = dir / kArquivos[0].nome;
 
     if (op.formato == Formato::Silencioso) {
         for (const auto& a : avisos) std::cerr << "tavro: ATENÇÃO: " << a << ".\n";
@@ -327,12 +336,12 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
         out << "],\"avisos\":[";
         for (std::size_t i = 0; i < avisos.size(); ++i) out << (i ? "," : "") << Json(avisos[i]);
         out << "],\"arquivos\":{";
-        const std::pair<const char*, fs::path> arquivos[] = {{"saida", arqSaida}, {"erros", arqErro}, {"log", arqLog}};
-        for (std::size_t i = 0; i < 3; ++i) {
-            out << (i ? "," : "") << Json(arquivos[i].first) << ":{\"caminho\":" << Json(arquivos[i].second.string())
+        for (std::size_t i = 0; i < std::size(kArquivos); ++i) {
+            const fs::path caminho = dir / kArquivos[i].nome;
+            out << (i ? "," : "") << Json(kArquivos[i].chave) << ":{\"caminho\":" << Json(caminho.string())
                 << ",\"bytes\":";
-            if (fs::exists(arquivos[i].second))
-                out << Tamanho(arquivos[i].second);
+            if (fs::exists(caminho))
+                out << Tamanho(caminho);
             else
                 out << "null";
             out << "}";
@@ -365,9 +374,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
         else
             out << " (não criado)\n";
     };
-    descreve("Arquivo de saída:  ", arqSaida);
-    descreve("Arquivo de erros:  ", arqErro);
-    descreve("Estatísticas:      ", arqLog);
+    for (const Arquivo& a : kArquivos) descreve(a.rotulo, dir / a.nome);
 
     for (const auto& a : avisos) out << "\nATENÇÃO: " << a << ".\n";
     if (!naoEnviadas.empty()) {
