@@ -56,6 +56,14 @@ for caso in "amostra-102 cat10207" "amostra-98 cat9807" "vazia vazia"; do
     fi
   done
 done
+# A run of its own in a folder named "Ω" (a name the ANSI code page lacks),
+# given in UTF-8: the library reaches it through the UTF-16 calls.
+mkdir -p "$tmp/objeto"
+( cd "$bin" && "$wine" host_c.exe objeto "$(win "$tmp/objeto")" "$(win "$raiz/data")" ) || falha "host_c objeto under Wine"
+for f in VIZorudude.txt log_VIZorudude.txt; do
+  cmp -s "tests/fixtures/cat9807/$f" "$tmp/objeto/Ω/$f" || falha "objeto: Ω/$f differs from the fixture under Wine"
+done
+
 # Windows set to a decimal point (English settings): the host sends "15.00",
 # and the files are the same bytes, with the decimal comma.
 separadores() {

@@ -10,12 +10,21 @@
  *                                      the sample runs as a host on Windows set to a
  *                                      decimal point sends them ("15.00"): the files
  *                                      must be the same, with the decimal comma
+ *   host_c objeto      SAIDA ENTRADA   the CAT 98/07 sample through a run of its own, in
+ *                                      the folder "Ω" (made here) inside SAIDA: a name the
+ *                                      ANSI code page lacks, given in UTF-8
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "tavrolib/tavrolib.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 static const char *CNPJ = "11222333000181";
 static int falhas = 0;
@@ -88,6 +97,62 @@ static void amostra98(void) {
     espera(Registro90_CAT9807(), 0, "90");
 }
 
+/* The folder SAIDA/Ω + `resto`, made here; its UTF-8 path in `pasta`. */
+static void faz_pasta(const char *saida, const char *resto, char *pasta, size_t tamanho) {
+#if defined(_WIN32)
+    snprintf(pasta, tamanho, "%s\\\xCE\xA9%s", saida, resto);
+    wchar_t larga[4096];
+    MultiByteToWideChar(CP_UTF8, 0, pasta, -1, larga, 4096);
+    CreateDirectoryW(larga, NULL);
+#else
+    snprintf(pasta, tamanho, "%s/\xCE\xA9%s", saida, resto);
+    mkdir(pasta, 0777);
+#endif
+}
+
+/* The CAT 98/07 sample through a run of its own, in SAIDA/Ω; then an
+ * outcome as data, in SAIDA/Ω2. */
+static int objeto(const char *saida, const char *entrada) {
+    char pasta[4096], outra_pasta[4096];
+    faz_pasta(saida, "", pasta, sizeof pasta);
+    faz_pasta(saida, "2", outra_pasta, sizeof outra_pasta);
+    TavroExecucao *e = NULL;
+    char mensagem[512];
+    if (TavroAbreExecucao(pasta, entrada, &e, mensagem, sizeof mensagem) != 0) {
+        fprintf(stderr, "TavroAbreExecucao: %s\n", mensagem);
+        return 1;
+    }
+    const char *r10[] = {"1,00", CNPJ, "10/10/2007", "17/10/2007"};
+    const char *r20[] = {"1", "123456", "123456789", "10/10/2007", "10/10/2007", CNPJ, "Empresa Exemplo Ltda",
+                         "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100", "55501234",
+                         "15,00", "0,00", "0,00", "0,00", "0,00", "Texto Livre", "15,00", "Texto Livre",
+                         "Texto Livre", "2", NULL, NULL, NULL, NULL, NULL, NULL, "2", "15,00", "15,00", "0"};
+    const char *r21[] = {"1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "1,00", "1,00"};
+    const char *r22[] = {"1,00", "12/02/2008"};
+    const char *errado[] = {"1,00", "31/02/2008"};
+    TavroDesfecho *d = TavroCriaDesfecho();
+    espera(TavroEnviaRegistro(e, TAVRO_CAT9807, 10, r10, 4, d), 0, "10");
+    espera(TavroEnviaRegistro(e, TAVRO_CAT9807, 20, r20, 35, d), 0, "20");
+    espera(TavroEnviaRegistro(e, TAVRO_CAT9807, 21, r21, 8, d), 0, "21");
+    espera(TavroEnviaRegistro(e, TAVRO_CAT9807, 22, r22, 2, d), 0, "22");
+    espera(TavroEnviaRegistro(e, TAVRO_CAT9807, 90, NULL, 0, d), 0, "90");
+    TavroExecucao *outra = NULL;
+    espera(TavroAbreExecucao(pasta, entrada, &outra, NULL, 0), -1, "the folder is held");
+    TavroFechaExecucao(e);
+    if (TavroAbreExecucao(outra_pasta, entrada, &e, mensagem, sizeof mensagem) == 0) {
+        TavroMensagem m;
+        espera(TavroEnviaRegistro(e, TAVRO_CAT9807, 22, errado, 2, d), -1, "22 errado");
+        espera(TavroDesfechoMensagem(d, 0, &m), 0, "message");
+        espera(m.codigo, -2, "code");
+        espera(m.campo, 2, "field");
+        TavroFechaExecucao(e);
+    } else {
+        espera(-1, 0, mensagem);
+    }
+    TavroLiberaDesfecho(d);
+    return falhas ? 1 : 0;
+}
+
 int main(int argc, char **argv) {
     if (argc != 4) {
         fprintf(stderr, "uso: host_c amostra-102|amostra-98[-ponto]|vazia|avisos SAIDA ENTRADA\n");
@@ -95,6 +160,7 @@ int main(int argc, char **argv) {
     }
     const char *modo = argv[1], *saida = argv[2], *entrada = argv[3];
     DefineTratadorMensagem(mostra);
+    if (strcmp(modo, "objeto") == 0) return objeto(saida, entrada);
     espera(Info_Versao(), 101, "Info_Versao");
     espera(Inicia_NF_Paulista(saida, entrada), 0, "Inicia_NF_Paulista");
     if (strstr(modo, "-ponto") != NULL) decimal = '.';

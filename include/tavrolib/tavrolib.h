@@ -413,8 +413,10 @@ TAVRO_API int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char *arquivo, con
  * functions above; a run's own records check codes against its own input
  * folder.
  * Texts: every field is Windows-1252, as above (NULL is the empty text);
- * every message read back is Windows-1252. Paths: bytes as the file system
- * names them on POSIX (UTF-8 on Linux); the ANSI code page on Windows. */
+ * every message read back is Windows-1252. Paths of these functions are
+ * UTF-8: on Windows converted to UTF-16, so any folder can be named; on
+ * POSIX passed as the bytes the file system names them by. (The paths of
+ * the functions above stay in the ANSI code page on Windows.) */
 typedef struct TavroExecucao TavroExecucao;
 typedef struct TavroDesfecho TavroDesfecho;
 

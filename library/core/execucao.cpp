@@ -1,7 +1,6 @@
 // The run's start and end.
 #include "execucao.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,7 +37,8 @@ std::optional<std::string> AbrePastas(plataforma::Plataforma& so, std::string_vi
         bool longo = false;
         pasta = so.AbrePasta(caminho, longo);
         if (pasta != plataforma::kSemArquivo) return std::nullopt;
-        return (longo ? std::string("Erro. Caminho longo demais: ") : std::string(inexistente)) + caminho;
+        return (longo ? std::string("Erro. Caminho longo demais: ") : std::string(inexistente)) +
+               plataforma::CaminhoNaMensagem(caminho);
     };
     if (auto p = abre(plataforma::Junta(saida, ""), pastas.saida, "Erro. Diretório de saída informado inexistente. "_w))
         return p;
@@ -46,9 +46,9 @@ std::optional<std::string> AbrePastas(plataforma::Plataforma& so, std::string_vi
                       "Erro. Diretório de entrada informado inexistente. "_w))
         return p;
     if (!so.VersaoNaPasta(pastas.entrada, "cfop.res"))
-        return std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + ex.ArqCFOP;
+        return std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + plataforma::CaminhoNaMensagem(ex.ArqCFOP);
     if (!so.VersaoNaPasta(pastas.entrada, "ncm.res"))
-        return std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w) + ex.ArqNCM;
+        return std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w) + plataforma::CaminhoNaMensagem(ex.ArqNCM);
     return std::nullopt;
 }
 
@@ -80,7 +80,7 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, plataform
 
 // The runs a host holds, and the lock of that list.
 struct Execucoes {
-    std::mutex trava;
+    plataforma::Trava trava;
     std::vector<std::pair<EstadoBiblioteca*, plataforma::Trava*>> lista;
 };
 Execucoes& ExecucoesDoHospedeiro() {
@@ -103,12 +103,12 @@ void Solta(EstadoBiblioteca& estado) {
 void AntesDeBifurcar() {
     if (DentroDaBiblioteca()) return;
     TravaDaBiblioteca().Tranca();
-    ExecucoesDoHospedeiro().trava.lock();
+    ExecucoesDoHospedeiro().trava.Tranca();
     for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) trava->Tranca();
 }
 void Destranca() {
     for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) trava->Destranca();
-    ExecucoesDoHospedeiro().trava.unlock();
+    ExecucoesDoHospedeiro().trava.Destranca();
     TravaDaBiblioteca().Destranca();
 }
 void NoPai() {
@@ -134,14 +134,19 @@ void AoSair() {
 
 void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava) {
     auto& e = ExecucoesDoHospedeiro();
-    const std::lock_guard<std::mutex> guarda(e.trava);
+    e.trava.Tranca();
+    struct Solta {
+        plataforma::Trava& t;
+        ~Solta() { t.Destranca(); }
+    } solta{e.trava};
     e.lista.emplace_back(&estado, &trava);
 }
 
 void RetiraExecucao(EstadoBiblioteca& estado) {
     auto& e = ExecucoesDoHospedeiro();
-    const std::lock_guard<std::mutex> guarda(e.trava);
-    std::erase_if(e.lista, [&](const auto& p) { return p.first == &estado; });
+    e.trava.Tranca();
+    std::erase_if(e.lista, [&](const auto& p) { return p.first == &estado; });  // erasing never throws
+    e.trava.Destranca();
 }
 
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
@@ -179,7 +184,7 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
     }
     // One run per output folder: another process's run there keeps this one
     // out. (A file system without locks does not stop the run.)
-    const std::string dirSaida = plataforma::Junta(saida, "");
+    const std::string dirSaida = plataforma::CaminhoNaMensagem(plataforma::Junta(saida, ""));
     plataforma::Arquivo trava = plataforma::kSemArquivo;
     const auto travamento = so.TravaPasta(pastas.saida, trava);
     if (travamento == plataforma::Plataforma::Travamento::Impossivel) {
@@ -198,7 +203,7 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
         so.LiberaPasta(trava);
         pastas.Fecha(so);
         EsvaziaListas(ex);
-        return falha(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + *preso);
+        return falha(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + plataforma::CaminhoNaMensagem(*preso));
     }
     ex.TravaDaPasta = trava;
     ex.PastaSaida = pastas.saida;

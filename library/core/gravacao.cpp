@@ -48,7 +48,7 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
 }
 
 bool Falhou(const std::string& caminho) {
-    MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + caminho);
+    MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + plataforma::CaminhoNaMensagem(caminho));
     return false;
 }
 

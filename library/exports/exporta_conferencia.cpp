@@ -12,9 +12,11 @@ TAVRO_API std::int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char* arquivo
                                                              const char* arquivo_relatorio) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
         std::string falha;
-        const std::int32_t n =
-            tavro::ConfereArquivo(tavro::plataforma::DoSistema(), std::string(tavro::Texto(arquivo)),
-                                  tavro::Texto(diretorio_listas), std::string(tavro::Texto(arquivo_relatorio)), falha);
+        // Its paths come in the ANSI code page on Windows.
+        using tavro::plataforma::CaminhoDoCodigoAnsi;
+        const std::int32_t n = tavro::ConfereArquivo(
+            tavro::plataforma::DoSistema(), CaminhoDoCodigoAnsi(tavro::Texto(arquivo)),
+            CaminhoDoCodigoAnsi(tavro::Texto(diretorio_listas)), CaminhoDoCodigoAnsi(tavro::Texto(arquivo_relatorio)), falha);
         if (n < 0) tavro::MostraMensagem(falha);
         return n;
     });

@@ -16,8 +16,11 @@ TAVRO_API std::int32_t TAVRO_CALL Info_Versao(void) { return tavro::kVersao; }
 TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida, const char* diretorio_entrada) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
         return tavro::NaVez(std::int32_t{-1}, [&] {
-            return tavro::IniciaExecucao(tavro::Biblioteca(), tavro::Texto(diretorio_saida),
-                                         tavro::Texto(diretorio_entrada), tavro::TiposObrigatorios());
+            // Its folders come in the ANSI code page on Windows.
+            return tavro::IniciaExecucao(tavro::Biblioteca(),
+                                         tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_saida)),
+                                         tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_entrada)),
+                                         tavro::TiposObrigatorios());
         });
     });
 }

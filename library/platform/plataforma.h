@@ -244,6 +244,13 @@ std::string Junta(std::string_view diretorio, std::string_view nome);
 // Where the stand-alone error block goes before any run was ever started.
 std::string CaminhoErroSemExecucao();
 
+// The library holds paths as the system names them: bytes on POSIX, UTF-8
+// on Windows (reached through its UTF-16 calls, so any folder can be
+// named). A path the plain exports receive is in the ANSI code page on
+// Windows, and converted; a message shows a path in that code page.
+std::string CaminhoDoCodigoAnsi(std::string_view caminho);
+std::string CaminhoNaMensagem(std::string_view caminho);
+
 // Allocator shared with the host for the filters' results.
 char* AlocaTexto(std::size_t bytes);
 void LiberaTexto(char* texto);

@@ -345,6 +345,10 @@ char SeparadorCaminho() { return '/'; }
 
 std::string CaminhoErroSemExecucao() { return "Erro_VIZorudude.txt"; }
 
+// Paths are bytes here, whatever the code page of texts.
+std::string CaminhoDoCodigoAnsi(std::string_view caminho) { return std::string(caminho); }
+std::string CaminhoNaMensagem(std::string_view caminho) { return std::string(caminho); }
+
 char* AlocaTexto(std::size_t bytes) { return static_cast<char*>(std::malloc(bytes)); }
 
 void LiberaTexto(char* texto) { std::free(texto); }

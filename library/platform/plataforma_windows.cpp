@@ -1,6 +1,7 @@
-// Windows implementation of the platform layer: the ANSI Win32 calls (paths
-// are Windows-1252 bytes), MessageBoxW, the user's regional settings, and
-// the COM task allocator, which .NET's marshaller releases.
+// Windows implementation of the platform layer: the UTF-16 Win32 calls
+// (the library holds paths in UTF-8, so a folder of any name can be
+// reached), MessageBoxW, the user's regional settings, and the COM task
+// allocator, which .NET's marshaller releases.
 #include <windows.h>
 #include <objbase.h>
 
@@ -12,7 +13,24 @@
 namespace tavro::plataforma {
 namespace {
 
-DWORD Atributos(const std::string& caminho) { return ::GetFileAttributesA(caminho.c_str()); }
+// Between a code page's bytes and UTF-16 (what does not convert becomes the
+// code page's default character).
+std::wstring Largo(std::string_view texto, UINT pagina = CP_UTF8) {
+    const int n = ::MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
+    std::wstring r(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) ::MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), r.data(), n);
+    return r;
+}
+std::string Estreito(std::wstring_view texto, UINT pagina = CP_UTF8) {
+    const int n = ::WideCharToMultiByte(pagina, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0, nullptr,
+                                        nullptr);
+    std::string r(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(pagina, 0, texto.data(), static_cast<int>(texto.size()), r.data(), n, nullptr, nullptr);
+    return r;
+}
+
+DWORD Atributos(const std::string& caminho) { return ::GetFileAttributesW(Largo(caminho).c_str()); }
 
 bool EscreveTudo(HANDLE h, std::string_view bytes, std::size_t& escritos) {
     while (!bytes.empty()) {
@@ -63,19 +81,19 @@ class PlataformaWindows final : public Plataforma {
 public:
     Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) override {
         longoDemais = false;
-        char cheio[MAX_PATH];
-        const DWORD n = ::GetFullPathNameA(caminho.c_str(), MAX_PATH, cheio, nullptr);
+        wchar_t cheio[MAX_PATH];
+        const DWORD n = ::GetFullPathNameW(Largo(caminho).c_str(), MAX_PATH, cheio, nullptr);
         if (n == 0 || n >= MAX_PATH) {
             longoDemais = n >= MAX_PATH;
             return kSemArquivo;
         }
-        HANDLE h = ::CreateFileA(cheio, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        HANDLE h = ::CreateFileW(cheio, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             longoDemais = ::GetLastError() == ERROR_FILENAME_EXCED_RANGE;
             return kSemArquivo;
         }
-        std::string pasta(cheio, n);
+        std::string pasta = Estreito(std::wstring_view(cheio, n));
         if (pasta.back() != '\\') pasta.push_back('\\');
         return reinterpret_cast<Arquivo>(new PastaAberta{h, pasta});
     }
@@ -98,7 +116,7 @@ public:
 
     Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) override {
         // Without FILE_SHARE_DELETE: the file keeps its name while the run holds it.
-        HANDLE h = ::CreateFileA((DaPasta(pasta).caminho + nome).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        HANDLE h = ::CreateFileW(Largo(DaPasta(pasta).caminho + nome).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         return h == INVALID_HANDLE_VALUE ? kSemArquivo : reinterpret_cast<Arquivo>(h);
     }
@@ -118,16 +136,16 @@ public:
         return a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
     }
 
-    bool ApagaArquivo(const std::string& caminho) override { return ::DeleteFileA(caminho.c_str()) != 0; }
+    bool ApagaArquivo(const std::string& caminho) override { return ::DeleteFileW(Largo(caminho).c_str()) != 0; }
 
     Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) override {
         // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, which is then
         // refused, as is anything but a file on disk.
         constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
         criado = false;
-        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags, nullptr);
+        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags, nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-            h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags, nullptr);
+            h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags, nullptr);
             criado = h != INVALID_HANDLE_VALUE;
         }
         if (h == INVALID_HANDLE_VALUE) return kSemArquivo;
@@ -163,7 +181,7 @@ public:
 
     std::optional<VersaoArquivo> VersaoDe(const std::string& caminho) override {
         WIN32_FILE_ATTRIBUTE_DATA d{};
-        if (!::GetFileAttributesExA(caminho.c_str(), GetFileExInfoStandard, &d) ||
+        if (!::GetFileAttributesExW(Largo(caminho).c_str(), GetFileExInfoStandard, &d) ||
             (d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
             return std::nullopt;
         return VersaoDosAtributos(d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime, d.dwFileAttributes);
@@ -171,7 +189,7 @@ public:
 
     bool LeArquivo(const std::string& caminho, Buffer& destino, VersaoArquivo* versao) override {
         destino.tamanho = 0;
-        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (h == INVALID_HANDLE_VALUE) return false;
         if (::GetFileType(h) != FILE_TYPE_DISK) {
@@ -204,7 +222,7 @@ public:
     }
 
     Arquivo AbreParaLer(const std::string& caminho) override {
-        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (h == INVALID_HANDLE_VALUE) return kSemArquivo;
         if (::GetFileType(h) != FILE_TYPE_DISK) {
@@ -222,7 +240,7 @@ public:
     }
 
     std::optional<Identidade> IdentidadeDe(const std::string& caminho) override {
-        HANDLE h = ::CreateFileA(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) return std::nullopt;
         const auto r = IdentidadeDoHandle(h);
@@ -236,7 +254,7 @@ public:
             temporario = caminho + "." + std::to_string(::GetCurrentProcessId()) + "." +
                          std::to_string(::InterlockedIncrement(&contador)) + "." +
                          std::to_string(::GetTickCount64()) + ".tmp";
-            HANDLE h = ::CreateFileA(temporario.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+            HANDLE h = ::CreateFileW(Largo(temporario).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                      nullptr);
             if (h != INVALID_HANDLE_VALUE) return reinterpret_cast<Arquivo>(h);
             if (::GetLastError() != ERROR_FILE_EXISTS) break;
@@ -246,7 +264,7 @@ public:
     }
 
     bool Renomeia(const std::string& origem, const std::string& destino) override {
-        return ::MoveFileExA(origem.c_str(), destino.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        return ::MoveFileExW(Largo(origem).c_str(), Largo(destino).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
 
     Travamento TravaPasta(Arquivo pasta, Arquivo& trava) override {
@@ -254,7 +272,7 @@ public:
         // system closes it when the process ends, however it ends.
         trava = kSemArquivo;
         const std::string caminho = DaPasta(pasta).caminho + ".VIZorudude.trava";
-        HANDLE h = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             trava = reinterpret_cast<Arquivo>(h);
@@ -269,10 +287,7 @@ public:
 
     void MostraMensagem(std::string_view texto) override {
         // UTF-8 in, UTF-16 to the box: shown right whatever the system's code page.
-        const int n = ::MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
-        std::wstring largo(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-        if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), largo.data(), n);
-        ::MessageBoxW(nullptr, largo.c_str(), L"Tavrolib", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        ::MessageBoxW(nullptr, Largo(texto).c_str(), L"Tavrolib", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     }
 
     Separadores SeparadoresRegionais() override {
@@ -309,6 +324,10 @@ void AoSair(void (*)()) {}
 char SeparadorCaminho() { return '\\'; }
 
 std::string CaminhoErroSemExecucao() { return "c:\\Erro_VIZorudude.txt"; }
+
+std::string CaminhoDoCodigoAnsi(std::string_view caminho) { return Estreito(Largo(caminho, CP_ACP)); }
+
+std::string CaminhoNaMensagem(std::string_view caminho) { return Estreito(Largo(caminho), CP_ACP); }
 
 char* AlocaTexto(std::size_t bytes) { return static_cast<char*>(::CoTaskMemAlloc(bytes)); }
 
