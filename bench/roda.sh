@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (never part of the tests).
-#   bench/roda.sh            whole runs A and B beside their floor, then validators and filters,
+#   bench/roda.sh            whole runs A and B beside their floor, the runs a host holds against
+#                            the plain exports' run, then validators and filters,
 #                            then the checker of finished files on large files, natively and in
 #                            the browser page
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh base perfil
 cmake --preset default >/dev/null
-cmake --build --preset default --target tavro_bench_execucoes tavro_bench_validadores tavro
+cmake --build --preset default --target tavro_bench_execucoes tavro_bench_objetos tavro_bench_validadores tavro
 echo "== Execuções inteiras (mediana de 5) =="
 build/bin/tavro_bench_execucoes --vezes 5
+echo
+echo "== Execuções próprias contra as exportações; oito em oito threads contra uma (mediana de 5) =="
+build/bin/tavro_bench_objetos --vezes 5
 echo
 echo "== Validadores e filtros, por chamada =="
 build/bin/tavro_bench_validadores --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \

@@ -277,6 +277,9 @@ function Para1252(const S: UnicodeString): RawByteString;
 { A path as the file system names it: UTF-8 bytes on Linux and other POSIX
   systems, Windows-1252 (the ANSI code page) on Windows. }
 function ParaCaminho(const S: UnicodeString): RawByteString;
+{ A path for the runs a host holds (TavroAbreExecucao, TavroConfereArquivo):
+  UTF-8 on every platform (Windows reaches any folder through it). }
+function ParaCaminhoUtf8(const S: UnicodeString): RawByteString;
 { Frees a text the filters returned. }
 procedure LiberaTexto(var P: PAnsiChar);
 
@@ -326,6 +329,11 @@ begin
 {$ELSE}
   Result := UTF8Encode(S);
 {$ENDIF}
+end;
+
+function ParaCaminhoUtf8(const S: UnicodeString): RawByteString;
+begin
+  Result := UTF8Encode(S);
 end;
 
 procedure LiberaTexto(var P: PAnsiChar);
@@ -459,6 +467,17 @@ public static class Biblioteca
         return r;
     }
 
+    // A path for a run of its own: zero-terminated UTF-8 on every platform
+    // (Windows reaches any folder through it); null stays null.
+    public static byte[] ParaCaminhoUtf8(string s)
+    {
+        if (s == null) return null;
+        var utf8 = System.Text.Encoding.UTF8.GetBytes(s);
+        var r = new byte[utf8.Length + 1];
+        Array.Copy(utf8, r, utf8.Length);
+        return r;
+    }
+
     // Windows-1252 bytes at p, up to their zero, as a string.
     public static string De1252(IntPtr p)
     {
@@ -550,7 +569,7 @@ public sealed class Execucao : IDisposable
     public Execucao(string saida, string listas)
     {
         var mensagem = new byte[1024];
-        if (Biblioteca.Nativo.TavroAbreExecucao(Biblioteca.ParaCaminho(saida), Biblioteca.ParaCaminho(listas),
+        if (Biblioteca.Nativo.TavroAbreExecucao(Biblioteca.ParaCaminhoUtf8(saida), Biblioteca.ParaCaminhoUtf8(listas),
                                                 out execucao, mensagem, mensagem.Length) != 0)
         {
             var texto = Marshal.AllocHGlobal(mensagem.Length);

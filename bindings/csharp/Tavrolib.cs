@@ -223,6 +223,17 @@ public static class Biblioteca
         return r;
     }
 
+    // A path for a run of its own: zero-terminated UTF-8 on every platform
+    // (Windows reaches any folder through it); null stays null.
+    public static byte[] ParaCaminhoUtf8(string s)
+    {
+        if (s == null) return null;
+        var utf8 = System.Text.Encoding.UTF8.GetBytes(s);
+        var r = new byte[utf8.Length + 1];
+        Array.Copy(utf8, r, utf8.Length);
+        return r;
+    }
+
     // Windows-1252 bytes at p, up to their zero, as a string.
     public static string De1252(IntPtr p)
     {
@@ -343,7 +354,7 @@ public sealed class Execucao : IDisposable
     public Execucao(string saida, string listas)
     {
         var mensagem = new byte[1024];
-        if (Biblioteca.Nativo.TavroAbreExecucao(Biblioteca.ParaCaminho(saida), Biblioteca.ParaCaminho(listas),
+        if (Biblioteca.Nativo.TavroAbreExecucao(Biblioteca.ParaCaminhoUtf8(saida), Biblioteca.ParaCaminhoUtf8(listas),
                                                 out execucao, mensagem, mensagem.Length) != 0)
         {
             var texto = Marshal.AllocHGlobal(mensagem.Length);

@@ -105,6 +105,9 @@ function Para1252(const S: UnicodeString): RawByteString;
 { A path as the file system names it: UTF-8 bytes on Linux and other POSIX
   systems, Windows-1252 (the ANSI code page) on Windows. }
 function ParaCaminho(const S: UnicodeString): RawByteString;
+{ A path for the runs a host holds (TavroAbreExecucao, TavroConfereArquivo):
+  UTF-8 on every platform (Windows reaches any folder through it). }
+function ParaCaminhoUtf8(const S: UnicodeString): RawByteString;
 { Frees a text the filters returned. }
 procedure LiberaTexto(var P: PAnsiChar);
 
@@ -154,6 +157,11 @@ begin
 {$ELSE}
   Result := UTF8Encode(S);
 {$ENDIF}
+end;
+
+function ParaCaminhoUtf8(const S: UnicodeString): RawByteString;
+begin
+  Result := UTF8Encode(S);
 end;
 
 procedure LiberaTexto(var P: PAnsiChar);

@@ -117,7 +117,7 @@ begin
     record 22 is error -2 of field 2. }
   Pasta := ParamStr(2) + '-desfecho';
   MkDir(Pasta);
-  if TavroAbreExecucao(PAnsiChar(ParaCaminho(UTF8Decode(Pasta))), PAnsiChar(ParaCaminho(UTF8Decode(ParamStr(3)))),
+  if TavroAbreExecucao(PAnsiChar(ParaCaminhoUtf8(UTF8Decode(Pasta))), PAnsiChar(ParaCaminhoUtf8(UTF8Decode(ParamStr(3)))),
                        Execucao, nil, 0) <> 0 then
     Inc(Falhas)
   else

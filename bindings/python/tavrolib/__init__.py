@@ -43,7 +43,7 @@ from . import _exportacoes
 from ._exportacoes import *  # noqa: F401,F403  the validators and filters
 from ._exportacoes import EXPORTACOES, Registros
 from ._nucleo import (TRATADOR, Caminho, Mensagem, Resultado, TavroAchado, TavroContagem, TavroMensagem, Texto,
-                      Tratador, Valor, biblioteca, caminho, chama, configura, converte, de1252, texto)
+                      Tratador, Valor, biblioteca, caminho, caminho_utf8, chama, configura, converte, de1252, texto)
 from ._versao import __version__
 
 __all__ = ['Execucao', 'Resultado', 'Mensagem', 'Bloco', 'Achado', 'chama', 'confere', 'listas_padrao', 'LISTAS', 'caminho', 'biblioteca', 'texto',
@@ -113,8 +113,8 @@ def confere(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> List
             raise RuntimeError('no code lists come with this package: pass listas=FOLDER, or listas=False')
     if not isinstance(arquivo, (str, bytes, os.PathLike)):
         raise TypeError(f'confere(): \'arquivo\' must be a path (str, bytes or os.PathLike), not {type(arquivo).__name__}')
-    pasta_listas = None if listas is False or listas is True else caminho(listas)
-    conferencia = biblioteca.TavroConfereArquivo(caminho(arquivo), pasta_listas)
+    pasta_listas = None if listas is False or listas is True else caminho_utf8(listas)
+    conferencia = biblioteca.TavroConfereArquivo(caminho_utf8(arquivo), pasta_listas)
     if not conferencia:
         raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked: the file or a list cannot be read')
     try:
@@ -170,7 +170,7 @@ class Execucao(Registros):
                 raise RuntimeError(f'this run is already open in {self.saida!r}')
             execucao = ctypes.c_void_p()
             mensagem = ctypes.create_string_buffer(1024)
-            if biblioteca.TavroAbreExecucao(caminho(self.saida), caminho(self.listas), ctypes.byref(execucao),
+            if biblioteca.TavroAbreExecucao(caminho_utf8(self.saida), caminho_utf8(self.listas), ctypes.byref(execucao),
                                             mensagem, len(mensagem)) != 0:
                 raise RuntimeError(f'the run could not start in {self.saida!r}: {de1252(mensagem.value)}')
             self._execucao = execucao.value

@@ -126,6 +126,16 @@ def caminho(valor: Caminho) -> bytes:
     return os.fsencode(valor)
 
 
+def caminho_utf8(valor: Caminho) -> bytes:
+    """A path for a run of its own and the checker's findings (Execucao,
+    confere): UTF-8 on Windows, where the library reaches any folder through
+    it; on POSIX the bytes of os.fsencode, as caminho()."""
+    if os.name == 'nt':
+        v = os.fspath(valor)
+        return v if isinstance(v, bytes) else v.encode('utf-8')
+    return os.fsencode(valor)
+
+
 def separador_decimal() -> str:
     """The decimal separator the library reads amounts with: the comma on
     POSIX; on Windows the one of the user's regional settings."""
