@@ -678,3 +678,63 @@ TEST_F(Hospedeiros, TheRunsFilesKeepTheirNames) {
     EXPECT_EQ(-1, Registro22_CAT9807("2,00", "12/02/2008"));
     EXPECT_FALSE(fs::exists(Arquivo("VIZorudude.txt")));
 }
+
+// The run checks, before each append, that the name still stands for its
+// file with the bytes it wrote: the output file cut, renamed away, or
+// renamed away with a new empty file at its name rejects every later
+// record with -97; the error file renamed away gets a new one at its name,
+// with a message, and the renamed one is left alone.
+TEST_F(Hospedeiros, FilesAreCheckedAtTheirNames) {
+    const std::string k97 = "-97   Registro n\xE3o gravado: erro ao escrever no arquivo de sa\xED" "da";
+    const struct {
+        const char* caso;
+        void (*estraga)(const fs::path& saida);
+    } casos[] = {
+        {"cut", [](const fs::path& s) { fs::resize_file(s / "VIZorudude.txt", 0); }},
+        {"renamed away", [](const fs::path& s) { fs::rename(s / "VIZorudude.txt", s / "VIZorudude.old"); }},
+        {"renamed away, a new file at its name",
+         [](const fs::path& s) {
+             fs::rename(s / "VIZorudude.txt", s / "VIZorudude.old");
+             std::ofstream(s / "VIZorudude.txt");
+         }},
+    };
+    for (const auto& c : casos) {
+        Finaliza_NF_Paulista();
+        for (const char* n : {"VIZorudude.txt", "VIZorudude.old", "erro_VIZorudude.txt", "log_VIZorudude.txt"})
+            fs::remove(raiz / "saida" / n);
+        Inicia();
+        ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008")) << c.caso;
+        ASSERT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008")) << c.caso;
+        c.estraga(raiz / "saida");
+        const auto antes = LeArquivo(Arquivo("VIZorudude.txt"));
+        EXPECT_EQ(-1, Registro22_CAT9807("2,00", "12/02/2008")) << c.caso;
+        EXPECT_EQ(-1, Registro22_CAT9807("3,00", "12/02/2008")) << c.caso;
+        EXPECT_EQ(-1, Registro90_CAT9807()) << c.caso;
+        EXPECT_EQ(antes, LeArquivo(Arquivo("VIZorudude.txt"))) << c.caso;
+        const std::string erro = LeArquivo(Arquivo("erro_VIZorudude.txt"));
+        std::size_t n = 0;
+        for (std::size_t p = 0; (p = erro.find(k97, p)) != std::string::npos; ++p) ++n;
+        EXPECT_EQ(3u, n) << c.caso;
+        if (fs::exists(raiz / "saida" / "VIZorudude.old")) {
+            EXPECT_EQ(2u, LinhasInteiras(LeArquivo((raiz / "saida" / "VIZorudude.old").string())).size()) << c.caso;
+        }
+    }
+
+    // The error file renamed away: a new one at its name, and a message.
+    Finaliza_NF_Paulista();
+    for (const char* n : {"VIZorudude.txt", "erro_VIZorudude.txt", "erro.old", "log_VIZorudude.txt"})
+        fs::remove(raiz / "saida" / n);
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(-1, Registro22_CAT9807("", "12/02/2008"));
+    fs::rename(Arquivo("erro_VIZorudude.txt"), (raiz / "saida" / "erro.old").string());
+    const auto velho = LeArquivo((raiz / "saida" / "erro.old").string());
+    mensagens.clear();
+    EXPECT_EQ(-1, Registro22_CAT9807("", "13/02/2008"));
+    EXPECT_EQ(std::vector<std::string>{"Erro. O arquivo foi removido ou substitu\xED" "do durante a execu\xE7\xE3o; um novo foi "
+                                       "criado: " + Arquivo("erro_VIZorudude.txt")},
+              mensagens);
+    EXPECT_EQ(velho, LeArquivo((raiz / "saida" / "erro.old").string()));
+    EXPECT_NE(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find("13/02/2008"));
+    Finaliza_NF_Paulista();
+}

@@ -30,16 +30,31 @@ bool AcrescentaInteiro(plataforma::Plataforma& so, const std::string& caminho, s
 
 bool AcrescentaNaPasta(plataforma::Plataforma& so, plataforma::Arquivo pasta, ArquivoDaExecucao& a,
                        std::string_view bytes, std::string_view prefixoAoCriar, bool refazPerdido,
-                       std::size_t* acrescentados) {
-    if (a.arquivo != plataforma::kSemArquivo && !so.TemNome(a.arquivo)) {
+                       std::size_t* acrescentados, bool* refeito) {
+    if (a.arquivo != plataforma::kSemArquivo && !so.AindaNaPasta(pasta, a.nome, a.identidade, a.tamanho)) {
         a.Fecha(so);
         a.perdido = true;
     }
     bool novo = false;
     if (a.arquivo == plataforma::kSemArquivo) {
         if (a.perdido && !refazPerdido) return false;
+        if (a.perdido) {
+            // What now stands at the name is not the run's: a new file takes its place.
+            const auto tipo = so.TipoNaPasta(pasta, a.nome);
+            if (tipo == plataforma::Plataforma::Tipo::Pasta) return false;
+            if (tipo != plataforma::Plataforma::Tipo::Nada && !so.ApagaNaPasta(pasta, a.nome)) return false;
+        }
         a.arquivo = so.CriaNaPasta(pasta, a.nome);
         if (a.arquivo == plataforma::kSemArquivo) return false;
+        const auto identidade = so.IdentidadeDoArquivo(a.arquivo);
+        if (!identidade) {
+            a.Fecha(so);
+            so.ApagaNaPasta(pasta, a.nome);
+            return false;
+        }
+        a.identidade = *identidade;
+        a.tamanho = 0;
+        if (a.perdido && refeito != nullptr) *refeito = true;
         a.perdido = false;
         novo = true;
     }
@@ -50,6 +65,7 @@ bool AcrescentaNaPasta(plataforma::Plataforma& so, plataforma::Arquivo pasta, Ar
         return n == parte.size();
     };
     if ((!novo || escreve(prefixoAoCriar)) && escreve(bytes)) {
+        a.tamanho += escritos;
         if (acrescentados != nullptr) *acrescentados = escritos;
         return true;
     }

@@ -53,11 +53,17 @@ bool Falhou(const std::string& caminho) {
 }
 
 // A file of the run, through its held folder; `caminho` names it in the
-// message of a failure.
+// message of a failure, and in the notice that a new one took the place of
+// a file removed or replaced while the run went on.
 bool Acrescenta(EstadoBiblioteca& estado, ArquivoDaExecucao& a, const std::string& caminho, std::string_view bytes,
                 std::string_view prefixo = {}, bool refazPerdido = true, std::size_t* acrescentados = nullptr) {
-    return AcrescentaNaPasta(estado.So(), estado.execucao.PastaSaida, a, bytes, prefixo, refazPerdido, acrescentados) ||
-           Falhou(caminho);
+    bool refeito = false;
+    const bool ok =
+        AcrescentaNaPasta(estado.So(), estado.execucao.PastaSaida, a, bytes, prefixo, refazPerdido, acrescentados, &refeito);
+    if (refeito)
+        MostraMensagem(std::string("Erro. O arquivo foi removido ou substituído durante a execução; um novo foi criado: "_w) +
+                       plataforma::CaminhoNaMensagem(caminho));
+    return ok || Falhou(caminho);
 }
 
 // A block of the error file: blank line, report, errors, observations, in

@@ -125,10 +125,14 @@ public:
     // stands there is ever opened, a link or a hard link planted there
     // included), open for appending with Escreve.
     virtual Arquivo CriaNaPasta(Arquivo pasta, const std::string& nome) = 0;
-    // Whether an open file still has a name in some folder (removed, or
-    // replaced by a rename over it, it has none): one status call on the
-    // open file, no path looked up.
-    virtual bool TemNome(Arquivo arquivo) = 0;
+    // The identity of an open file (one status call), taken when a run's
+    // file is created.
+    virtual std::optional<Identidade> IdentidadeDoArquivo(Arquivo arquivo) = 0;
+    // Whether the name in the held folder still stands for the file of
+    // identity `identidade` with `tamanho` bytes: removed, renamed away,
+    // replaced or truncated, it does not. One status call of the name.
+    virtual bool AindaNaPasta(Arquivo pasta, const std::string& nome, const Identidade& identidade,
+                              std::uint64_t tamanho) = 0;
     // The regular file at the name (a link followed): its version, its bytes.
     virtual std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) = 0;
     virtual bool LeNaPasta(Arquivo pasta, const std::string& nome, Buffer& destino, VersaoArquivo* versao) = 0;
@@ -180,7 +184,10 @@ public:
     Tipo TipoNaPasta(Arquivo p, const std::string& n) override { return alvo_.TipoNaPasta(p, n); }
     bool ApagaNaPasta(Arquivo p, const std::string& n) override { return alvo_.ApagaNaPasta(p, n); }
     Arquivo CriaNaPasta(Arquivo p, const std::string& n) override { return alvo_.CriaNaPasta(p, n); }
-    bool TemNome(Arquivo a) override { return alvo_.TemNome(a); }
+    std::optional<Identidade> IdentidadeDoArquivo(Arquivo a) override { return alvo_.IdentidadeDoArquivo(a); }
+    bool AindaNaPasta(Arquivo p, const std::string& n, const Identidade& i, std::uint64_t t) override {
+        return alvo_.AindaNaPasta(p, n, i, t);
+    }
     std::optional<VersaoArquivo> VersaoNaPasta(Arquivo p, const std::string& n) override {
         return alvo_.VersaoNaPasta(p, n);
     }

@@ -211,9 +211,19 @@ public:
         return fd < 0 ? kSemArquivo : fd;
     }
 
-    bool TemNome(Arquivo arquivo) override {
+    std::optional<Identidade> IdentidadeDoArquivo(Arquivo arquivo) override {
         struct stat st;
-        return ::fstat(static_cast<int>(arquivo), &st) == 0 && st.st_nlink > 0;
+        if (::fstat(static_cast<int>(arquivo), &st) != 0) return std::nullopt;
+        return Identidade{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
+
+    bool AindaNaPasta(Arquivo pasta, const std::string& nome, const Identidade& identidade,
+                      std::uint64_t tamanho) override {
+        struct stat st;
+        return ::fstatat(static_cast<int>(pasta), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+               static_cast<std::uint64_t>(st.st_dev) == identidade.dispositivo &&
+               static_cast<std::uint64_t>(st.st_ino) == identidade.numero &&
+               static_cast<std::uint64_t>(st.st_size) == tamanho;
     }
 
     std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) override {

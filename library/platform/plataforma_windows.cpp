@@ -121,8 +121,13 @@ public:
         return h == INVALID_HANDLE_VALUE ? kSemArquivo : reinterpret_cast<Arquivo>(h);
     }
 
-    // Opened without FILE_SHARE_DELETE, a file of the run cannot lose its name.
-    bool TemNome(Arquivo) override { return true; }
+    std::optional<Identidade> IdentidadeDoArquivo(Arquivo arquivo) override {
+        return IdentidadeDoHandle(reinterpret_cast<HANDLE>(arquivo));
+    }
+
+    // Opened without FILE_SHARE_DELETE, nor sharing writes, a file of the
+    // run can neither lose its name nor be cut by another.
+    bool AindaNaPasta(Arquivo, const std::string&, const Identidade&, std::uint64_t) override { return true; }
 
     std::optional<VersaoArquivo> VersaoNaPasta(Arquivo pasta, const std::string& nome) override {
         return VersaoDe(DaPasta(pasta).caminho + nome);
