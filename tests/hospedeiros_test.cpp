@@ -738,3 +738,64 @@ TEST_F(Hospedeiros, FilesAreCheckedAtTheirNames) {
     EXPECT_NE(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find("13/02/2008"));
     Finaliza_NF_Paulista();
 }
+
+// A loop of records with no cancellation point of its own is cancelled at
+// its next call: the cancellation asked for during a call acts once the
+// call has given the library back.
+TEST_F(Hospedeiros, ACancelledLoopOfRecordsStops) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    pthread_t fio;
+    ASSERT_EQ(0, ::pthread_create(
+                     &fio, nullptr,
+                     [](void*) -> void* {
+                         for (;;) Registro22_CAT9807("1,00", "12/02/2008");
+                     },
+                     nullptr));
+    ::usleep(5000);
+    ASSERT_EQ(0, ::pthread_cancel(fio));
+    timespec limite{};
+    ::clock_gettime(CLOCK_REALTIME, &limite);
+    limite.tv_sec += 1;
+    void* fim = nullptr;
+    ASSERT_EQ(0, ::pthread_timedjoin_np(fio, &fim, &limite)) << "the cancelled loop went on";
+    EXPECT_EQ(PTHREAD_CANCELED, fim);
+    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));  // the lock was given back
+    ASSERT_EQ(0, Registro90_CAT9807());
+    Finaliza_NF_Paulista();
+    const auto linhas = LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt")));
+    EXPECT_TRUE(linhas.back().starts_with("90|")) << linhas.back();
+}
+
+// Every export works while a thread ends: from a pthread key destructor and
+// from a C++ thread_local destructor, in 50 threads, list checks and
+// records alike (the thread's kept lists outlive every call it makes).
+TEST_F(Hospedeiros, ExportsFromThreadExitDestructors) {
+    Inicia();
+    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    static std::atomic<int> certas{0};
+    certas = 0;
+    static pthread_key_t chave;
+    ASSERT_EQ(0, ::pthread_key_create(&chave, [](void*) {
+        if (vCOD_NCM("22060090") == 1 && Registro22_CAT9807("1,00", "12/02/2008") == 0) ++certas;
+    }));
+    struct AoFim {
+        ~AoFim() {
+            if (vCOD_NCM("22060090") == 1 && Registro22_CAT9807("2,00", "12/02/2008") == 0) ++certas;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 50; ++i)
+        threads.emplace_back([] {
+            thread_local AoFim aoFim;
+            (void)aoFim;
+            ::pthread_setspecific(chave, &chave);
+            vCOD_NCM("22060090");  // the thread's lists are made before its destructors run
+        });
+    for (auto& t : threads) t.join();
+    ::pthread_key_delete(chave);
+    EXPECT_EQ(100, certas.load());
+    ASSERT_EQ(0, Registro90_CAT9807());
+    Finaliza_NF_Paulista();
+    EXPECT_EQ(102u, LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt"))).size());  // 10, 100 records 22, 90
+}

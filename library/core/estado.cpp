@@ -1,5 +1,6 @@
 #include "estado.h"
 
+#include <new>
 #include <utility>
 
 namespace tavro {
@@ -17,9 +18,30 @@ void ReiniciaEstado() {
     AparaMemoria(estado);
 }
 
-ListasDaThread& ListasGuardadas() {
-    thread_local ListasDaThread listas;
-    return listas;
+namespace {
+
+// Only a pointer lives in thread-local storage: it has no destructor, so it
+// stays usable while the thread ends, whatever the order in which the
+// thread's destructors run.
+thread_local DaThread* daThread = nullptr;
+
+void DevolveDaThread(void* p) {
+    auto* d = static_cast<DaThread*>(p);
+    if (daThread == d) daThread = nullptr;
+    delete d;
+}
+
+}  // namespace
+
+DaThread& DestaThread() {
+    if (daThread != nullptr) return *daThread;
+    auto* d = new DaThread;
+    if (!plataforma::GuardaNaThread(d, DevolveDaThread)) {
+        delete d;
+        throw std::bad_alloc();
+    }
+    daThread = d;
+    return *d;
 }
 
 namespace {

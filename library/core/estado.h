@@ -208,7 +208,17 @@ struct ListasDaThread {
     ListaGuardada cfop, ncm;
     std::size_t Capacidade() const { return cfop.buffer.capacidade + ncm.buffer.capacidade; }
 };
-ListasDaThread& ListasGuardadas();
+// What each thread keeps of the library: its code lists and the messages
+// raised in its turn. Made at the thread's first call and given back when
+// the thread ends, after every call it makes while it ends (from a C++
+// thread_local destructor or a pthread key destructor, it is made again if
+// it was already given back). Throws std::bad_alloc when it cannot be made.
+struct DaThread {
+    ListasDaThread listas;
+    std::vector<std::string> mensagens;
+};
+DaThread& DestaThread();
+inline ListasDaThread& ListasGuardadas() { return DestaThread().listas; }
 
 // What the library keeps between calls stays small whatever it was given:
 // lists that outgrew 768 KB together (lists larger than the real ones) and

@@ -124,9 +124,13 @@ void NoFilho() {
 
 // A process that exits while its threads send records: a record already in
 // its turn is written whole before the exiting thread gets the lock, which
-// it then keeps, so that no write is cut by the end of the process.
+// it then keeps, so that no write is cut by the end of the process. The
+// exiting thread's own later calls (a host's exit handler that ends the
+// run, whatever order the handlers were registered in) go on under it.
 void AoSair() {
-    if (!DentroDaBiblioteca()) TravaDaBiblioteca().Tranca();
+    if (DentroDaBiblioteca() || TemATravaDaSaida()) return;
+    TravaDaBiblioteca().Tranca();
+    TemATravaDaSaida() = true;
 }
 [[maybe_unused]] const bool kSaidaRegistrada = (plataforma::AoSair(AoSair), true);
 

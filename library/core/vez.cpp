@@ -1,9 +1,11 @@
 #include "vez.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "cancelamento.h"
+#include "estado.h"
 #include "mensagem.h"
 
 namespace tavro {
@@ -19,16 +21,24 @@ bool& DentroDaBiblioteca() {
     return dentro;
 }
 
+bool& TemATravaDaSaida() {
+    thread_local bool tem = false;
+    return tem;
+}
+
 namespace {
 
-std::vector<std::string>& Guardadas() {
-    thread_local std::vector<std::string> guardadas;
-    return guardadas;
-}
+std::vector<std::string>& Guardadas() { return DestaThread().mensagens; }
 
 }  // namespace
 
-void GuardaMensagem(const std::string& texto) { Guardadas().push_back(texto); }
+void GuardaMensagem(const std::string& texto) {
+    try {
+        Guardadas().push_back(texto);
+    } catch (const std::bad_alloc&) {
+        // No memory to keep it for the end of the turn: the call's outcome says what matters.
+    }
+}
 
 void EntregaMensagens() {
     // A message raised by a call the handler makes waits for the handler to
@@ -39,7 +49,13 @@ void EntregaMensagens() {
     struct Fim {
         ~Fim() { entregando = false; }
     } fim;
-    auto& guardadas = Guardadas();
+    std::vector<std::string>* lista = nullptr;
+    try {
+        lista = &Guardadas();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    auto& guardadas = *lista;
     for (std::size_t i = 0; i < guardadas.size(); ++i) {
         const std::string texto = std::move(guardadas[i]);
         EntregaMensagem(texto);

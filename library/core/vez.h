@@ -17,6 +17,11 @@ namespace tavro {
 plataforma::Trava& TravaDaBiblioteca();
 // True while this thread is inside a turn.
 bool& DentroDaBiblioteca();
+// True in the thread that runs the process's exit handlers once the
+// library's exit handler took the lock for good: that thread's calls go on
+// under it (a host's own exit handler may still end the run), every other
+// thread is held out.
+bool& TemATravaDaSaida();
 
 // A message raised in this thread's turn, kept for the end of the turn; and
 // the delivery of those kept, in the order raised.
@@ -26,10 +31,17 @@ void EntregaMensagens();
 // Holds the library's lock for its lifetime.
 class Vez {
 public:
-    Vez() { TravaDaBiblioteca().Tranca(); }
-    ~Vez() { TravaDaBiblioteca().Destranca(); }
+    Vez() : tranca_(!TemATravaDaSaida()) {
+        if (tranca_) TravaDaBiblioteca().Tranca();
+    }
+    ~Vez() {
+        if (tranca_) TravaDaBiblioteca().Destranca();
+    }
     Vez(const Vez&) = delete;
     Vez& operator=(const Vez&) = delete;
+
+private:
+    bool tranca_;
 };
 
 // Runs `corpo` in its turn under `trava` (the lock of the run it works on)
@@ -47,18 +59,24 @@ R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) {
     R resultado = reentrada;
     {
         plataforma::SemCancelamento semCancelar;
-        trava.Tranca();
+        const bool tranca = &trava != &TravaDaBiblioteca() || !TemATravaDaSaida();
+        if (tranca) trava.Tranca();
         struct Sai {
             plataforma::Trava& t;
             bool& d;
+            bool destranca;
             ~Sai() {
-                t.Destranca();
+                if (destranca) t.Destranca();
                 d = false;
             }
-        } sai{trava, dentro};
+        } sai{trava, dentro, tranca};
         resultado = corpo();
     }
     EntregaMensagens();
+    // The lock and the flag are given back: a cancellation asked for
+    // during the call acts now, so a host's loop of records stops at its
+    // next call even when it has no cancellation point of its own.
+    plataforma::AtendeCancelamento();
     return resultado;
 }
 

@@ -232,6 +232,16 @@ private:
     int anterior_ = 0;
 };
 
+// Keeps `dado` as the calling thread's one datum of the library, given to
+// `devolve` when the thread ends (every caller passes the same `devolve`);
+// false when it cannot be kept.
+bool GuardaNaThread(void* dado, void (*devolve)(void*));
+
+// Where the calling thread may be cancelled (pthread_testcancel): a
+// cancellation that came while the library kept it off acts here, once the
+// library has been left. Nothing on Windows.
+void AtendeCancelamento();
+
 // Runs `antes` in the thread that forks, before the fork, and `pai` and
 // `filho` after it in each process (pthread_atfork). Nothing where there is
 // no fork (Windows).

@@ -347,6 +347,16 @@ Plataforma& DoSistema() {
 SemCancelamento::SemCancelamento() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &anterior_); }
 SemCancelamento::~SemCancelamento() { pthread_setcancelstate(anterior_, nullptr); }
 
+void AtendeCancelamento() { pthread_testcancel(); }
+
+bool GuardaNaThread(void* dado, void (*devolve)(void*)) {
+    // A pthread key: its destructor runs after the thread's C++ thread_local
+    // destructors, and again when one of the key destructors set it anew.
+    static pthread_key_t chave;
+    static const bool criada = pthread_key_create(&chave, devolve) == 0;
+    return criada && pthread_setspecific(chave, dado) == 0;
+}
+
 void AoBifurcar(void (*antes)(), void (*pai)(), void (*filho)()) { pthread_atfork(antes, pai, filho); }
 
 void AoSair(void (*f)()) { std::atexit(f); }

@@ -322,6 +322,14 @@ Plataforma& DoSistema() {
 SemCancelamento::SemCancelamento() = default;
 SemCancelamento::~SemCancelamento() = default;
 
+void AtendeCancelamento() {}
+
+bool GuardaNaThread(void* dado, void (*devolve)(void*)) {
+    // A fiber-local slot, whose callback runs when the thread ends.
+    static const DWORD indice = ::FlsAlloc(reinterpret_cast<PFLS_CALLBACK_FUNCTION>(devolve));
+    return indice != FLS_OUT_OF_INDEXES && ::FlsSetValue(indice, dado) != 0;
+}
+
 void AoBifurcar(void (*)(), void (*)(), void (*)()) {}
 
 void AoSair(void (*)()) {}
