@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -798,4 +799,26 @@ TEST_F(Hospedeiros, ExportsFromThreadExitDestructors) {
     ASSERT_EQ(0, Registro90_CAT9807());
     Finaliza_NF_Paulista();
     EXPECT_EQ(102u, LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt"))).size());  // 10, 100 records 22, 90
+}
+
+// A folder that is there but cannot be opened (here: no descriptor left) is
+// told so, with the system's reason, never called absent.
+TEST_F(Hospedeiros, AFolderThatCannotBeOpenedIsNotCalledAbsent) {
+    const std::string saida = (raiz / "saida").string(), entrada = (raiz / "entrada").string();
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        static std::string visto;
+        DefineTratadorMensagem([](const char* t) { visto = t; });
+        rlimit limite{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+        while (::open("/dev/null", O_RDONLY) >= 0) {
+        }
+        const bool recusada = Inicia_NF_Paulista(saida.c_str(), entrada.c_str()) == -1;
+        const std::string esperado =
+            "Erro. N\xE3o foi poss\xEDvel abrir o diret\xF3rio de sa\xED" "da: " + saida + "/ (limite de arquivos abertos atingido)";
+        ::_exit(recusada && visto == esperado ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(filho, ::waitpid(filho, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

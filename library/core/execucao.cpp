@@ -32,18 +32,30 @@ struct Pastas {
 // this order and stop at the first failure.
 std::optional<std::string> AbrePastas(plataforma::Plataforma& so, std::string_view saida, std::string_view entrada,
                                       const EstadoExecucao& ex, Pastas& pastas) {
-    const auto abre = [&](const std::string& caminho, plataforma::Arquivo& pasta,
-                          std::string_view inexistente) -> std::optional<std::string> {
-        bool longo = false;
-        pasta = so.AbrePasta(caminho, longo);
+    using Falha = plataforma::Plataforma::FalhaDePasta;
+    const auto abre = [&](const std::string& caminho, plataforma::Arquivo& pasta, std::string_view inexistente,
+                          std::string_view naoAberta) -> std::optional<std::string> {
+        Falha falha = Falha::Nenhuma;
+        std::string razao;
+        pasta = so.AbrePasta(caminho, falha, razao);
         if (pasta != plataforma::kSemArquivo) return std::nullopt;
-        return (longo ? std::string("Erro. Caminho longo demais: ") : std::string(inexistente)) +
-               plataforma::CaminhoNaMensagem(caminho);
+        const std::string nome = plataforma::CaminhoNaMensagem(caminho);
+        switch (falha) {
+            case Falha::LongoDemais:
+                return "Erro. Caminho longo demais: " + nome;
+            case Falha::Outra:
+                // A folder that is there but cannot be opened (no descriptor left, no permission).
+                return std::string(naoAberta) + nome + " (" + razao + ")";
+            default:
+                return std::string(inexistente) + nome;
+        }
     };
-    if (auto p = abre(plataforma::Junta(saida, ""), pastas.saida, "Erro. Diretório de saída informado inexistente. "_w))
+    if (auto p = abre(plataforma::Junta(saida, ""), pastas.saida, "Erro. Diretório de saída informado inexistente. "_w,
+                      "Erro. Não foi possível abrir o diretório de saída: "_w))
         return p;
     if (auto p = abre(plataforma::Junta(entrada, ""), pastas.entrada,
-                      "Erro. Diretório de entrada informado inexistente. "_w))
+                      "Erro. Diretório de entrada informado inexistente. "_w,
+                      "Erro. Não foi possível abrir o diretório de entrada: "_w))
         return p;
     if (!so.VersaoNaPasta(pastas.entrada, "cfop.res"))
         return std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + plataforma::CaminhoNaMensagem(ex.ArqCFOP);

@@ -114,8 +114,11 @@ public:
     // works (POSIX: a descriptor of the folder itself, the links in the path
     // followed once; Windows: a handle that keeps the folder from being
     // renamed or removed, and its full path). kSemArquivo when it cannot be
-    // opened; `longoDemais` then says whether its length was the reason.
-    virtual Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) = 0;
+    // opened, `falha` then saying why: there is no such folder, its path is
+    // too long, or another reason of the system (no descriptor left, no
+    // permission...), told in words in `razao` (Windows-1252).
+    enum class FalhaDePasta { Nenhuma, Inexistente, LongoDemais, Outra };
+    virtual Arquivo AbrePasta(const std::string& caminho, FalhaDePasta& falha, std::string& razao) = 0;
     virtual void FechaPasta(Arquivo pasta) = 0;
     // At a name of a held folder: what stands there (a link not followed),
     // and its removal.
@@ -179,7 +182,7 @@ public:
     }
     bool Renomeia(const std::string& o, const std::string& d) override { return alvo_.Renomeia(o, d); }
     Travamento TravaPasta(Arquivo p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
-    Arquivo AbrePasta(const std::string& c, bool& l) override { return alvo_.AbrePasta(c, l); }
+    Arquivo AbrePasta(const std::string& c, FalhaDePasta& f, std::string& r) override { return alvo_.AbrePasta(c, f, r); }
     void FechaPasta(Arquivo p) override { alvo_.FechaPasta(p); }
     Tipo TipoNaPasta(Arquivo p, const std::string& n) override { return alvo_.TipoNaPasta(p, n); }
     bool ApagaNaPasta(Arquivo p, const std::string& n) override { return alvo_.ApagaNaPasta(p, n); }

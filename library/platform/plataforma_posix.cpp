@@ -108,6 +108,26 @@ Plataforma::Travamento Trava(int fd, Arquivo& trava) {
     return erro == ENOLCK || erro == EOPNOTSUPP || erro == EINVAL ? T::SemSuporte : T::Impossivel;
 }
 
+// A system error in words, for the user's messages (Windows-1252).
+std::string RazaoDoSistema(int e) {
+    switch (e) {
+        case EMFILE:
+        case ENFILE:
+            return "limite de arquivos abertos atingido";
+        case EACCES:
+        case EPERM:
+            return "permiss\xE3o negada";
+        case ELOOP:
+            return "links demais no caminho";
+        case EIO:
+            return "erro de entrada e sa\xED" "da";
+        case ENOMEM:
+            return "mem\xF3ria insuficiente";
+        default:
+            return "erro " + std::to_string(e) + " do sistema";
+    }
+}
+
 class PlataformaPosix final : public Plataforma {
 public:
     bool ArquivoExiste(const std::string& caminho) override {
@@ -181,10 +201,16 @@ public:
 
     // Held folders: a descriptor opened with O_PATH (a folder the host may
     // write but not read is held too), every name reached through it.
-    Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) override {
+    Arquivo AbrePasta(const std::string& caminho, FalhaDePasta& falha, std::string& razao) override {
         const int fd = Abre(caminho.c_str(), O_PATH | O_DIRECTORY);
-        longoDemais = fd < 0 && errno == ENAMETOOLONG;
-        return fd < 0 ? kSemArquivo : fd;
+        falha = FalhaDePasta::Nenhuma;
+        if (fd >= 0) return fd;
+        const int e = errno;
+        falha = e == ENOENT || e == ENOTDIR ? FalhaDePasta::Inexistente
+                : e == ENAMETOOLONG        ? FalhaDePasta::LongoDemais
+                                           : FalhaDePasta::Outra;
+        razao = RazaoDoSistema(e);
+        return kSemArquivo;
     }
 
     void FechaPasta(Arquivo pasta) override {

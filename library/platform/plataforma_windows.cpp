@@ -79,18 +79,27 @@ std::optional<Identidade> IdentidadeDoHandle(HANDLE h) {
 
 class PlataformaWindows final : public Plataforma {
 public:
-    Arquivo AbrePasta(const std::string& caminho, bool& longoDemais) override {
-        longoDemais = false;
+    Arquivo AbrePasta(const std::string& caminho, FalhaDePasta& falha, std::string& razao) override {
+        falha = FalhaDePasta::Nenhuma;
         wchar_t cheio[MAX_PATH];
         const DWORD n = ::GetFullPathNameW(Largo(caminho).c_str(), MAX_PATH, cheio, nullptr);
         if (n == 0 || n >= MAX_PATH) {
-            longoDemais = n >= MAX_PATH;
+            falha = n >= MAX_PATH ? FalhaDePasta::LongoDemais : FalhaDePasta::Inexistente;
             return kSemArquivo;
         }
         HANDLE h = ::CreateFileW(cheio, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
-            longoDemais = ::GetLastError() == ERROR_FILENAME_EXCED_RANGE;
+            const DWORD e = ::GetLastError();
+            falha = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_DIRECTORY ||
+                            e == ERROR_INVALID_NAME
+                        ? FalhaDePasta::Inexistente
+                    : e == ERROR_FILENAME_EXCED_RANGE ? FalhaDePasta::LongoDemais
+                                                      : FalhaDePasta::Outra;
+            razao = e == ERROR_ACCESS_DENIED            ? "permiss\xE3o negada"
+                    : e == ERROR_TOO_MANY_OPEN_FILES    ? "limite de arquivos abertos atingido"
+                    : e == ERROR_NOT_ENOUGH_MEMORY      ? "mem\xF3ria insuficiente"
+                                                        : "erro " + std::to_string(e) + " do sistema";
             return kSemArquivo;
         }
         std::string pasta = Estreito(std::wstring_view(cheio, n));
