@@ -10,7 +10,9 @@
 namespace tavro {
 namespace {
 
-// A file on disk as a source of bytes, opened anew to be read again.
+// A file on disk as a source of bytes, opened once and read again from its
+// start: both readings are of the one file opened, whatever happens to its
+// path in between.
 class FonteArquivo final : public FonteDeBytes {
 public:
     FonteArquivo(plataforma::Plataforma& so, const std::string& caminho) : so_(so), caminho_(caminho) {}
@@ -22,7 +24,7 @@ public:
         return arquivo_ == plataforma::kSemArquivo ? -1 : so_.Le(arquivo_, destino, n);
     }
     bool Rebobina() override {
-        Fecha();
+        if (arquivo_ != plataforma::kSemArquivo) return so_.VoltaAoInicio(arquivo_);
         arquivo_ = so_.AbreParaLer(caminho_);
         return arquivo_ != plataforma::kSemArquivo;
     }

@@ -54,13 +54,27 @@ constexpr std::string_view kMarca = "\xEF\xBB\xBF";
 // (the file's last line).
 enum class FimDeLinha : std::uint8_t { CRLF, LF, CR, Nenhum };
 
+// The first CR or LF from `pos` on, or npos: two memchr, which scan fast
+// even a file with no line end at all.
+std::size_t FimDeLinhaEm(std::string_view t, std::size_t pos) {
+    const char* inicio = t.data() + pos;
+    const std::size_t n = t.size() - pos;
+    const void* lf = std::memchr(inicio, '\n', n);
+    const std::size_t ate = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - inicio) : n;
+    const void* cr = std::memchr(inicio, '\r', ate);
+    const std::size_t fim = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - inicio) : ate;
+    return fim < n ? pos + fim : std::string_view::npos;
+}
+
 // Splits a stream of bytes, given in pieces, into lines: each LF, CR LF or
 // lone CR ends one. A line is handed on as a view of the piece when it lies
 // in one, else gathered first.
 class DivisorDeLinhas {
 public:
-    // `linha(conteudo, fim, inicio, depois)`: the line without its end, how
-    // it ends, and the offsets of its first byte and of the byte after it.
+    // `linha(conteudo, fim, inicio, depois, cortados)`: the line without its
+    // end (at most kMaximoDaLinha bytes of it), how it ends, the offsets of
+    // its first byte and of the byte after it, and how many of its bytes
+    // were not kept.
     template <class F>
     void Acrescenta(std::string_view pedaco, F&& linha) {
         std::size_t pos = 0;
@@ -73,20 +87,20 @@ public:
             pos = lf ? 1 : 0;
         }
         while (pos < pedaco.size()) {
-            const std::size_t fim = pedaco.find_first_of("\r\n", pos);
+            const std::size_t fim = FimDeLinhaEm(pedaco, pos);
             if (fim == std::string_view::npos) {
-                resto_.append(pedaco.substr(pos));
+                Guarda(pedaco.substr(pos));
                 return;
             }
             const std::string_view parte = pedaco.substr(pos, fim - pos);
             std::string_view conteudo = parte;
-            if (!resto_.empty()) conteudo = resto_.append(parte);
+            if (!resto_.empty() || cortados_ > 0) conteudo = Guarda(parte);
             if (pedaco[fim] == '\n') {
                 Entrega(conteudo, FimDeLinha::LF, 1, linha);
                 pos = fim + 1;
             } else if (fim + 1 == pedaco.size()) {
                 // A CR at the piece's end: whether LF follows, the next one tells.
-                if (resto_.empty()) resto_.assign(parte);
+                if (resto_.empty() && cortados_ == 0) Guarda(parte);
                 crPendente_ = true;
                 return;
             } else {
@@ -102,21 +116,33 @@ public:
     void Termina(F&& linha) {
         if (crPendente_)
             Entrega(resto_, FimDeLinha::CR, 1, linha);
-        else if (!resto_.empty())
+        else if (!resto_.empty() || cortados_ > 0)
             Entrega(resto_, FimDeLinha::Nenhum, 0, linha);
         resto_.clear();
         crPendente_ = false;
     }
 
 private:
+    // Keeps what fits of a line's bytes; the rest is only counted, so that
+    // a file without line ends (what a crash can leave) never fills memory.
+    std::string_view Guarda(std::string_view parte) {
+        const std::size_t cabe = std::min(parte.size(), kMaximoDaLinha - std::min(kMaximoDaLinha, resto_.size()));
+        resto_.append(parte.substr(0, cabe));
+        cortados_ += parte.size() - cabe;
+        return resto_;
+    }
+
     template <class F>
     void Entrega(std::string_view conteudo, FimDeLinha fim, std::size_t bytesDoFim, F& linha) {
         const std::uint64_t inicio = lidos_;
-        lidos_ += conteudo.size() + bytesDoFim;
-        linha(conteudo, fim, inicio, lidos_);
+        lidos_ += conteudo.size() + cortados_ + bytesDoFim;
+        const std::uint64_t cortados = cortados_;
+        cortados_ = 0;
+        linha(conteudo, fim, inicio, lidos_, cortados);
     }
 
     std::string resto_;
+    std::uint64_t cortados_ = 0;
     bool crPendente_ = false;
     std::uint64_t lidos_ = 0;
 };
@@ -152,10 +178,14 @@ public:
                 const std::function<void(const Achado&)>& achou)
         : ctx_{nota_, registros_, soma_, periodo_, cfop, ncm}, leiaute_(leiaute), tamanho_(tamanho), achou_(achou) {}
 
-    void Linha(std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois) {
+    void Linha(std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois,
+               std::uint64_t cortados) {
         ++numero_;
         achados_.clear();
         tipo_.clear();
+        if (cortados > 0)
+            Acha(Natureza::Arquivo, "Linha de " + std::to_string(conteudo.size() + cortados) +
+                                        " bytes: conferidos os primeiros " + std::to_string(kMaximoDaLinha));
         if (numero_ == 1) {
             if (conteudo.starts_with(kMarca)) {
                 conteudo.remove_prefix(kMarca.size());
@@ -432,7 +462,8 @@ bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista*
     LeiauteDoArquivo leiaute;
     std::uint64_t tamanho = 0;
     bool primeira = true;
-    const bool lido = PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha, std::uint64_t, std::uint64_t depois) {
+    const bool lido = PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha, std::uint64_t, std::uint64_t depois,
+                                                std::uint64_t) {
         if (primeira && conteudo.starts_with(kMarca)) conteudo.remove_prefix(kMarca.size());
         primeira = false;
         leiaute.Linha(conteudo.substr(0, conteudo.find('|')),
@@ -441,9 +472,8 @@ bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista*
     });
     if (!lido) return false;
     Conferencia conferencia(cfop, ncm, leiaute.Resultado(), tamanho, achou);
-    if (!PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois) {
-            conferencia.Linha(conteudo, fim, inicio, depois);
-        }))
+    if (!PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois,
+                                   std::uint64_t cortados) { conferencia.Linha(conteudo, fim, inicio, depois, cortados); }))
         return false;
     conferencia.Termina();
     return true;

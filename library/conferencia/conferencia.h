@@ -80,6 +80,9 @@ std::vector<Achado> ConfereConteudo(std::string_view bytes, const FonteLista* cf
 // Kinds of byte findings reported on at most this many lines each; the
 // rest are counted in one summary finding.
 inline constexpr std::size_t kMaximoPorFalhaDeBytes = 100;
+// Of a line longer than this, only its first bytes are kept and checked (a
+// finding says so): the longest record is far shorter.
+inline constexpr std::size_t kMaximoDaLinha = 1 << 20;
 // A value echoed in a message is cut at this many characters, with "…".
 inline constexpr std::size_t kMaximoEco = 80;
 

@@ -97,6 +97,8 @@ public:
     // it read (0 at the end) or -1. Closed with Fecha.
     virtual Arquivo AbreParaLer(const std::string& caminho) = 0;
     virtual std::int64_t Le(Arquivo arquivo, char* destino, std::size_t n) = 0;
+    // Back to the first byte of a file opened to be read, to read it again.
+    virtual bool VoltaAoInicio(Arquivo arquivo) = 0;
     // The identity of what the path names now, or nullopt when nothing does.
     virtual std::optional<Identidade> IdentidadeDe(const std::string& caminho) = 0;
 
@@ -175,6 +177,7 @@ public:
     }
     std::optional<VersaoArquivo> VersaoDe(const std::string& c) override { return alvo_.VersaoDe(c); }
     Arquivo AbreParaLer(const std::string& c) override { return alvo_.AbreParaLer(c); }
+    bool VoltaAoInicio(Arquivo a) override { return alvo_.VoltaAoInicio(a); }
     std::int64_t Le(Arquivo a, char* d, std::size_t n) override { return alvo_.Le(a, d, n); }
     std::optional<Identidade> IdentidadeDe(const std::string& c) override { return alvo_.IdentidadeDe(c); }
     Arquivo CriaTemporarioAoLado(const std::string& c, std::string& t) override {

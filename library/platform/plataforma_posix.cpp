@@ -289,6 +289,8 @@ public:
         return fd;
     }
 
+    bool VoltaAoInicio(Arquivo arquivo) override { return ::lseek(static_cast<int>(arquivo), 0, SEEK_SET) == 0; }
+
     std::int64_t Le(Arquivo arquivo, char* destino, std::size_t n) override {
         for (;;) {
             const ssize_t r = ::read(static_cast<int>(arquivo), destino, n);

@@ -246,6 +246,11 @@ public:
         return reinterpret_cast<Arquivo>(h);
     }
 
+    bool VoltaAoInicio(Arquivo arquivo) override {
+        LARGE_INTEGER zero{};
+        return ::SetFilePointerEx(reinterpret_cast<HANDLE>(arquivo), zero, nullptr, FILE_BEGIN) != 0;
+    }
+
     std::int64_t Le(Arquivo arquivo, char* destino, std::size_t n) override {
         const DWORD pedir = n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n);
         DWORD lidos = 0;

@@ -68,14 +68,21 @@ std::vector<Linha> DivideLinhas(std::string_view bytes, Codificacao codificacao,
     int numero = 0;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        std::size_t fim = bytes.find('\n', i);
+        // LF, CR LF and a lone CR each end a line.
+        std::size_t fim = bytes.find_first_of("\r\n", i);
         if (fim == std::string_view::npos) fim = bytes.size();
-        std::string_view t = bytes.substr(i, fim - i);
-        if (t.ends_with('\r')) t.remove_suffix(1);
+        const std::string_view t = bytes.substr(i, fim - i);
         ++numero;
-        i = fim + 1;
+        i = fim + (bytes.substr(fim).starts_with("\r\n") ? 2 : 1);
         if (t.empty()) continue;
         Linha l{numero, {}, {}};
+        // A C string would end at the NUL: the rest of the value would be
+        // dropped without a word.
+        if (const auto nul = t.find('\0'); nul != std::string_view::npos) {
+            l.erro = "byte NUL na coluna " + std::to_string(nul + 1);
+            linhas.push_back(std::move(l));
+            continue;
+        }
         bool utf8 = codificacao == Codificacao::Utf8;
         if (codificacao == Codificacao::Auto) {
             bool ascii = true;

@@ -173,6 +173,16 @@ int Principal(int argc, char** argv) {
             return 2;
         }
         op.nomeEntrada = posicionais[0] == "-" ? "a entrada padrão" : posicionais[0];
+        // The run replaces its three files in the output folder: the records
+        // file must not be one of them.
+        for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"}) {
+            std::error_code ec;
+            if (posicionais[0] != "-" && std::filesystem::equivalent(posicionais[0], std::filesystem::path(op.saida) / nome, ec)) {
+                std::cerr << "tavro: o arquivo de registros seria apagado pela execução: " << posicionais[0]
+                          << ". Nada foi gravado.\n";
+                return 2;
+            }
+        }
         return Gera(bytes, op, std::cout);
     }
     if (comando == "validar") return Valida(posicionais, op.listas, std::cout);

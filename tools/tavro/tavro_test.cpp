@@ -396,3 +396,30 @@ TEST_F(Tavro, CamposDescribesEveryRecordExport) {
                                               "  1  N\xC3\xBAmero do Item (n\xC3\xBAmero, at\xC3\xA9 3, obrigat\xC3\xB3rio)\n"))
         << r.saida.substr(0, 600);
 }
+
+// Inputs a program may produce: a NUL byte in a value (a finding on its
+// line, the record not sent), CR-only line ends (lines all the same), and
+// a records file that is one of the run's own files (refused before
+// anything is deleted).
+TEST_F(Tavro, GerarInputsOfAnyProgram) {
+    const std::string cabecalho = "10|1,00|11222333000181|10/10/2007|17/10/2007";
+    Grava(raiz / "nul.txt", cabecalho + "\n22|1" + std::string(1, '\0') + "00,00|12/02/2008\n22|1,00|12/02/2008\n");
+    auto r = Roda("gerar " + (raiz / "nul.txt").string() + " --saida " + Saida() + " --leiaute 98");
+    EXPECT_EQ(1, r.status) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("linha 2: byte NUL na coluna 5")) << r.saida;
+    EXPECT_EQ(std::string::npos, LeArquivo(raiz / "saida" / "VIZorudude.txt").find("22|1,00|12/02/2008\r\n22|"));
+
+    Grava(raiz / "cr.txt", cabecalho + "\r22|1,00|12/02/2008\r21|1|2|1|Caf\xE9|Kg|1|1|1\r");
+    r = Roda("gerar " + (raiz / "cr.txt").string() + " --saida " + Saida());
+    EXPECT_EQ(0, r.status) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("3 registro(s) enviados de 3 linha(s)")) << r.saida;
+
+    const fs::path propria = raiz / "saida" / "VIZorudude.txt";
+    Grava(propria, cabecalho + "\n22|1,00|12/02/2008\n");
+    const std::string antes = LeArquivo(propria);
+    r = Roda("gerar " + propria.string() + " --saida " + Saida());
+    EXPECT_EQ(2, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("tavro: o arquivo de registros seria apagado pela execução: " + propria.string()))
+        << r.saida;
+    EXPECT_EQ(antes, LeArquivo(propria));
+}
