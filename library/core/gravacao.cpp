@@ -85,14 +85,22 @@ std::string Percentual(double valor) { return FormataNumero(valor, 2, false); }
 
 bool GravaSaida(EstadoBiblioteca& estado, std::string_view linha) {
     auto& ex = estado.execucao;
+    // Everything the record needs is made before its line is written: once
+    // the line is in the file, nothing left can fail for want of memory.
     std::string& bytes = estado.rascunhos.bytes;
     bytes.clear();
     AcrescentaUtf8(linha, bytes);
     bytes.append(kFimLinha);
+    const std::string* bloco = ex.ListaObs.empty() ? nullptr : &Bloco(estado, false);
     std::size_t acrescentados = 0;
     if (!Acrescenta(estado, ex.Saida, ex.ArqSaida, bytes, kMarcaUtf8, false, &acrescentados)) return false;
     ex.TamanhoSaida += acrescentados;
-    if (!ex.ListaObs.empty()) Acrescenta(estado, ex.Erro, ex.ArqErro, Bloco(estado, false));
+    try {
+        // The line is in: an observation block that cannot be written gets
+        // the write-failure message, and the record stands.
+        if (bloco != nullptr) Acrescenta(estado, ex.Erro, ex.ArqErro, *bloco);
+    } catch (...) {
+    }
     EsvaziaListas(ex);
     return true;
 }

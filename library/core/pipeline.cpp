@@ -507,11 +507,20 @@ std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
     try {
         resultado = Executa(estado, def, argumentos, recebidos);
     } catch (...) {
-        // Out of memory half way: the next record must start with empty lists.
-        EsvaziaListas(estado.execucao);
+        // Out of memory before the line was written (nothing after it can
+        // fail): the record is not in the file, counts as rejected, and the
+        // next one starts with empty lists.
+        auto& ex = estado.execucao;
+        EsvaziaListas(ex);
+        const int indice = IndiceRegistro(def.tipo);
+        if (ex.Iniciado && indice >= 0) ++ex.TabRegistros[static_cast<std::size_t>(indice)].Erros;
         recebidos = SIZE_MAX;
     }
-    AparaMemoriaDepoisDoRegistro(estado, recebidos);
+    try {
+        AparaMemoriaDepoisDoRegistro(estado, recebidos);
+    } catch (...) {
+        // Giving memory back is no part of the record's outcome.
+    }
     return resultado;
 }
 

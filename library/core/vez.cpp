@@ -63,4 +63,13 @@ void EntregaMensagens() {
     guardadas.clear();
 }
 
+TAVRO_PEGA_CANCELAMENTO void EntregaMensagensDepoisDaVez() {
+    try {
+        EntregaMensagens();
+    }
+    TAVRO_DEIXA_PASSAR_CANCELAMENTO
+    catch (...) {
+    }
+}
+
 }  // namespace tavro

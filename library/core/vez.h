@@ -27,6 +27,9 @@ bool& TemATravaDaSaida();
 // the delivery of those kept, in the order raised.
 void GuardaMensagem(const std::string& texto);
 void EntregaMensagens();
+// The same once a call's turn is over: a message that cannot be shown (no
+// memory) leaves the call's outcome as it is; a cancellation goes on.
+void EntregaMensagensDepoisDaVez();
 
 // Holds the library's lock for its lifetime.
 class Vez {
@@ -72,7 +75,7 @@ R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) {
         } sai{trava, dentro, tranca};
         resultado = corpo();
     }
-    EntregaMensagens();
+    EntregaMensagensDepoisDaVez();
     // The lock and the flag are given back: a cancellation asked for
     // during the call acts now, so a host's loop of records stops at its
     // next call even when it has no cancellation point of its own.
