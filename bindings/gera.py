@@ -495,9 +495,7 @@ public static class Biblioteca
     // The layouts, for the runs a host holds.
     public const int TAVRO_CAT10207 = 102, TAVRO_CAT9807 = 98;
 
-#pragma warning disable 414  // only held, so that the collector leaves the delegate alone
-    static TratadorMensagem tratadorAtual;  // kept alive while it is set
-#pragma warning restore 414
+    static readonly List<TratadorMensagem> tratadoresVivos = new List<TratadorMensagem>();
 ''')
     for nome, retorno, params in exps:
         if not simples(params, retorno):
@@ -518,10 +516,21 @@ public static class Biblioteca
             continue
         if any(t == 'tratador' for _, t in params):
             p = params[0][0]
-            s.append(f'''    public static void {nome}(TratadorMensagem {p})
+            s.append(f'''    // The host's handler, wrapped: an exception it throws is caught here and
+    // never crosses into the library (the call's outcome stands, later
+    // messages still come); every delegate the library was given is kept
+    // alive, since another thread may still be delivering through one that
+    // was just replaced. null restores the default.
+    public static void {nome}(TratadorMensagem {p})
     {{
-        tratadorAtual = {p};
-        Nativo.{nome}({p});
+        TratadorMensagem envolvido = null;
+        if ({p} != null)
+            envolvido = t => {{ try {{ {p}(t); }} catch (Exception) {{ }} }};
+        lock (tratadoresVivos)
+        {{
+            if (envolvido != null) tratadoresVivos.Add(envolvido);
+            Nativo.{nome}(envolvido);
+        }}
     }}
 ''')
             continue

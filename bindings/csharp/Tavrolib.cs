@@ -251,9 +251,7 @@ public static class Biblioteca
     // The layouts, for the runs a host holds.
     public const int TAVRO_CAT10207 = 102, TAVRO_CAT9807 = 98;
 
-#pragma warning disable 414  // only held, so that the collector leaves the delegate alone
-    static TratadorMensagem tratadorAtual;  // kept alive while it is set
-#pragma warning restore 414
+    static readonly List<TratadorMensagem> tratadoresVivos = new List<TratadorMensagem>();
 
     public static int Info_Versao() { return Nativo.Info_Versao(); }
     public static int Inicia_NF_Paulista(string diretorio_saida, string diretorio_entrada) { return Nativo.Inicia_NF_Paulista(ParaCaminho(diretorio_saida), ParaCaminho(diretorio_entrada)); }
@@ -307,10 +305,21 @@ public static class Biblioteca
     public static bool vEntrega_Domicilio(string valor) { return Nativo.vEntrega_Domicilio(Para1252(valor)); }
     public static bool vRealiza_Venda_Prazo(string valor) { return Nativo.vRealiza_Venda_Prazo(Para1252(valor)); }
     public static bool vTipo_Receita(string valor) { return Nativo.vTipo_Receita(Para1252(valor)); }
+    // The host's handler, wrapped: an exception it throws is caught here and
+    // never crosses into the library (the call's outcome stands, later
+    // messages still come); every delegate the library was given is kept
+    // alive, since another thread may still be delivering through one that
+    // was just replaced. null restores the default.
     public static void DefineTratadorMensagem(TratadorMensagem tratador)
     {
-        tratadorAtual = tratador;
-        Nativo.DefineTratadorMensagem(tratador);
+        TratadorMensagem envolvido = null;
+        if (tratador != null)
+            envolvido = t => { try { tratador(t); } catch (Exception) { } };
+        lock (tratadoresVivos)
+        {
+            if (envolvido != null) tratadoresVivos.Add(envolvido);
+            Nativo.DefineTratadorMensagem(envolvido);
+        }
     }
 
     public static int ConfereArquivo_NF_Paulista(string arquivo, string diretorio_listas, string arquivo_relatorio) { return Nativo.ConfereArquivo_NF_Paulista(ParaCaminho(arquivo), ParaCaminho(diretorio_listas), ParaCaminho(arquivo_relatorio)); }

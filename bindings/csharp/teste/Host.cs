@@ -71,6 +71,23 @@ static class Host
         try { fechada.Registro60_CAT10207("a", "b", "c"); falhas++; }
         catch (ObjectDisposedException) { }  // never into another run
 
+        // A handler that throws: the record's outcome stands, and later
+        // messages still reach the handler that replaces it.
+        var vistas = 0;
+        var pastaErro = args[1] + "-tratador";
+        System.IO.Directory.CreateDirectory(pastaErro);
+        using (var nf = new Execucao(pastaErro, args[2]))
+        {
+            System.IO.Directory.CreateDirectory(System.IO.Path.Combine(pastaErro, "erro_VIZorudude.txt"));
+            Biblioteca.DefineTratadorMensagem(t => { throw new InvalidOperationException("host"); });
+            try { if (nf.Registro22_CAT9807("", "12/01/2027")) falhas++; }
+            catch (Exception) { falhas++; }  // never out of the record call
+            Biblioteca.DefineTratadorMensagem(t => vistas++);
+            if (nf.Registro22_CAT9807("", "12/01/2027") || vistas != 1) falhas++;
+            System.IO.Directory.Delete(System.IO.Path.Combine(pastaErro, "erro_VIZorudude.txt"));
+        }
+        Biblioteca.DefineTratadorMensagem(t => mensagens.AppendLine(Biblioteca.De1252(t)));
+
         // An outcome read as data: an invalid due date of record 22 is error -2 of field 2.
         var pasta = args[1] + "-desfecho";
         System.IO.Directory.CreateDirectory(pasta);

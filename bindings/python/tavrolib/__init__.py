@@ -52,15 +52,21 @@ __all__ += [n for n in EXPORTACOES if hasattr(_exportacoes, n)]
 
 configura(EXPORTACOES)
 
-_tratador_vivo = None  # the handler the library holds, kept alive here
+# Every handler the library was given, kept alive for good: another thread
+# may still be delivering a message through one that was just replaced.
+_tratadores_vivos: List[object] = []
+_trava_tratadores = threading.Lock()
 
 
 def define_tratador(funcao: Tratador) -> None:
     """Sends the library's messages (start-up failures, failed writes) to
-    `funcao` instead of standard error; None restores the default."""
-    global _tratador_vivo
-    _tratador_vivo = TRATADOR() if funcao is None else TRATADOR(lambda t: funcao(de1252(t)))
-    biblioteca.DefineTratadorMensagem(_tratador_vivo)  # a null function pointer restores the default
+    `funcao` instead of standard error; None restores the default. Safe
+    while other threads' messages are being delivered; an exception the
+    handler raises is printed by Python and changes no outcome."""
+    tratador = TRATADOR() if funcao is None else TRATADOR(lambda t: funcao(de1252(t)))
+    with _trava_tratadores:
+        _tratadores_vivos.append(tratador)
+        biblioteca.DefineTratadorMensagem(tratador)  # a null function pointer restores the default
 
 
 def versao() -> int:

@@ -253,3 +253,68 @@ def test_version_and_lists_of_the_package():
     assert tavrolib.LISTAS is not None
     assert sorted(n for n in os.listdir(tavrolib.LISTAS) if n.endswith('.res')) == ['cfop.res', 'ncm.res']
     assert os.path.isfile(os.path.join(os.path.dirname(tavrolib.__file__), 'py.typed'))
+
+
+def test_a_handler_replaced_while_messages_are_delivered(tmp_path):
+    """Records whose blocks cannot be written raise a message each, while
+    another thread keeps replacing the handler: no crash, every answer kept."""
+    pasta = tmp_path / 'saida'
+    os.makedirs(pasta)
+    vistas = []
+    fim = threading.Event()
+
+    def troca():
+        while not fim.is_set():
+            tavrolib.define_tratador(vistas.append)
+            tavrolib.define_tratador(lambda t: vistas.append(t))
+
+    t = threading.Thread(target=troca)
+    t.start()
+    try:
+        with tavrolib.Execucao(pasta, LISTAS) as nf:
+            os.makedirs(pasta / 'erro_VIZorudude.txt')  # a folder at the error file's name: every block fails
+            respostas = [nf.registro22_cat9807('', '12/01/2027').aceito for _ in range(300)]
+            os.rmdir(pasta / 'erro_VIZorudude.txt')
+    finally:
+        fim.set()
+        t.join()
+        tavrolib.define_tratador(None)
+    assert respostas == [False] * 300
+    assert len(vistas) >= 300 and all(v.startswith('Erro ao tentar escrever no arquivo ') for v in vistas)
+
+
+def test_a_fork_child_holds_no_run_of_its_parent(tmp_path):
+    os.makedirs(tmp_path / 'pai'), os.makedirs(tmp_path / 'filho')
+    with tavrolib.Execucao(tmp_path / 'pai', LISTAS) as nf:
+        assert nf.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026')
+        pid = os.fork()
+        if pid == 0:
+            try:
+                with tavrolib.Execucao(tmp_path / 'filho', LISTAS) as outra:
+                    ok = bool(outra.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026'))
+                os._exit(0 if ok and not nf.registro90_cat9807() else 1)
+            except BaseException:  # noqa: B902  the child reports through its status
+                os._exit(2)
+        _, status = os.waitpid(pid, 0)
+        assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
+        assert nf.registro90_cat9807()  # the parent's run is its own still
+    assert (tmp_path / 'filho' / 'log_VIZorudude.txt').exists()
+
+
+def test_an_ended_run_object_never_reaches_another_run(tmp_path):
+    """A record sent through a run that another thread is ending raises, or
+    lands in that run: never in the next run's file."""
+    os.makedirs(tmp_path / 'a'), os.makedirs(tmp_path / 'b')
+    for _ in range(50):
+        a = tavrolib.Execucao(tmp_path / 'a', LISTAS).__enter__()
+        a.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026')
+        fechador = threading.Thread(target=a.__exit__, args=(None, None, None))
+        fechador.start()
+        with tavrolib.Execucao(tmp_path / 'b', LISTAS) as b:
+            b.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026')
+            try:
+                a.registro22_cat9807('9,99', '12/01/2027')
+            except RuntimeError:
+                pass
+            fechador.join()
+        assert b'9,99' not in (tmp_path / 'b' / 'VIZorudude.txt').read_bytes()
