@@ -56,8 +56,11 @@
  *     handler (DefineTratadorMensagem) once the call has released the lock,
  *     in the order raised: the handler may call any function and wait for
  *     any thread; an exception it throws is ignored. A thread cannot be
- *     cancelled inside a call (the cancellation acts once it returns, or in
- *     the handler). The functions are not async-signal-safe; one called from
+ *     cancelled inside a call: a cancellation asked for during a call acts
+ *     as it returns (or in the handler), so a loop of records stops at its
+ *     next call. Every function works from a thread's exit destructors
+ *     (thread_local, pthread keys), and from the process's exit handlers
+ *     whatever the order they were registered in. The functions are not async-signal-safe; one called from
  *     a signal handler that interrupted its own thread inside the library
  *     returns -1 (or does nothing). The library's state outlives every
  *     thread: a process may exit while its threads call it. In a child of
@@ -75,8 +78,13 @@
  *     directory, rename or link never redirects the run, and a path of any
  *     length the system can open works ("Erro. Caminho longo demais: " and
  *     the path otherwise). The three files are created new and held open
- *     from their first write to the end of the run; the output file removed
- *     or replaced mid-run rejects the later records with -97. The output
+ *     from their first write to the end of the run; before each append the
+ *     name must still stand for the file with the bytes the run wrote: the
+ *     output file removed, renamed away, replaced or cut mid-run rejects the
+ *     later records with -97, the error file or the log is made new at its
+ *     name with a message. A folder that is there but cannot be opened gets
+ *     "Erro. Não foi possível abrir o diretório de saída: " (or "de
+ *     entrada: "), the folder and the system's reason. The output
  *     folder is locked for the run: a second start on that folder from another process, while the
  *     run goes on, shows "Erro. Outra execução está em andamento no
  *     diretório de saída " and the folder, and returns -1. The lock ends
