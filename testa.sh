@@ -3,7 +3,8 @@
 # Windows DLLs (their tables, the 64-bit one under Wine, the kits), the
 # installation (a prefix, the Debian packages), the bindings (Python and its
 # wheel, Free Pascal, C# with their own compilers and runtimes), the
-# checker's page (WebAssembly, headless Chromium), the same suite
+# checker's page (WebAssembly, headless Chromium), the npm package (packed,
+# installed offline, node --test and tsc), the same suite
 # under AddressSanitizer + UndefinedBehaviorSanitizer (with leak detection)
 # and under ThreadSanitizer, then the fuzz target for about a minute.
 set -euo pipefail
@@ -18,6 +19,7 @@ scripts/windows.sh
 scripts/testa_instalacao.sh
 scripts/testa_ligacoes.sh
 scripts/testa_web.sh
+scripts/testa_js.sh
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan

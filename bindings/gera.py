@@ -658,6 +658,28 @@ public sealed class Execucao : IDisposable
     return '\n'.join(s) + '\n'
 
 
+def javascript(exps, tabelas):
+    """The JavaScript package's table of records: each record export with
+    its layout, type and parameters (the header's names), amounts with
+    their decimals."""
+    registros = []
+    for nome, _, params in exps:
+        m = re.match(r'Registro(\d\d)_CAT(\d+)$', nome)
+        if not m:
+            continue
+        fs = tabelas.get(nome, {}).get('campos', [])
+        campos = []
+        for i, (p, t) in enumerate(params):
+            k, d = tipo_python(p, t, fs[i] if fs else None)
+            campos.append({'nome': p, 'decimais': d if k == 'valor' else None,
+                           'rotulo': fs[i]['rotulo'] if fs else None})
+        registros.append({'exportacao': nome, 'leiaute': 98 if m.group(2) == '9807' else 102,
+                          'tipo': int(m.group(1)), 'campos': campos})
+    return (f'// {AVISO}\n\'use strict\';\n// Each record export: its layout, its type and its fields (the header\'s\n'
+            '// parameter names; amounts with their decimals).\nmodule.exports = '
+            + json.dumps(registros, ensure_ascii=False, indent=1) + ';\n')
+
+
 def simbolos(exps):
     """The Debian symbols file: every export, with the version that first
     had it (the runs a host holds came with 1.1.0)."""
@@ -667,14 +689,16 @@ def simbolos(exps):
 
 def main():
     exps = exportacoes()
+    tabelas = campos()
     arquivos = {
-        os.path.join('bindings', 'python', 'tavrolib', '_exportacoes.py'): python(exps, campos()),
+        os.path.join('bindings', 'python', 'tavrolib', '_exportacoes.py'): python(exps, tabelas),
         os.path.join('bindings', 'python', 'tavrolib', '_versao.py'):
             f'# {AVISO}\n__version__ = {versao()!r}\n',
         os.path.join('bindings', 'python', 'LICENSE'): open(os.path.join(RAIZ, 'LICENSE'), encoding='utf-8').read(),
         os.path.join('bindings', 'pascal', 'Tavrolib.pas'): pascal(exps),
         os.path.join('bindings', 'csharp', 'Tavrolib.cs'): csharp(exps),
         os.path.join('debian', 'libtavrolib1.symbols'): simbolos(exps),
+        os.path.join('bindings', 'javascript', 'registros.cjs'): javascript(exps, tabelas),
     }
     diferentes = []
     for caminho, conteudo in arquivos.items():

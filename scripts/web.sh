@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page (the checker, and the screen where a shop types its invoices):
 # builds the library as WebAssembly (preset web, emscripten), puts the page
-# together in build-web/pagina/ (web/'s page, the module, the two code
+# together in build-web/pagina/ (web/'s page, the module and the npm
+# package's API over it, the two code
 # lists, the records' field tables as the built `tavro campos --json` prints
 # them, the licence) and writes it as dist/tavrolib-web.zip, ready for any
 # static server. Prints the zip's path.
@@ -20,6 +21,9 @@ versao=$(scripts/versao.sh)
 sed "s/@VERSAO@/$versao/" web/index.html >"$pagina/index.html"
 cp web/comum.js web/pagina.js web/rascunhos.js web/digitar.js web/trabalhador.js web/estilo.css \
   build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm "$pagina/"
+# The npm package's API, which the worker uses, with its table of records.
+cp bindings/javascript/index.cjs "$pagina/tavrolib-api.js"
+cp bindings/javascript/registros.cjs "$pagina/registros.js"
 build/bin/tavro campos --json >"$pagina/campos.json"
 cp data/cfop.res data/ncm.res "$pagina/listas/"
 cp LICENSE "$pagina/LICENSE.txt"

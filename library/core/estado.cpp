@@ -1,5 +1,7 @@
 #include "estado.h"
 
+#include "execucao.h"
+
 #include <new>
 #include <utility>
 
@@ -14,6 +16,7 @@ EstadoBiblioteca& Biblioteca() {
 void ReiniciaEstado() {
     auto& estado = Biblioteca();
     estado.execucao.Solta(So());
+    DevolvePasta(estado.execucao.PastaTomada);
     estado = EstadoBiblioteca{};
     AparaMemoria(estado);
 }

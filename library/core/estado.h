@@ -109,6 +109,8 @@ struct EstadoExecucao {
     // The lock on the output folder that keeps a second run (of another
     // process) out of it while this one goes on.
     plataforma::Arquivo TravaDaPasta = plataforma::kSemArquivo;
+    // The output folder's identity in the process's list of held folders.
+    std::optional<plataforma::Identidade> PastaTomada;
     // The two folders, held for the run, and its three files, held from
     // their first write (the paths above name them in messages).
     plataforma::Arquivo PastaSaida = plataforma::kSemArquivo, PastaEntrada = plataforma::kSemArquivo;

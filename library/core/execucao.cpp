@@ -1,6 +1,7 @@
 // The run's start and end.
 #include "execucao.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -90,10 +91,13 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, plataform
     return std::nullopt;
 }
 
-// The runs a host holds, and the lock of that list.
+// The runs a host holds, and the lock of that list; and the output folders
+// the process's runs hold, by identity: one run per folder within the
+// process too, even where the file system has no locks.
 struct Execucoes {
     plataforma::Trava trava;
     std::vector<std::pair<EstadoBiblioteca*, plataforma::Trava*>> lista;
+    std::vector<plataforma::Identidade> pastas;
 };
 Execucoes& ExecucoesDoHospedeiro() {
     static Execucoes& e = *new Execucoes;  // never destroyed, as the state
@@ -104,6 +108,9 @@ void Solta(EstadoBiblioteca& estado) {
     auto& ex = estado.execucao;
     if (!ex.Iniciado) return;
     ex.Solta(estado.So());  // the child's copies only: the parent keeps its files and its lock
+    // The child's list of held folders is its own copy: the dropped run holds none.
+    if (ex.PastaTomada) std::erase(ExecucoesDoHospedeiro().pastas, *ex.PastaTomada);
+    ex.PastaTomada.reset();
     ex.Iniciado = false;
     ex.Herdada = true;
 }
@@ -165,6 +172,34 @@ void RetiraExecucao(EstadoBiblioteca& estado) {
     e.trava.Destranca();
 }
 
+namespace {
+
+// Takes the folder for a run of this process: false when another run of it holds it.
+bool TomaPasta(const plataforma::Identidade& pasta) {
+    auto& e = ExecucoesDoHospedeiro();
+    e.trava.Tranca();
+    const bool livre = std::find(e.pastas.begin(), e.pastas.end(), pasta) == e.pastas.end();
+    bool tomada = false;
+    try {
+        if (livre) e.pastas.push_back(pasta);
+        tomada = livre;
+    } catch (...) {
+    }
+    e.trava.Destranca();
+    return tomada;
+}
+
+}  // namespace
+
+void DevolvePasta(std::optional<plataforma::Identidade>& pasta) {
+    if (!pasta) return;
+    auto& e = ExecucoesDoHospedeiro();
+    e.trava.Tranca();
+    std::erase(e.pastas, *pasta);
+    e.trava.Destranca();
+    pasta.reset();
+}
+
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
                             const std::array<bool, kNumTipos>& obrigatorios, std::string* problema) {
     const auto falha = [problema](std::string texto) {
@@ -202,10 +237,20 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
     // out. (A file system without locks does not stop the run.)
     const std::string dirSaida = plataforma::CaminhoNaMensagem(plataforma::Junta(saida, ""));
     plataforma::Arquivo trava = plataforma::kSemArquivo;
-    const auto travamento = so.TravaPasta(pastas.saida, trava);
+    auto travamento = so.TravaPasta(pastas.saida, trava);
     if (travamento == plataforma::Plataforma::Travamento::Impossivel) {
         pastas.Fecha(so);
         return falha(std::string("Erro. Não foi possível bloquear o diretório de saída: "_w) + dirSaida);
+    }
+    std::optional<plataforma::Identidade> pastaTomada;
+    if (travamento != plataforma::Plataforma::Travamento::Ocupada) {
+        pastaTomada = so.IdentidadeDoArquivo(pastas.saida);
+        if (pastaTomada && !TomaPasta(*pastaTomada)) {
+            pastaTomada.reset();
+            so.LiberaPasta(trava);
+            trava = plataforma::kSemArquivo;
+            travamento = plataforma::Plataforma::Travamento::Ocupada;
+        }
     }
     if (travamento == plataforma::Plataforma::Travamento::Ocupada) {
         // The busy folder is another run's: this host's later -0 blocks go
@@ -216,12 +261,14 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
     }
     if (const auto preso = ApagaAnteriores(so, pastas.saida, ex)) {
         // The new run would append to the old file: it must not start.
+        DevolvePasta(pastaTomada);
         so.LiberaPasta(trava);
         pastas.Fecha(so);
         EsvaziaListas(ex);
         return falha(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + plataforma::CaminhoNaMensagem(*preso));
     }
     ex.TravaDaPasta = trava;
+    ex.PastaTomada = pastaTomada;
     ex.PastaSaida = pastas.saida;
     ex.PastaEntrada = pastas.entrada;
 
@@ -247,6 +294,7 @@ void FinalizaExecucao(EstadoBiblioteca& estado) {
         ex.ListaObs.Libera();
         ex.SomaNFVCCentavos = 0;
         ex.Solta(estado.So());
+        DevolvePasta(ex.PastaTomada);
     }
     ex.Iniciado = false;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "estado.h"
@@ -29,6 +30,8 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
 // own lock: a child of fork() drops them all, as it drops that one. A run is
 // listed from its creation to its destruction.
 void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava);
+// Gives a run's output folder back to the process's list of held folders.
+void DevolvePasta(std::optional<plataforma::Identidade>& pasta);
 void RetiraExecucao(EstadoBiblioteca& estado);
 
 // Ends the run, writing its log; nothing without a run.

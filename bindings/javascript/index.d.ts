@@ -1,0 +1,128 @@
+// Types of the Tavrolib package.
+
+/** A value for a field: a string (amounts with the decimal comma, "15,00"),
+ * null or undefined (the empty text), or for an amount an integer of cents
+ * (1500 or 1500n is "15,00"); a number with decimals is refused. */
+export type Valor = string | number | bigint | null | undefined;
+
+/** One message of a record's outcome. */
+export interface Mensagem {
+  /** The number the error file's line starts with (-18); 0 for an observation without one. */
+  codigo: number;
+  /** The field it concerns, from 1 as the record's parameters; 0: the record as a whole. */
+  campo: number;
+  /** That field's label ("" for 0). */
+  rotulo: string;
+  observacao: boolean;
+  /** The text as the error file writes it. */
+  texto: string;
+}
+
+/** What became of a record: accepted or not, its errors then its observations. */
+export interface Resultado {
+  aceito: boolean;
+  mensagens: Mensagem[];
+}
+
+export interface Contagem {
+  aceitos: number;
+  comObservacoes: number;
+  rejeitados: number;
+}
+
+/** A finding of the checker. */
+export interface Achado {
+  linha: number;
+  tipo: string;
+  campo: number;
+  rotulo: string;
+  natureza: 'arquivo' | 'leiaute' | 'campo' | 'registro' | 'trailer';
+  mensagem: string;
+}
+
+/** The three files of a run held in memory (a browser). */
+export interface Arquivos {
+  arquivo: Uint8Array | null;
+  erros: Uint8Array | null;
+  log: Uint8Array | null;
+}
+
+/** Fields as an array in the record's order, or by the header's parameter names. */
+export type Campos = Valor[] | Record<string, Valor>;
+
+export interface Execucao {
+  registro(exportacao: string, campos?: Campos): Resultado;
+  registro10_cat10207(campos: Campos): Resultado;
+  registro20_cat10207(campos: Campos): Resultado;
+  registro30_cat10207(campos: Campos): Resultado;
+  registro40_cat10207(campos: Campos): Resultado;
+  registro50_cat10207(campos: Campos): Resultado;
+  registro60_cat10207(campos: Campos): Resultado;
+  registro90_cat10207(campos?: Campos): Resultado;
+  registro20_cat9807(campos: Campos): Resultado;
+  registro21_cat9807(campos: Campos): Resultado;
+  registro22_cat9807(campos: Campos): Resultado;
+  registro90_cat9807(campos?: Campos): Resultado;
+  contagem(tipo: number): Contagem;
+  /** Ends the run; in a browser, the three files' bytes. */
+  fecha(): Arquivos | null;
+}
+
+export interface Tavrolib {
+  /** A run of its own: in node into the folder `saida` with the lists of the
+   * folder `listas`; in a browser into memory, with the two lists' bytes. */
+  abreExecucao(saida: string, listas: string | { cfop: Uint8Array; ncm: Uint8Array }): Execucao;
+  /** The checker's findings on a file's bytes, or in node on its path. */
+  confere(arquivo: Uint8Array | string, listas?: string | { cfop: Uint8Array; ncm: Uint8Array } | null): Achado[];
+  removeAlfaInvalid(texto: string | null): string;
+  removeNumInvalid(texto: string | null): string;
+  /** The messages the library showed (failed writes) since the last call. */
+  mensagens(): string[];
+  IsVIZorududeDate(data: string | null): boolean;
+  vCPF(cpf: string | null): boolean;
+  vCNPJ(cnpj: string | null): boolean;
+  vUF(uf: string | null): boolean;
+  vCEP_UF(cep: string | null, uf: string | null): boolean;
+  vLeiaute(versao: string | null): boolean;
+  vCST(cst: string | null): boolean;
+  vInd_tipo_frete(tipo: string | null): boolean;
+  vFunc_Reg(funcao: string | null): boolean;
+  vxJust(justificativa: string | null, funcao: string | null): boolean;
+  vtpNF(tipo: string | null): boolean;
+  vSerie_NFVC(serie: string | null): boolean;
+  vEntrega_Domicilio(entrega: string | null): boolean;
+  vRealiza_Venda_Prazo(prazo: string | null): boolean;
+  vTipo_Receita(tipo: string | null): boolean;
+}
+
+export interface Opcoes {
+  /** Where the .wasm is (a URL) or its bytes; node finds it beside the package. */
+  wasm?: string | URL | Uint8Array | ArrayBuffer;
+  wasmBinary?: Uint8Array | ArrayBuffer;
+}
+
+/** Loads the module. */
+export function carrega(opcoes?: Opcoes): Promise<Tavrolib>;
+
+export interface DescricaoDoRegistro {
+  exportacao: string;
+  leiaute: 102 | 98;
+  tipo: number;
+  campos: { nome: string; decimais: number | null; rotulo: string | null }[];
+}
+export const REGISTROS: DescricaoDoRegistro[];
+
+/** The checker's report of those findings, as ConfereArquivo_NF_Paulista
+ * writes it (Windows-1252, a finding a line). */
+export function relatorio(achados: Achado[]): Uint8Array;
+
+/** In node, the folder of the code lists that come with the package; null elsewhere. */
+export const LISTAS: string | null;
+
+declare const tavrolib: {
+  carrega: typeof carrega;
+  relatorio: typeof relatorio;
+  REGISTROS: typeof REGISTROS;
+  LISTAS: typeof LISTAS;
+};
+export default tavrolib;
