@@ -13,7 +13,7 @@ for grupo in "$@"; do
   case "$grupo" in
     base) pacotes+=(cmake ninja-build g++ gcc libgtest-dev libgmock-dev libbenchmark-dev binutils python3 locales pkg-config dpkg-dev man-db file) ;;
     qt) pacotes+=(qt6-base-dev libgl-dev fonts-dejavu-core) ;;
-    windows) pacotes+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64) ;;
+    windows) pacotes+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 clang lld llvm) ;;
     fuzz) pacotes+=(clang libclang-rt-14-dev) ;;
     bindings) pacotes+=(python3-pytest python3-venv python3-build python3-setuptools python3-wheel python3-pip mypy fpc mono-mcs mono-runtime) ;;
     pacotes) pacotes+=(debhelper lintian help2man fakeroot) ;;

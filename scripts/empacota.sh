@@ -3,7 +3,8 @@
 # dist/Tavrolib-win64.zip, each one folder (Tavrolib-win32/, Tavrolib-win64/)
 # with everything a Windows host needs: the stripped DLL with its version
 # resource, the header, the .def the DLL was linked with, import libraries for
-# MinGW (libtavrolib.dll.a) and for Microsoft's linker (Tavrolib.lib), the
+# MinGW (libtavrolib.dll.a) and for Microsoft's linker (Tavrolib.lib, short
+# import objects, which link.exe takes with its defaults, /SAFESEH on 32-bit), the
 # code lists that Inicia_NF_Paulista requires, the Delphi and C# bindings,
 # the Windows notes and the licence. The text files have CR LF line ends, as
 # Windows editors expect; the code lists are copied byte for byte.
@@ -30,7 +31,13 @@ for trio in "x86 win32 i686" "x64 win64 x86_64"; do
     cp "$b/gerados/Tavrolib64.def" "$pasta/Tavrolib.def"
     "$3-w64-mingw32-dlltool" -d "$b/gerados/Tavrolib64.def" -D Tavrolib.dll -l "$pasta/libtavrolib.dll.a"
   fi
-  cp "$pasta/libtavrolib.dll.a" "$pasta/Tavrolib.lib"  # the same COFF import library, under the name link.exe expects
+  # Visual Studio's: short import objects (as lib.exe makes them), which a
+  # 32-bit link with /SAFESEH accepts; MinGW's long ones it refuses.
+  if [ "$1" = x86 ]; then
+    llvm-dlltool -m i386 -k -d "$b/gerados/Tavrolib-importacao.def" -D Tavrolib.dll -l "$pasta/Tavrolib.lib"
+  else
+    llvm-dlltool -m i386:x86-64 -d "$b/gerados/Tavrolib64.def" -D Tavrolib.dll -l "$pasta/Tavrolib.lib"
+  fi
   cp LICENSE "$pasta/LICENSE.txt"
   for texto in tavrolib.h Tavrolib.def LEIAME-Windows.md Tavrolib.pas Tavrolib.cs LICENSE.txt; do
     sed -i 's/\r*$/\r/' "$pasta/$texto"

@@ -56,13 +56,17 @@ for caso in "amostra-102 cat10207" "amostra-98 cat9807" "vazia vazia"; do
     fi
   done
 done
-# A run of its own in a folder named "Ω" (a name the ANSI code page lacks),
-# given in UTF-8: the library reaches it through the UTF-16 calls.
+# A run of its own in a folder named "São Paulo Ω" (a name the ANSI code
+# page lacks), given in UTF-8: the library reaches it through the UTF-16
+# calls; the same name through the ANSI export fails with the start's
+# message. Then the held run on Windows (host_c retida).
 mkdir -p "$tmp/objeto"
 ( cd "$bin" && "$wine" host_c.exe objeto "$(win "$tmp/objeto")" "$(win "$raiz/data")" ) || falha "host_c objeto under Wine"
 for f in VIZorudude.txt log_VIZorudude.txt; do
-  cmp -s "tests/fixtures/cat9807/$f" "$tmp/objeto/Ω/$f" || falha "objeto: Ω/$f differs from the fixture under Wine"
+  cmp -s "tests/fixtures/cat9807/$f" "$tmp/objeto/São Paulo Ω/$f" || falha "objeto: São Paulo Ω/$f differs from the fixture under Wine"
 done
+mkdir -p "$tmp/retida"
+( cd "$bin" && "$wine" host_c.exe retida "$(win "$tmp/retida")" "$(win "$raiz/data")" ) || falha "host_c retida under Wine"
 
 # Windows set to a decimal point (English settings): the host sends "15.00",
 # and the files are the same bytes, with the decimal comma.
@@ -94,7 +98,19 @@ for trio in "win32 i686" "win64 x86_64"; do
   mkdir -p "$k/inc/tavrolib" && cp "$k/tavrolib.h" "$k/inc/tavrolib/"  # as the host includes it
   "$2-w64-mingw32-gcc" -std=c11 -I"$k/inc" tests/host_c.c "$k/libtavrolib.dll.a" -o "$k/host_c.exe" ||
     falha "host linked against the $1 import library"
+  # As Visual Studio links: clang for the MSVC target, lld-link against the
+  # kit's Tavrolib.lib (32-bit with /SAFESEH, link.exe's default), no C
+  # runtime; kernel32's three functions from an import library made here.
+  if [ "$1" = win32 ]; then alvo=i686-pc-windows-msvc m=i386 entrada=principal@0 seh=/safeseh k32="ExitProcess@4 GetStdHandle@4 WriteFile@20"
+  else alvo=x86_64-pc-windows-msvc m=i386:x86-64 entrada=principal seh= k32="ExitProcess GetStdHandle WriteFile"; fi
+  printf 'LIBRARY kernel32.dll\nEXPORTS\n' >"$k/kernel32.def"
+  for f in $k32; do echo "  $f" >>"$k/kernel32.def"; done
+  llvm-dlltool -m "$m" -k -d "$k/kernel32.def" -l "$k/kernel32.lib"
+  clang --target="$alvo" -ffreestanding -I"$k/inc" -c tests/windows/host_msvc.c -o "$k/host_msvc.obj" &&
+    lld-link /nologo $seh /entry:"$entrada" /subsystem:console /nodefaultlib "$k/host_msvc.obj" "$k/Tavrolib.lib" \
+      "$k/kernel32.lib" /out:"$k/host_msvc.exe" || falha "host linked by lld-link against the $1 Tavrolib.lib"
 done
+( cd "$kits/Tavrolib-win64" && "$wine" host_msvc.exe | grep -q "host msvc: ok" ) || falha "the lld-link host under Wine"
 k=$kits/Tavrolib-win64
 for caso in "amostra-102 cat10207" "amostra-98 cat9807"; do
   set -- $caso

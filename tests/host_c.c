@@ -11,8 +11,10 @@
  *                                      decimal point sends them ("15.00"): the files
  *                                      must be the same, with the decimal comma
  *   host_c objeto      SAIDA ENTRADA   the CAT 98/07 sample through a run of its own, in
- *                                      the folder "Ω" (made here) inside SAIDA: a name the
- *                                      ANSI code page lacks, given in UTF-8
+ *                                      the folder "São Paulo Ω" (made here) inside SAIDA: a
+ *                                      name the ANSI code page lacks, given in UTF-8
+ *   host_c retida      SAIDA ENTRADA   (Windows) the held run: chdir, rename, removal,
+ *                                      a second process, the lock file
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -97,21 +99,28 @@ static void amostra98(void) {
     espera(Registro90_CAT9807(), 0, "90");
 }
 
-/* The folder SAIDA/Ω + `resto`, made here; its UTF-8 path in `pasta`. */
+/* The folder SAIDA/São Paulo Ω + `resto`, made here; its UTF-8 path in `pasta`. */
 static void faz_pasta(const char *saida, const char *resto, char *pasta, size_t tamanho) {
 #if defined(_WIN32)
-    snprintf(pasta, tamanho, "%s\\\xCE\xA9%s", saida, resto);
+    snprintf(pasta, tamanho, "%s\\S\xC3\xA3o Paulo \xCE\xA9%s", saida, resto);
     wchar_t larga[4096];
     MultiByteToWideChar(CP_UTF8, 0, pasta, -1, larga, 4096);
     CreateDirectoryW(larga, NULL);
 #else
-    snprintf(pasta, tamanho, "%s/\xCE\xA9%s", saida, resto);
+    snprintf(pasta, tamanho, "%s/S\xC3\xA3o Paulo \xCE\xA9%s", saida, resto);
     mkdir(pasta, 0777);
 #endif
 }
 
-/* The CAT 98/07 sample through a run of its own, in SAIDA/Ω; then an
- * outcome as data, in SAIDA/Ω2. */
+#if defined(_WIN32)
+static char visto[1024];
+static void TAVRO_CALL guarda(const char *texto) { snprintf(visto, sizeof visto, "%s", texto); }
+#endif
+
+/* The CAT 98/07 sample through a run of its own, in SAIDA/São Paulo Ω;
+ * then an outcome as data, in SAIDA/São Paulo Ω2. On Windows the same
+ * name through the ANSI export (as a host's conversion gives it) fails
+ * with the start's message, never reaching another folder. */
 static int objeto(const char *saida, const char *entrada) {
     char pasta[4096], outra_pasta[4096];
     faz_pasta(saida, "", pasta, sizeof pasta);
@@ -150,8 +159,67 @@ static int objeto(const char *saida, const char *entrada) {
         espera(-1, 0, mensagem);
     }
     TavroLiberaDesfecho(d);
+#if defined(_WIN32)
+    wchar_t larga[4096];
+    char ansi[4096];
+    MultiByteToWideChar(CP_UTF8, 0, pasta, -1, larga, 4096);
+    WideCharToMultiByte(CP_ACP, 0, larga, -1, ansi, sizeof ansi, NULL, NULL);
+    DefineTratadorMensagem(guarda);
+    espera(Inicia_NF_Paulista(ansi, entrada), -1, "the ANSI name of a folder the code page cannot name");
+    if (strncmp(visto, "Erro. Diret\xF3rio de sa\xED" "da informado inexistente", 45) != 0) {
+        fprintf(stderr, "message: %s\n", visto);
+        falhas++;
+    }
+    DefineTratadorMensagem(mostra);
+#endif
     return falhas ? 1 : 0;
 }
+
+#if defined(_WIN32)
+/* The held run on Windows: a relative start followed by a change of
+ * directory keeps the run in its folder; the folder cannot be renamed or
+ * removed while the run holds it, and the run goes on; a second process on
+ * the folder is refused; the lock file leaves with the run. */
+static int retida(const char *programa, const char *saida, const char *entrada) {
+    char antes[4096], trava[4096], renomeada[4096], linha[4096];
+    GetCurrentDirectoryA(sizeof antes, antes);
+    SetCurrentDirectoryA(saida);
+    espera(Inicia_NF_Paulista(".", entrada), 0, "relative start");
+    SetCurrentDirectoryA(entrada);
+    espera(Registro10_CAT10207("1,00", CNPJ, "10/10/2007", "17/10/2007"), 0, "10 after chdir");
+    snprintf(trava, sizeof trava, "%s\\.VIZorudude.trava", saida);
+    snprintf(renomeada, sizeof renomeada, "%s-renomeada", saida);
+    espera(GetFileAttributesA(trava) != INVALID_FILE_ATTRIBUTES, 1, "the lock file is there");
+    espera(MoveFileA(saida, renomeada) != 0, 0, "rename of the held folder");
+    espera(RemoveDirectoryA(saida) != 0, 0, "removal of the held folder");
+    espera(Registro22_CAT9807("1,00", "12/02/2008"), 0, "22 after the attempts");
+    /* A second process on the same folder. */
+    snprintf(linha, sizeof linha, "\"%s\" ocupada \"%s\" \"%s\"", programa, saida, entrada);
+    STARTUPINFOA si;
+    PROCESS_INFORMATION pi;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    DWORD status = 1;
+    if (CreateProcessA(NULL, linha, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &status);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    espera((int)status, 0, "the second process was refused");
+    Finaliza_NF_Paulista();
+    espera(GetFileAttributesA(trava) == INVALID_FILE_ATTRIBUTES, 1, "the lock file left with the run");
+    char arquivo[4096];
+    snprintf(arquivo, sizeof arquivo, "%s\\VIZorudude.txt", saida);
+    long n = 0;
+    char *b = le(saida, "VIZorudude.txt", &n);
+    espera(b != NULL && n > 0 && strstr(b, "22|1,00|12/02/2008") != NULL, 1, "the run's lines in its folder");
+    free(b);
+    SetCurrentDirectoryA(antes);
+    (void)arquivo;
+    return falhas ? 1 : 0;
+}
+#endif
 
 int main(int argc, char **argv) {
     if (argc != 4) {
@@ -161,9 +229,21 @@ int main(int argc, char **argv) {
     const char *modo = argv[1], *saida = argv[2], *entrada = argv[3];
     DefineTratadorMensagem(mostra);
     if (strcmp(modo, "objeto") == 0) return objeto(saida, entrada);
+#if defined(_WIN32)
+    if (strcmp(modo, "retida") == 0) return retida(argv[0], saida, entrada);
+    if (strcmp(modo, "ocupada") == 0) {
+        DefineTratadorMensagem(guarda);
+        return Inicia_NF_Paulista(saida, entrada) == -1 && strstr(visto, "Outra execu\xE7\xE3o") != NULL ? 0 : 1;
+    }
+#endif
     espera(Info_Versao(), 101, "Info_Versao");
     espera(Inicia_NF_Paulista(saida, entrada), 0, "Inicia_NF_Paulista");
-    if (strstr(modo, "-ponto") != NULL) decimal = '.';
+    if (strstr(modo, "-ponto") != NULL) {
+        decimal = '.';
+        /* The version's validator answers as record 10 reads it. */
+        espera(vLeiaute("1.00"), 1, "vLeiaute 1.00 under a decimal point");
+        espera(vLeiaute("1,00"), 0, "vLeiaute 1,00 under a decimal point");
+    }
     if (strncmp(modo, "amostra-102", 11) == 0) amostra102();
     else if (strncmp(modo, "amostra-98", 10) == 0) amostra98();
     else if (strcmp(modo, "avisos") == 0) {

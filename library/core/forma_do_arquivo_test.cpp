@@ -98,7 +98,13 @@ TEST_F(FormaDoArquivo, AmountsUnderTheDecimalPoint) {
     const auto erro = [](const char* v) { return Caso{v, std::nullopt, W({std::string(k94) + v})}; };
     Verifica(Registro22_CAT9807, Amostra22(), 1,
              {{"15.00", "15,00"}, {"1,234.5", "1234,50"}, {"7", "7,00"}, erro("1,00"), erro("1,500"), erro("-1.00")});
-    // The version of record 10 under the same settings.
+    // The version of record 10 under the same settings, and its validator alike.
+    EXPECT_EQ(1, vLeiaute("1.00"));
+    EXPECT_EQ(0, vLeiaute("1,00"));
+    Decimal(',');
+    EXPECT_EQ(1, vLeiaute("1,00"));
+    EXPECT_EQ(0, vLeiaute("1.00"));
+    Decimal('.');
     Finaliza_NF_Paulista();
     Inicia();
     ASSERT_EQ(0, Registro10_CAT10207("1.00", kCNPJAmostra, "01/01/2008", "31/01/2008"));

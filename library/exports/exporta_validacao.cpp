@@ -4,6 +4,7 @@
 
 #include "core/estado.h"
 #include "core/vez.h"
+#include "core/numero.h"
 #include "fronteira.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
@@ -64,7 +65,14 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vUF(const char* v) { return Valida([&] { return 
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
     return Valida([&] { return tavro::CEPValidoParaUF(Texto(cep), Texto(uf)); });
 }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) { return Valida([&] { return tavro::LeiauteValido(Texto(v)); }); }
+// The version as record 10 reads it, under the regional decimal separator
+// (read once, in the library's turn, as records read it).
+TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) {
+    return Valida([&] {
+        const char decimal = tavro::LendoOEstado([] { return tavro::SeparadoresAtuais().decimal; });
+        return tavro::LeiauteValidoComDecimal(Texto(v), decimal);
+    });
+}
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) { return Valida([&] { return tavro::CSTValido(Texto(v)); }); }
 // The code lists of the input directory of the latest start: the path is
 // read in the library's turn, the list outside it, into this thread's buffer.

@@ -17,6 +17,16 @@ bool UmDe(std::string_view v, std::initializer_list<std::string_view> valores) {
 }  // namespace
 
 bool LeiauteValido(std::string_view v) { return UmDe(v, {"1,00"}); }
+
+bool LeiauteValidoComDecimal(std::string_view v, char decimal) {
+    if (decimal == ',') return LeiauteValido(v);
+    // Under another decimal separator the host types "1.00", as record 10 reads it.
+    if (v.find(',') != std::string_view::npos) return false;
+    std::string noArquivo(v);
+    for (char& c : noArquivo)
+        if (c == decimal) c = ',';
+    return LeiauteValido(noArquivo);
+}
 bool FuncaoRegistroValida(std::string_view v) { return UmDe(v, {"I", "R", "C"}); }
 bool TipoNFValido(std::string_view v) { return UmDe(v, {"0", "1"}); }
 bool SerieNFVCValida(std::string_view v) { return UmDe(v, {"1", "2", "3"}); }

@@ -80,6 +80,9 @@ Motivo MotivoDoCEP(std::string_view cep, std::string_view uf);
 
 // Enumerations and fixed sets.
 bool LeiauteValido(std::string_view v);
+// The version as a host types it under the regional decimal separator
+// `decimal`, as record 10 reads it: "1.00" under a decimal point.
+bool LeiauteValidoComDecimal(std::string_view v, char decimal);
 bool CSTValido(std::string_view v);
 bool TipoFreteValido(std::string_view v);
 bool FuncaoRegistroValida(std::string_view v);
