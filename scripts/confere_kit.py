@@ -10,9 +10,12 @@ import sys
 import zipfile
 
 caminho, nome, versao = sys.argv[1:4]
-esperados = {'Tavrolib.dll', 'tavrolib.h', 'Tavrolib.def', 'libtavrolib.dll.a', 'Tavrolib.lib', 'cfop.res',
-             'ncm.res', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs', 'LICENSE.txt'}
-textos = ['tavrolib.h', 'Tavrolib.def', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs', 'LICENSE.txt']
+esperados = {'Tavrolib.dll', 'tavro.exe', 'tavrolib.h', 'Tavrolib.def', 'libtavrolib.dll.a', 'Tavrolib.lib', 'cfop.res',
+             'ncm.res', 'LEIAME.md', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs', 'LICENSE.txt',
+             'exemplos/host.c', 'exemplos/Exemplo.dpr', 'exemplos/registros-cat10207.txt',
+             'exemplos/registros-cat9807.txt'}
+textos = ['tavrolib.h', 'Tavrolib.def', 'LEIAME.md', 'LEIAME-Windows.md', 'Tavrolib.pas', 'Tavrolib.cs', 'LICENSE.txt',
+          'exemplos/host.c', 'exemplos/Exemplo.dpr']
 erros = []
 with zipfile.ZipFile(caminho) as z:
     nomes = {n for n in z.namelist() if not n.endswith('/')}

@@ -6,21 +6,31 @@
 # MinGW (libtavrolib.dll.a) and for Microsoft's linker (Tavrolib.lib, short
 # import objects, which link.exe takes with its defaults, /SAFESEH on 32-bit), the
 # code lists that Inicia_NF_Paulista requires, the Delphi and C# bindings,
-# the Windows notes and the licence. The text files have CR LF line ends, as
-# Windows editors expect; the code lists are copied byte for byte.
+# tavro.exe, the sample records and two sample programs (C, Delphi), the
+# Portuguese README (LEIAME.md), the Windows notes and the licence. The
+# text files have CR LF line ends, as Windows editors expect; the code lists
+# are copied byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh base windows
+cmake --preset default >/dev/null
+cmake --build --preset default --target tavro >/dev/null  # the sample records
 mkdir -p dist
 for trio in "x86 win32 i686" "x64 win64 x86_64"; do
   set -- $trio
   cmake --preset "windows-$1" >/dev/null
-  cmake --build --preset "windows-$1" --target tavrolib >/dev/null
+  cmake --build --preset "windows-$1" --target tavrolib tavro >/dev/null
   b=build-windows-$1
   pasta=$(mktemp -d)/Tavrolib-$2
   mkdir -p "$pasta"
-  cp "$b/bin/Tavrolib.dll" include/tavrolib/tavrolib.h data/cfop.res data/ncm.res "$pasta/"
+  cp "$b/bin/Tavrolib.dll" "$b/bin/tavro.exe" include/tavrolib/tavrolib.h data/cfop.res data/ncm.res "$pasta/"
+  "$3-w64-mingw32-strip" "$pasta/tavro.exe"
   cp docs/windows.md "$pasta/LEIAME-Windows.md"
+  cp docs/kit-windows/LEIAME.md "$pasta/LEIAME.md"
+  mkdir -p "$pasta/exemplos"
+  cp docs/kit-windows/host.c docs/kit-windows/Exemplo.dpr "$pasta/exemplos/"
+  build/bin/tavro exemplo --registros 102 >"$pasta/exemplos/registros-cat10207.txt"
+  build/bin/tavro exemplo --registros 98 >"$pasta/exemplos/registros-cat9807.txt"
   cp bindings/pascal/Tavrolib.pas bindings/csharp/Tavrolib.cs "$pasta/"
   if [ "$1" = x86 ]; then
     # Callers name stdcall functions Name@bytes; --kill-at binds them to
@@ -39,7 +49,8 @@ for trio in "x86 win32 i686" "x64 win64 x86_64"; do
     llvm-dlltool -m i386:x86-64 -d "$b/gerados/Tavrolib64.def" -D Tavrolib.dll -l "$pasta/Tavrolib.lib"
   fi
   cp LICENSE "$pasta/LICENSE.txt"
-  for texto in tavrolib.h Tavrolib.def LEIAME-Windows.md Tavrolib.pas Tavrolib.cs LICENSE.txt; do
+  for texto in tavrolib.h Tavrolib.def LEIAME-Windows.md LEIAME.md Tavrolib.pas Tavrolib.cs LICENSE.txt \
+               exemplos/host.c exemplos/Exemplo.dpr exemplos/registros-cat10207.txt exemplos/registros-cat9807.txt; do
     sed -i 's/\r*$/\r/' "$pasta/$texto"
   done
   rm -f "dist/Tavrolib-$2.zip"

@@ -72,6 +72,15 @@ confere() {  # confere NOME COMANDO...: runs both samples, compares with the fix
 fpc -Mdelphi -O1 -v0 -Fubindings/pascal -FU"$tmp" -o"$tmp/host-pascal" bindings/pascal/teste/host.pas \
   -Flbuild/lib -k-rpath="$raiz/build/lib" >"$tmp/fpc.log" 2>&1 || { cat "$tmp/fpc.log" >&2; falha "fpc"; }
 [ -x "$tmp/host-pascal" ] && confere pascal "$tmp/host-pascal"
+# The Windows kit's Delphi sample, built here with Free Pascal and run in a
+# folder with the lists.
+mkdir -p "$tmp/exemplo-pascal"
+fpc -Mdelphi -O1 -v0 -Fubindings/pascal -FU"$tmp/exemplo-pascal" -o"$tmp/exemplo-pascal/exemplo" \
+  docs/kit-windows/Exemplo.dpr -Flbuild/lib -k-rpath="$raiz/build/lib" >"$tmp/fpc-exemplo.log" 2>&1 ||
+  { cat "$tmp/fpc-exemplo.log" >&2; falha "fpc: the kit's Delphi sample"; }
+cp data/cfop.res data/ncm.res "$tmp/exemplo-pascal/"
+( cd "$tmp/exemplo-pascal" && ./exemplo ) | grep -q "desfecho: -2 no campo 2 (Data de vencimento da parcela)" ||
+  falha "the kit's Delphi sample"
 
 # C#: the Tavrolib assembly with its Mono map beside it, and a host built
 # against it; here the build tree's library through LD_LIBRARY_PATH (the

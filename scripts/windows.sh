@@ -118,6 +118,25 @@ for caso in "amostra-102 cat10207" "amostra-98 cat9807"; do
   ( cd "$k" && "$wine" host_c.exe "$1" "$(win "$kits/$2")" "$(win "$k")" ) || falha "kit host $1 under Wine"
   confere_fixtures "$2" "$kits/$2" "kit host"
 done
+# The kit as a developer with only the zip uses it, in a fresh folder: the
+# C sample built with MinGW and run, tavro.exe exemplo writing the
+# fixtures, tavro.exe conferir saying they conform.
+fresca=$(mktemp -d)
+( cd "$fresca" && cmake -E tar xf "$raiz/dist/Tavrolib-win64.zip" )
+k=$fresca/Tavrolib-win64
+x86_64-w64-mingw32-gcc -std=c11 -Wall "$k/exemplos/host.c" -I"$k" "$k/libtavrolib.dll.a" -o "$k/host.exe" ||
+  falha "the kit's C sample built with MinGW"
+( cd "$k" && "$wine" host.exe >"$fresca/host.txt" ) || falha "the kit's C sample under Wine"
+cmp -s tests/fixtures/cat9807/VIZorudude.txt "$k/saida/VIZorudude.txt" || falha "the kit's C sample: its file"
+grep -q "desfecho     -2 no campo 2 (Data de vencimento da parcela)" "$fresca/host.txt" || falha "the kit's C sample: the outcome"
+( cd "$k" && "$wine" tavro.exe exemplo --saida exemplo >/dev/null ) || falha "tavro.exe exemplo under Wine"
+for par in cat10207 cat9807; do confere_fixtures "$par" "$k/exemplo/$par" "tavro.exe exemplo"; done
+( cd "$k" && "$wine" tavro.exe conferir 'exemplo\cat9807\VIZorudude.txt' | grep -q ": conforme" ) ||
+  falha "tavro.exe conferir under Wine"
+( cd "$k" && "$wine" tavro.exe gerar 'exemplos\registros-cat10207.txt' --saida gerada >/dev/null ) ||
+  falha "tavro.exe gerar under Wine"
+confere_fixtures cat10207 "$k/gerada" "tavro.exe gerar"
+rm -rf "$fresca"
 rm -rf "$kits"
 echo "kits: $(ls dist/Tavrolib-win*.zip | tr '\n' ' ')checked"
 termina windows

@@ -14,6 +14,11 @@
  *     characters in the Windows-1252 code page. NULL is the empty text. Any
  *     byte and any length may be passed; the library only reads an argument
  *     during the call and never keeps, changes or frees it.
+ *     Paths (folders and files) are in the system's code page: on Windows
+ *     the ANSI code page, which cannot name every folder; a host must not
+ *     let its string conversion best-fit a path ("Ω" becoming "O", another
+ *     folder). The runs a host holds (Tavro*, below) take UTF-8 paths and
+ *     reach any folder.
  *  2. Numbers travel as texts with the regional decimal separator. On Linux
  *     and other POSIX systems that is always the Brazilian comma, whatever
  *     the environment's locale; Windows reads its regional settings, only to

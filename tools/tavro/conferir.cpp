@@ -44,8 +44,10 @@ int Confere(const std::string& arquivo, const std::string& listas, bool json, st
     std::size_t n = 0;
     if (json) out << "{\"arquivo\":" << Json(arquivo) << ",\"lista\":[";
     std::string falha;
+    // Paths come as the system's code page gives them (Windows: ANSI).
     const std::int64_t achados = tavro::ConfereArquivo(
-        tavro::plataforma::DoSistema(), arquivo, listas,
+        tavro::plataforma::DoSistema(), tavro::plataforma::CaminhoDoCodigoAnsi(arquivo),
+        tavro::plataforma::CaminhoDoCodigoAnsi(listas),
         [&](const tavro::Achado& a) {
             ++porNatureza[static_cast<std::size_t>(a.natureza)];
             if (json)

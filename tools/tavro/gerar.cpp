@@ -13,6 +13,7 @@
 #include <tuple>
 #include <algorithm>
 
+#include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
 #include "utf8.h"
 
@@ -218,7 +219,10 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     DefineTratadorMensagem(MostraNoTerminal);
     TavroExecucao* execucao = nullptr;
     char mensagem[1024];
-    if (TavroAbreExecucao(op.saida.c_str(), op.listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
+    // The run takes UTF-8 paths; the command line gives them in the system's
+    // code page (Windows: ANSI).
+    const std::string saida = plataforma::CaminhoDoCodigoAnsi(op.saida), listas = plataforma::CaminhoDoCodigoAnsi(op.listas);
+    if (TavroAbreExecucao(saida.c_str(), listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
         std::cerr << "tavro: " << ConverteParaUtf8(mensagem) << "\ntavro: a execução não pôde começar.\n";
         DefineTratadorMensagem(nullptr);
         return 2;

@@ -5,6 +5,9 @@
 //   tavro conferir ARQUIVO [--listas DIR] [--json]
 //   tavro campos [--json]
 #include <cstdlib>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -65,7 +68,19 @@ std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUs
 std::string ListasPadrao() {
     if (const char* e = std::getenv("TAVRO_LISTAS")) return e;
     std::error_code ec;
+#if defined(_WIN32)
+    // The Windows kit: the lists beside tavro.exe.
+    char nome[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameA(nullptr, nome, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        const auto pasta = std::filesystem::path(std::string(nome, n)).parent_path();
+        if (std::filesystem::is_regular_file(pasta / "cfop.res", ec)) return pasta.string();
+    }
+    const auto programa = std::filesystem::path();
+    ec = std::make_error_code(std::errc::no_such_file_or_directory);
+#else
     const auto programa = std::filesystem::read_symlink("/proc/self/exe", ec);
+#endif
     if (!ec) {
         const auto instaladas = programa.parent_path().parent_path() / "share" / "tavrolib";
         if (std::filesystem::is_regular_file(instaladas / "cfop.res", ec)) return instaladas.string();
@@ -85,6 +100,9 @@ int Principal(int argc, char** argv);
 
 // Never an abort: whatever escapes ends as a message and status 2.
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    ::SetConsoleOutputCP(CP_UTF8);  // tavro writes UTF-8
+#endif
     try {
         return Principal(argc, argv);
     } catch (const std::exception& e) {

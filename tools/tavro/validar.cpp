@@ -15,8 +15,8 @@ namespace {
 struct Validador {
     std::string_view nome;
     int valores;
-    TAVRO_BOOL (*um)(const char*);
-    TAVRO_BOOL (*dois)(const char*, const char*);
+    TAVRO_BOOL(TAVRO_CALL* um)(const char*);
+    TAVRO_BOOL(TAVRO_CALL* dois)(const char*, const char*);
     std::string_view ajuda;
 };
 
@@ -46,7 +46,8 @@ bool NaLista(bool (*valida)(std::string_view, const FonteLista&), const std::str
              const std::string& valor) {
     const std::string caminho = (std::filesystem::path(listas) / nome).string();
     ListaGuardada guardada;
-    return valida(valor, FonteLista{caminho, plataforma::DoSistema(), guardada});
+    const std::string doSistema = plataforma::CaminhoDoCodigoAnsi(caminho);  // Windows: from the ANSI code page
+    return valida(valor, FonteLista{doSistema, plataforma::DoSistema(), guardada});
 }
 
 std::string ParaCp1252(const std::string& s) {
