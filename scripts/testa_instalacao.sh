@@ -74,7 +74,8 @@ if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
   mkdir -p "$tmp/fonte/debian"
   printf 'Source: host\n\nPackage: host\nArchitecture: any\n' >"$tmp/fonte/debian/control"
   deps=$(cd "$tmp/fonte" && dpkg-shlibdeps -O "$tmp/host_instalado" 2>&1) || falha "dpkg-shlibdeps: $deps"
-  grep -q 'libtavrolib1 (>= 1.0.1)' <<<"$deps" || falha "dpkg-shlibdeps: $deps"
+  # The host calls the runs a host holds too, which came with 1.1.0.
+  grep -q 'libtavrolib1 (>= 1.1.0)' <<<"$deps" || falha "dpkg-shlibdeps: $deps"
   cmd=("$tmp/host_instalado"); confere
   # C#: the Tavrolib assembly with its Mono map, the installed library, no variable.
   mkdir -p "$tmp/cs"

@@ -34,10 +34,11 @@ NEUTRAS = {'include/tavrolib', 'library', 'gerados'}
 # What programs may include besides their own folder.
 PROGRAMAS = {
     # tavro: the pure list validators (validar), the catalogue of records
-    # (the layout a line implies, the fields of each record) and the checker,
-    # which needs no run (conferir streams its findings without a report file).
+    # (the layout a line implies, the fields of each record), the checker,
+    # which needs no run (conferir streams its findings without a report file),
+    # and the platform's path conversion (the command line's code page).
     'tools/tavro': {'include/tavrolib', 'library/text', 'gerados', 'data', 'library/validation', 'library/catalogo',
-                    'library/conferencia'},
+                    'library/conferencia', 'library/platform'},
     'demo': {'include/tavrolib', 'library/text', 'data'},
     'fuzz': {'include/tavrolib', 'gerados', 'data', 'tests/apoio'},
     'bench': {'include/tavrolib', 'gerados'},
@@ -50,7 +51,7 @@ MOC = re.compile(r'.*\.moc$')  # Qt's generated sources
 def resolve(origem, nome):
     if nome in GERADOS:
         return 'gerados'
-    for base in (origem, 'library', 'include', 'tests/apoio', 'data', 'library/text'):
+    for base in (origem, 'library', 'include', 'include/tavrolib', 'tests/apoio', 'data', 'library/text'):
         caminho = os.path.normpath(os.path.join(base, nome))
         if os.path.isfile(caminho):
             return os.path.dirname(caminho)
