@@ -56,3 +56,40 @@ pasta = os.path.join(os.path.dirname(__file__), 'corpus')
 os.makedirs(pasta, exist_ok=True)
 for nome, dados in sementes.items():
     open(os.path.join(pasta, nome), 'wb').write(dados)
+
+# The runs a host holds (alvo_execucoes.cpp): an operation byte, the run
+# (0 or 1), then its arguments; a record is its index in registros.inc
+# (the export list's order of record exports), a byte that keeps its
+# field count, and its fields.
+REGISTROS = [n for n in OPS if n.startswith('Registro')]
+
+
+def campos(*valores):
+    b = b''
+    for v in valores:
+        if v is None:
+            b += b'\xff'
+            continue
+        v = v.encode('cp1252') if isinstance(v, str) else v
+        b += bytes([len(v)]) + v
+    return b
+
+
+def registro(k, nome, *valores):
+    return bytes([1, k, REGISTROS.index(nome), 1]) + campos(*valores)
+
+
+abre = lambda k: bytes([0, k])
+fecha = lambda k: bytes([2, k])
+contagem = lambda k: bytes([3, k])
+d10 = ('1,00', C, '10/10/2007', '17/10/2007')
+execucoes = {
+    'duas': abre(0) + abre(1) + registro(0, 'Registro10_CAT10207', *d10) + registro(1, 'Registro10_CAT10207', *d10) +
+            registro(0, 'Registro22_CAT9807', '1,00', '12/02/2008') + registro(1, 'Registro22_CAT9807', '31/02', '') +
+            contagem(0) + contagem(1) + fecha(0) + fecha(1),
+    'conferidor': bytes([4, 0, 40]) + b'\xef\xbb\xbf10|1,00|1|10/10/2007|17/10/2007\r\n90|\r' + bytes([5, 0]),
+}
+pasta = os.path.join(os.path.dirname(__file__), 'corpus_execucoes')
+os.makedirs(pasta, exist_ok=True)
+for nome, dados in execucoes.items():
+    open(os.path.join(pasta, nome), 'wb').write(dados)
