@@ -1,8 +1,15 @@
 #include "conferir.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
+
+#include "catalogo/catalogo.h"
+#include "entrada.h"
 
 #include "conferencia/arquivo.h"
 #include "conferencia/conferencia.h"
@@ -33,12 +40,113 @@ std::string ComoJson(const tavro::Achado& a) {
            Json(tavro::NomeDaNatureza(a.natureza)) + ",\"mensagem\":" + Json(ConverteParaUtf8(a.mensagem)) + "}";
 }
 
+// Who and when a file is about (its record 10), its layout and its lines:
+// read as a stream, a line at a time.
+ResumoDoArquivo Resume(const std::string& arquivo, std::int64_t achados) {
+    ResumoDoArquivo r;
+    r.arquivo = arquivo;
+    r.achados = achados;
+    std::ifstream f(arquivo, std::ios::binary);
+    std::string linha;
+    tavro::LeiauteDoArquivo leiaute;
+    bool primeira = true;
+    while (std::getline(f, linha)) {
+        if (primeira && linha.starts_with("\xEF\xBB\xBF")) linha.erase(0, 3);
+        primeira = false;
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        ++r.linhas;
+        const std::string_view tipo = std::string_view(linha).substr(0, linha.find('|'));
+        leiaute.Linha(tipo, static_cast<std::size_t>(std::count(linha.begin(), linha.end(), '|')));
+        if (tipo == "10" && r.cnpj.empty()) {
+            std::vector<std::string> campos;
+            std::string t;
+            DivideCampos(linha, t, campos);
+            if (campos.size() >= 4) r.cnpj = campos[1], r.inicio = campos[2], r.fim = campos[3];
+        }
+    }
+    const auto l = leiaute.Resultado();
+    r.leiaute = l == tavro::Leiaute::CAT9807 ? "CAT 98/07" : l == tavro::Leiaute::CAT10207 ? "CAT 102/07" : "";
+    return r;
+}
+
+// The files named, each folder's files in the order of their names.
+std::vector<std::string> Arquivos(const std::vector<std::string>& caminhos) {
+    std::vector<std::string> r;
+    for (const auto& c : caminhos) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(c, ec)) {
+            r.push_back(c);
+            continue;
+        }
+        std::vector<std::string> daPasta;
+        for (const auto& e : std::filesystem::directory_iterator(c, ec))
+            if (e.is_regular_file(ec)) daPasta.push_back(e.path().string());
+        std::sort(daPasta.begin(), daPasta.end());
+        r.insert(r.end(), daPasta.begin(), daPasta.end());
+    }
+    return r;
+}
+
+// "10/10/2007" as the summary shows a period's day; nothing when none.
+std::string Periodo(const ResumoDoArquivo& r) { return r.inicio.empty() ? "" : r.inicio + " a " + r.fim; }
+
+std::string Veredito(const ResumoDoArquivo& r) {
+    return r.achados < 0 ? "ilegível" : r.achados == 0 ? "conforme" : "com achados";
+}
+
+// A CSV field: between quotes when it holds the separator, a quote or a line end.
+std::string Csv(const std::string& v) {
+    if (v.find_first_of(";\"\r\n") == std::string::npos) return v;
+    std::string r = "\"";
+    for (char c : v) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return r + "\"";
+}
+
 }  // namespace
+
+int ConfereVarios(const std::vector<std::string>& caminhos, const std::string& listas, Formato formato,
+                  std::ostream& out) {
+    const auto arquivos = Arquivos(caminhos);
+    std::vector<ResumoDoArquivo> resumos;
+    std::ostringstream descartado;
+    if (formato == Formato::Json) out << "[";
+    for (std::size_t i = 0; i < arquivos.size(); ++i) {
+        ResumoDoArquivo r;
+        if (formato == Formato::Json && i > 0) out << ",";
+        std::ostream& destino = formato == Formato::Csv ? static_cast<std::ostream&>(descartado) : out;
+        Confere(arquivos[i], listas, formato == Formato::Json, destino, &r);
+        if (formato == Formato::Texto) out << '\n';
+        descartado.str("");
+        resumos.push_back(std::move(r));
+    }
+    bool todos = !resumos.empty();
+    for (const auto& r : resumos) todos = todos && r.achados == 0;
+    if (formato == Formato::Json) {
+        out << "]\n";
+    } else if (formato == Formato::Csv) {
+        out << "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n";
+        for (const auto& r : resumos)
+            out << Csv(r.arquivo) << ';' << Csv(r.cnpj) << ';' << Csv(r.inicio) << ';' << Csv(r.fim) << ';'
+                << Csv(r.leiaute) << ';' << r.linhas << ';' << (r.achados < 0 ? std::string() : std::to_string(r.achados))
+                << ';' << Veredito(r) << '\n';
+    } else {
+        std::size_t conformes = 0;
+        for (const auto& r : resumos) conformes += r.achados == 0 ? 1 : 0;
+        out << "Resumo: " << resumos.size() << " arquivo(s), " << conformes << " conforme(s)\n";
+        for (const auto& r : resumos) {
+            out << "  " << r.arquivo << " | " << (r.cnpj.empty() ? "-" : r.cnpj) << " | "
+                << (r.inicio.empty() ? "-" : Periodo(r)) << " | " << (r.leiaute.empty() ? "-" : r.leiaute) << " | "
+                << Inteiro(static_cast<long long>(r.linhas)) << " linha(s) | "
+                << (r.achados < 0 ? std::string("-") : Inteiro(r.achados)) << " achado(s) | " << Veredito(r) << '\n';
+        }
+    }
+    return todos ? 0 : 1;
+}
 
 // The checker runs in this process, the findings streamed as they come:
 // nothing is written anywhere, so no temporary folder is needed, and the
 // memory stays flat whatever the file's size.
-int Confere(const std::string& arquivo, const std::string& listas, bool json, std::ostream& out) {
+int Confere(const std::string& arquivo, const std::string& listas, bool json, std::ostream& out, ResumoDoArquivo* resumo) {
     std::array<std::size_t, kNaturezas.size()> porNatureza{};
     std::vector<std::string> primeiros;
     std::size_t n = 0;
@@ -57,13 +165,19 @@ int Confere(const std::string& arquivo, const std::string& listas, bool json, st
             ++n;
         },
         falha);
+    if (resumo != nullptr) *resumo = Resume(arquivo, achados);
     if (achados < 0) {
         if (json) out << "]}\n";
         MostraNoTerminal(falha.c_str());
         return 2;
     }
     if (json) {
-        out << "],\"conforme\":" << (n == 0 ? "true" : "false") << ",\"achados\":" << n << ",\"por_natureza\":{";
+        out << "],\"conforme\":" << (n == 0 ? "true" : "false") << ",\"achados\":" << n;
+        if (resumo != nullptr)
+            out << ",\"cnpj\":" << Json(resumo->cnpj) << ",\"inicio\":" << Json(resumo->inicio)
+                << ",\"fim\":" << Json(resumo->fim) << ",\"leiaute\":" << Json(resumo->leiaute)
+                << ",\"linhas\":" << resumo->linhas;
+        out << ",\"por_natureza\":{";
         for (std::size_t k = 0; k < kNaturezas.size(); ++k)
             out << (k ? "," : "") << '"' << kNaturezas[k] << "\":" << porNatureza[k];
         out << "}}\n";

@@ -9,7 +9,7 @@
 
 namespace tavro::cli {
 
-enum class Formato { Texto, Json, Silencioso };
+enum class Formato { Texto, Json, Silencioso, Csv };
 
 struct OpcoesGerar {
     std::string saida = ".";

@@ -33,7 +33,9 @@ const char* kUsoGerar =
     "      erro_VIZorudude.txt e log_VIZorudude.txt em --saida (padrão: a pasta atual; criada se faltar).\n"
     "      Cada linha: o tipo com dois dígitos e cada campo após \"|\" (o registro 90 só \"90\").\n"
     "      Cada linha é lida como UTF-8 quando o é, senão como Windows-1252.\n"
-    "      --quiet: nada além dos erros; --json: o resumo como um objeto JSON.\n";
+    "      --quiet: nada além dos erros; --json: o resumo como um objeto JSON.\n"
+    "      Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso, de\n"
+    "      leitura ou de gravação.\n";
 const char* kUsoValidar =
     "  tavro validar TIPO VALOR [VALOR2] [--listas DIR]\n"
     "      Diz se o valor é válido (saída 0) ou inválido, e por quê (saída 1).\n";
@@ -43,11 +45,15 @@ const char* kUsoExemplo =
     "  tavro exemplo --registros 102|98\n"
     "      Mostra o arquivo de registros do exemplo (UTF-8), um modelo para começar.\n";
 const char* kUsoConferir =
-    "  tavro conferir ARQUIVO [--listas DIR] [--json]\n"
-    "      Confere um VIZorudude.txt pronto (gerado pela biblioteca ou por outro programa) como o fisco o\n"
-    "      lerá: bytes, leiaute, ordem, campos, regras de cada registro e o trailer. Mostra os 50 primeiros\n"
-    "      achados e um resumo por natureza; --json: todos, como um objeto JSON.\n"
-    "      Saída: 0 conforme; 1 com achados; 2 arquivo ou lista ilegível.\n";
+    "  tavro conferir ARQUIVO|PASTA... [--listas DIR] [--json | --csv]\n"
+    "      Confere arquivos VIZorudude.txt prontos (gerados pela biblioteca ou por outro programa) como o\n"
+    "      fisco os lerá: bytes, leiaute, ordem, campos, regras de cada registro e o trailer. De uma pasta,\n"
+    "      todos os arquivos dela. Mostra os 50 primeiros achados de cada um e, com mais de um arquivo,\n"
+    "      um resumo: arquivo, CNPJ e período do registro 10, leiaute, linhas, achados e veredito.\n"
+    "      --json: todos os achados, como um objeto JSON (uma lista deles com mais de um arquivo);\n"
+    "      --csv: só o resumo, para planilha (UTF-8, separado por \";\").\n"
+    "      Saída: 0 todos conformes; 1 algum com achados (ou ilegível); 2 erro de uso (um só arquivo\n"
+    "      ilegível: 2).\n";
 const char* kUsoCampos =
     "  tavro campos [--json]\n"
     "      Mostra os campos de cada registro, na ordem em que a biblioteca os recebe: rótulo, espécie,\n"
@@ -56,9 +62,7 @@ const char* kUsoCampos =
 const char* kUsoFim =
     "\n"
     "--listas: pasta com cfop.res e ncm.res (padrão: as listas que acompanham o tavro).\n"
-    "--version: a versão do tavro e da biblioteca. COMANDO --help: a ajuda do comando.\n"
-    "Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso, de leitura ou de\n"
-    "gravação.\n";
+    "--version: a versão do tavro e da biblioteca. COMANDO --help: a ajuda do comando.\n";
 
 std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoConferir + kUsoCampos + kUsoFim; }
 
@@ -139,6 +143,8 @@ int Principal(int argc, char** argv) {
             op.formato = Formato::Silencioso;
         } else if (a == "--json") {
             op.formato = Formato::Json;
+        } else if (a == "--csv") {
+            op.formato = Formato::Csv;
         } else if (a == "--saida") {
             if (!valor(op.saida)) return Uso("--saida pede uma pasta");
             saidaDada = true;
@@ -214,8 +220,11 @@ int Principal(int argc, char** argv) {
         return Exemplo(saidaDada ? op.saida : "saida-exemplo", op.listas, std::cout);
     }
     if (comando == "conferir") {
-        if (posicionais.size() != 1) return Uso("conferir pede um arquivo");
-        return Confere(posicionais[0], op.listas, op.formato == Formato::Json, std::cout);
+        if (posicionais.empty()) return Uso("conferir pede um ou mais arquivos (ou pastas)");
+        std::error_code ec;
+        if (posicionais.size() == 1 && op.formato != Formato::Csv && !std::filesystem::is_directory(posicionais[0], ec))
+            return Confere(posicionais[0], op.listas, op.formato == Formato::Json, std::cout);
+        return ConfereVarios(posicionais, op.listas, op.formato, std::cout);
     }
     if (comando == "campos") {
         if (!posicionais.empty()) return Uso("campos não recebe argumentos além de --json");

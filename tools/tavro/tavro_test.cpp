@@ -423,3 +423,42 @@ TEST_F(Tavro, GerarInputsOfAnyProgram) {
         << r.saida;
     EXPECT_EQ(antes, LeArquivo(propria));
 }
+
+// An accountant's batch: several files and a folder, one summary (text,
+// JSON, CSV), exit 0 only when every file conforms; each command's help
+// tells its own exit statuses only.
+TEST_F(Tavro, ConferirManyFilesAndFolders) {
+    ASSERT_EQ(0, Roda("exemplo --saida " + Saida()).status);
+    const fs::path clientes = raiz / "clientes";
+    fs::create_directories(clientes);
+    fs::copy_file(raiz / "saida" / "cat9807" / "VIZorudude.txt", clientes / "a.txt");
+    fs::copy_file(raiz / "saida" / "cat10207" / "VIZorudude.txt", clientes / "b.txt");
+    std::string estragado = LeArquivo(clientes / "a.txt");
+    estragado.replace(estragado.find("|123456789|"), 11, "|1234567890|");
+    Grava(raiz / "c.txt", estragado);
+
+    auto r = Roda("conferir " + clientes.string());
+    EXPECT_EQ(0, r.status) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("Resumo: 2 arquivo(s), 2 conforme(s)")) << r.saida;
+    EXPECT_NE(std::string::npos,
+              r.saida.find((clientes / "b.txt").string() + " | 11222333000181 | 10/10/2007 a 17/10/2007 | CAT 102/07 | 7 linha(s) | 0 achado(s) | conforme"))
+        << r.saida;
+
+    r = Roda("conferir " + clientes.string() + " " + (raiz / "c.txt").string() + " --csv");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n" + (clientes / "a.txt").string() +
+                  ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;0;conforme\n" + (clientes / "b.txt").string() +
+                  ";11222333000181;10/10/2007;17/10/2007;CAT 102/07;7;0;conforme\n" + (raiz / "c.txt").string() +
+                  ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;1;com achados\n",
+              r.saida);
+
+    r = Roda("conferir " + (raiz / "c.txt").string() + " " + (raiz / "nao-existe.txt").string() + " --json");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ('[', r.saida.front()) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("\"conforme\":false,\"achados\":1,\"cnpj\":\"11222333000181\"")) << r.saida;
+
+    EXPECT_EQ(2, Roda("conferir").status);
+    const auto ajuda = Roda("conferir --help");
+    EXPECT_NE(std::string::npos, ajuda.saida.find("0 todos conformes"));
+    EXPECT_EQ(std::string::npos, ajuda.saida.find("rejeitado ou não enviado")) << ajuda.saida;
+}
