@@ -1,7 +1,9 @@
-// The checker's screen: hands the picked or dropped file to the worker (which
-// runs the library), then shows the verdict, a summary per kind and the
-// findings from the report the library wrote, and saves that report as it
-// is. The page itself never blocks: the check runs in the worker. Also the
+// The checker's screen: hands the picked or dropped files to the worker
+// (which runs the library), one after the other, then shows a row per file
+// (file, CNPJ and period of its record 10, layout, verdict, findings), and
+// for the file chosen the verdict, a summary per kind and the findings from
+// the report the library wrote; saves that report as it is (named by the
+// CNPJ and period) and the summary as CSV. The page itself never blocks: the check runs in the worker. Also the
 // switch between the page's two screens.
 'use strict';
 
@@ -12,8 +14,9 @@
   const entrada = $('arquivo'), estado = $('estado'), resultado = $('resultado');
   const decodifica1252 = new TextDecoder('windows-1252');
   const inteiro = Tavro.inteiro;
-  let ultimo = null;  // { nome, relatorio } of the last file checked
-  let inicio = 0;     // when the file was picked
+  let ultimo = null;     // the file whose findings are shown
+  let inicio = 0;        // when the files were picked
+  let conferidos = [];   // every file of the last batch, in order
 
   function celula(linha, texto) {
     const td = document.createElement('td');
@@ -30,11 +33,52 @@
     });
   }
 
+  // "10/10/2007" as AAAAMMDD, for the report's name.
+  const aaaammdd = d => /^\d\d\/\d\d\/\d{4}$/.test(d) ? d.slice(6) + d.slice(3, 5) + d.slice(0, 2) : '';
+
+  function nomeDoRelatorio(r) {
+    const de = aaaammdd(r.inicio), ate = aaaammdd(r.fim);
+    if (/^\d{14}$/.test(r.cnpj) && de && ate) return `relatorio-${r.cnpj}-${de}-${ate}.txt`;
+    return 'relatorio-' + r.nome.replace(/\.[^.]*$/, '') + '.txt';
+  }
+
+  function veredito(r) {
+    if (r.achados < 0) return 'não pôde ser conferido';
+    if (!r.reconhecido) return 'não é um arquivo da Nota Fiscal Paulista';
+    return r.achados === 0 ? 'conforme' : 'com achados';
+  }
+
+  // The batch's table: a row per file, each opening its findings.
+  function mostraLote() {
+    const corpo = $('arquivos').tBodies[0];
+    corpo.replaceChildren();
+    for (const r of conferidos) {
+      const tr = corpo.insertRow();
+      celula(tr, r.nome);
+      celula(tr, r.cnpj || '—');
+      celula(tr, r.inicio ? r.inicio + ' a ' + r.fim : '—');
+      celula(tr, r.leiaute || '—');
+      celula(tr, veredito(r));
+      celula(tr, r.achados < 0 ? '—' : inteiro(r.achados));
+      const td = document.createElement('td');
+      if (r.achados >= 0) {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.textContent = 'Ver achados';
+        b.setAttribute('aria-label', 'Ver achados de ' + r.nome);
+        b.addEventListener('click', () => mostra(r));
+        td.appendChild(b);
+      }
+      tr.appendChild(td);
+    }
+    $('lote').hidden = conferidos.length === 0;
+  }
+
   function mostra(r) {
-    ultimo = { nome: r.nome, relatorio: r.relatorio };
+    ultimo = r;
     const achados = achadosDe(r.relatorio);
-    $('veredito').textContent = r.achados === 0
-      ? r.nome + ': conforme, nenhum achado'
+    $('veredito').textContent = !r.reconhecido ? r.nome + ': não é um arquivo da Nota Fiscal Paulista'
+      : r.achados === 0 ? r.nome + ': conforme, nenhum achado'
       : r.nome + ': ' + inteiro(r.achados) + (r.achados === 1 ? ' achado' : ' achados');
     resultado.classList.toggle('conforme', r.achados === 0);
 
@@ -64,8 +108,9 @@
     resultado.hidden = false;
     // The library's own time, for those who measure it beside tavro conferir.
     resultado.dataset.milissegundos = String(r.milissegundos);
-    estado.textContent = 'Conferido em ' + inteiro(Math.round(performance.now() - inicio)) +
-      ' ms. Escolha outro arquivo quando quiser.';
+    if (conferidos.length <= 1)
+      estado.textContent = 'Conferido em ' + inteiro(Math.round(performance.now() - inicio)) +
+        ' ms. Escolha outro arquivo quando quiser.';
   }
 
   Tavro.pronto.then(() => {
@@ -75,33 +120,48 @@
     estado.textContent = 'O conferidor não pôde ser carregado: ' + erro.message;
   });
 
-  function recebe(m) {
+  // The files in turn, each checked in the worker; the last one's findings shown.
+  async function confere(arquivos) {
+    arquivos = [...arquivos];
+    if (arquivos.length === 0) return;
+    entrada.disabled = true;
+    inicio = performance.now();
+    conferidos = [];
+    let ultimoLido = null;
+    for (const [i, arquivo] of arquivos.entries()) {
+      estado.textContent = 'Conferindo ' + arquivo.name + (arquivos.length > 1 ? ` (${i + 1} de ${arquivos.length})` : '') + '…';
+      let r;
+      try {
+        const bytes = await arquivo.arrayBuffer();
+        r = await Tavro.pede({ tipo: 'conferir', nome: arquivo.name, bytes }, [bytes]);
+      } catch (erro) {
+        r = { nome: arquivo.name, achados: -1, mensagens: [erro.message], relatorio: new Uint8Array(0) };
+      }
+      if (r.tipo === 'falha') {
+        entrada.disabled = false;
+        estado.textContent = 'O conferidor não pôde ser carregado: ' + r.mensagem;
+        return;
+      }
+      conferidos.push(r);
+      if (r.achados >= 0) ultimoLido = r;
+      mostraLote();
+    }
     entrada.disabled = false;
-    if (m.tipo === 'falha') {
-      estado.textContent = 'O conferidor não pôde ser carregado: ' + m.mensagem;
-    } else if (m.achados < 0) {
-      resultado.hidden = true;
-      estado.textContent = m.nome + ' não pôde ser conferido. ' + m.mensagens.join(' ');
-    } else {
-      mostra(m);
+    const naoLidos = conferidos.filter(r => r.achados < 0);
+    if (ultimoLido) mostra(ultimoLido);
+    else resultado.hidden = true;
+    if (naoLidos.length === 1 && conferidos.length === 1) {
+      estado.textContent = naoLidos[0].nome + ' não pôde ser conferido. ' + naoLidos[0].mensagens.join(' ');
+    } else if (conferidos.length > 1) {
+      const conformes = conferidos.filter(r => r.achados === 0 && r.reconhecido).length;
+      estado.textContent = `${inteiro(conferidos.length)} arquivos conferidos em ` +
+        `${inteiro(Math.round(performance.now() - inicio))} ms: ${inteiro(conformes)} conforme(s).`;
     }
   }
 
-  function confere(arquivo) {
-    if (!arquivo) return;
-    entrada.disabled = true;
-    inicio = performance.now();
-    estado.textContent = 'Conferindo ' + arquivo.name + '…';
-    arquivo.arrayBuffer().then(bytes => Tavro.pede({ tipo: 'conferir', nome: arquivo.name, bytes }, [bytes]).then(recebe),
-      erro => {
-        entrada.disabled = false;
-        estado.textContent = arquivo.name + ' não pôde ser lido: ' + erro.message;
-      });
-  }
-
   entrada.addEventListener('change', () => {
-    confere(entrada.files[0]);
-    entrada.value = '';  // the same file may be picked again
+    confere(entrada.files);
+    entrada.value = '';  // the same files may be picked again
   });
 
   const soltar = $('soltar');
@@ -110,12 +170,22 @@
   soltar.addEventListener('drop', e => {
     e.preventDefault();
     soltar.classList.remove('sobre');
-    if (!entrada.disabled) confere(e.dataTransfer.files[0]);
+    if (!entrada.disabled) confere(e.dataTransfer.files);
   });
 
   $('salvar').addEventListener('click', () => {
-    if (ultimo) Tavro.baixa(ultimo.relatorio, 'relatorio-' + ultimo.nome.replace(/\.[^.]*$/, '') + '.txt',
-      'text/plain;charset=windows-1252');
+    if (ultimo) Tavro.baixa(ultimo.relatorio, nomeDoRelatorio(ultimo), 'text/plain;charset=windows-1252');
+  });
+
+  // The summary for a spreadsheet: UTF-8 with its mark, ";" between fields,
+  // as Brazilian spreadsheets open it.
+  $('salvar-resumo').addEventListener('click', () => {
+    const campo = v => /[;"\r\n]/.test(v) ? '"' + v.replace(/"/g, '""') + '"' : v;
+    const linhas = [['arquivo', 'cnpj', 'inicio', 'fim', 'leiaute', 'achados', 'veredito']]
+      .concat(conferidos.map(r => [r.nome, r.cnpj || '', r.inicio || '', r.fim || '', r.leiaute || '',
+        r.achados < 0 ? '' : String(r.achados), veredito(r)]));
+    const texto = '\uFEFF' + linhas.map(l => l.map(campo).join(';')).join('\r\n') + '\r\n';
+    Tavro.baixa(new TextEncoder().encode(texto), 'resumo-conferencia.csv', 'text/csv;charset=utf-8');
   });
 
   // The two screens, by the address's fragment (#conferir, #digitar).

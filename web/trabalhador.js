@@ -111,6 +111,26 @@ function executa({ tavro, listas }, pedido) {
   return r;
 }
 
+// Who and when a file is about, from its record 10, and its layout, from
+// its record types: what the summary of several files shows. A file with
+// neither is no file of the programme.
+function identifica(bytes) {
+  const texto = new TextDecoder('utf-8').decode(bytes.subarray(0, Math.min(bytes.length, 1 << 20)));
+  const linhas = texto.replace(/^\uFEFF/, '').split(/\r\n|\n|\r/);
+  const r = { cnpj: '', inicio: '', fim: '', leiaute: '' };
+  const dez = linhas.find(l => l.startsWith('10|'));
+  if (dez) [, , r.cnpj, r.inicio, r.fim] = dez.split('|');
+  const tipos = new Set(linhas.map(l => l.slice(0, 3)));
+  if (tipos.has('21|') || tipos.has('22|')) r.leiaute = 'CAT 98/07';
+  else if (['30|', '40|', '50|', '60|'].some(t => tipos.has(t))) r.leiaute = 'CAT 102/07';
+  else {
+    const vinte = linhas.find(l => l.startsWith('20|'));
+    if (vinte) r.leiaute = vinte.split('|').length - 1 === 35 ? 'CAT 98/07' : 'CAT 102/07';
+  }
+  r.reconhecido = Boolean(dez || r.leiaute);
+  return r;
+}
+
 function confere({ tavro, listas }, { id, nome, bytes }) {
   tavro.mensagens();
   const inicio = performance.now();
@@ -124,5 +144,7 @@ function confere({ tavro, listas }, { id, nome, bytes }) {
     mensagens.push(e.message);
   }
   const milissegundos = performance.now() - inicio;
-  postMessage({ tipo: 'resultado', id, nome, achados, relatorio, mensagens, milissegundos }, [relatorio.buffer]);
+  const quem = identifica(new Uint8Array(bytes));
+  postMessage(Object.assign({ tipo: 'resultado', id, nome, achados, relatorio, mensagens, milissegundos }, quem),
+    [relatorio.buffer]);
 }
