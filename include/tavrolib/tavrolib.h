@@ -57,7 +57,8 @@
  *     written whole and once, in the order the turns come; the validators
  *     and the filters run in parallel (vCOD_CFOP and vCOD_NCM keep their list
  *     in memory of the calling thread, read again when its file changes).
- *     One run at a time per process. Messages raised in a call reach the
+ *     These functions keep one run at a time per process (a host may hold
+ *     runs of its own besides: see below). Messages raised in a call reach the
  *     handler (DefineTratadorMensagem) once the call has released the lock,
  *     in the order raised: the handler may call any function and wait for
  *     any thread; an exception it throws is ignored. A thread cannot be

@@ -1,8 +1,11 @@
-// The library's state, all of it in one object: the run (from
-// Inicia_NF_Paulista to Finaliza_NF_Paulista), the CAT 102/07 invoice state
-// (which lives as long as the library is loaded), the host's message
-// handler, the regional separators, the platform in use and the buffers that
-// records reuse. One reset brings all of it back to the state at load.
+// A run's state, in one object: the run (from its start to its end), the
+// CAT 102/07 invoice state, the platform in use and the buffers that records
+// reuse. The plain exports' run is one such object, which lives as long as
+// the library is loaded (Biblioteca()); each run a host holds is another.
+// The host's message handler and the regional separators are those of the
+// plain exports' object, for every run. One reset brings the plain exports'
+// back to the state at load. What each thread keeps (its code lists, its
+// pending messages) is its own (DestaThread).
 #pragma once
 
 #include <array>
