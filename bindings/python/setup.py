@@ -1,5 +1,5 @@
 """Build hook: a wheel that carries the library (libtavrolib.so.1 beside the
-package, put there by scripts/roda_wheel.sh) is tagged for the platform it
+package, put there by scripts/wheel.sh) is tagged for the platform it
 was built on (py3-none-linux_x86_64): its Python code runs on any Python 3
 through ctypes, the library does not. Without the library the wheel is pure
 and uses the system's (the Debian package libtavrolib1)."""

@@ -17,11 +17,10 @@ namespace tavro {
 // The separators of every number the files hold, on every platform.
 inline constexpr plataforma::Separadores kSeparadoresDoArquivo{',', '.'};
 
-// Every function below is a pure function of its arguments: the separators
-// are given, the files' (kSeparadoresDoArquivo) or the region's.
-
 // The regional separators, read from the platform at first use: only what
-// the host sends is read with them.
+// the host sends is read with them. (Every other function below is a pure
+// function of its arguments: the separators are given, the files'
+// (kSeparadoresDoArquivo) or the region's.)
 plataforma::Separadores SeparadoresAtuais();
 // Test seam: force separators (nullptr: read the platform's again).
 void ForcaSeparadoresParaTeste(const plataforma::Separadores* s);
