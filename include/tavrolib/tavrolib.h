@@ -55,8 +55,10 @@
  *     record functions and vItemNF (which reads the invoice state) take
  *     turns under one lock, so records sent from several threads are each
  *     written whole and once, in the order the turns come; the validators
- *     and the filters run in parallel (vCOD_CFOP and vCOD_NCM keep their list
- *     in memory of the calling thread, read again when its file changes).
+ *     and the filters run in parallel, but vCOD_CFOP and vCOD_NCM, which
+ *     check their code in a turn (against the run's input folder; each
+ *     thread keeps its list in memory, read again when its file changes),
+ *     and vLeiaute, which reads the regional decimal separator in one.
  *     These functions keep one run at a time per process (a host may hold
  *     runs of its own besides: see below). Messages raised in a call reach the
  *     handler (DefineTratadorMensagem) once the call has released the lock,
