@@ -32,6 +32,15 @@ using tavro::teste::LeArquivo;
 using tavro::teste::LinhasInteiras;
 namespace fs = std::filesystem;
 
+// Built with a sanitizer (GCC says so by its macros, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAVRO_SANEADO 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TAVRO_SANEADO 1
+#endif
+#endif
+
 namespace {
 
 class Hospedeiros : public Hospedeiro {
@@ -804,6 +813,9 @@ TEST_F(Hospedeiros, ExportsFromThreadExitDestructors) {
 // A folder that is there but cannot be opened (here: no descriptor left) is
 // told so, with the system's reason, never called absent.
 TEST_F(Hospedeiros, AFolderThatCannotBeOpenedIsNotCalledAbsent) {
+#if defined(TAVRO_SANEADO)
+    GTEST_SKIP() << "the sanitizers need descriptors of their own, and this test leaves none";
+#endif
     const std::string saida = (raiz / "saida").string(), entrada = (raiz / "entrada").string();
     const pid_t filho = ::fork();
     if (filho == 0) {

@@ -76,10 +76,6 @@ R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) {
         resultado = corpo();
     }
     EntregaMensagensDepoisDaVez();
-    // The lock and the flag are given back: a cancellation asked for
-    // during the call acts now, so a host's loop of records stops at its
-    // next call even when it has no cancellation point of its own.
-    plataforma::AtendeCancelamento();
     return resultado;
 }
 

@@ -7,9 +7,14 @@
 #include <type_traits>
 
 #include "core/cancelamento.h"
+#include "platform/plataforma.h"
 
 namespace tavro {
 
+// Once the body is done, with the library's lock and in-call flag given
+// back, a cancellation asked for during the call acts (outside any catch):
+// a host's loop of calls stops at its next call even when it has no
+// cancellation point of its own.
 template <class F>
 TAVRO_PEGA_CANCELAMENTO auto Protegido(F&& corpo) -> void {
     try {
@@ -18,17 +23,21 @@ TAVRO_PEGA_CANCELAMENTO auto Protegido(F&& corpo) -> void {
     TAVRO_DEIXA_PASSAR_CANCELAMENTO
     catch (...) {
     }
+    plataforma::AtendeCancelamento();
 }
 
 template <class R, class F>
 TAVRO_PEGA_CANCELAMENTO auto Protegido(R falha, F&& corpo) -> R {
+    R resultado = falha;
     try {
-        return corpo();
+        resultado = corpo();
     }
     TAVRO_DEIXA_PASSAR_CANCELAMENTO
     catch (...) {
-        return falha;
+        resultado = falha;
     }
+    plataforma::AtendeCancelamento();
+    return resultado;
 }
 
 }  // namespace tavro

@@ -17,6 +17,17 @@
 #include <unistd.h>
 
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRO_COM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRO_COM_ASAN 1
+#endif
+#endif
+#if defined(TAVRO_COM_ASAN)
+extern "C" void __asan_handle_no_return(void);
+#endif
+
 namespace tavro::plataforma {
 namespace {
 
@@ -375,7 +386,16 @@ Plataforma& DoSistema() {
 SemCancelamento::SemCancelamento() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &anterior_); }
 SemCancelamento::~SemCancelamento() { pthread_setcancelstate(anterior_, nullptr); }
 
-void AtendeCancelamento() { pthread_testcancel(); }
+void AtendeCancelamento() {
+#if defined(TAVRO_COM_ASAN)
+    // A cancellation unwinds the stack without AddressSanitizer being told,
+    // leaving the redzones of the unwound frames poisoned for whatever the
+    // thread runs next on that stack: the stack is made clean first, as
+    // before any call that does not return.
+    __asan_handle_no_return();
+#endif
+    pthread_testcancel();
+}
 
 bool GuardaNaThread(void* dado, void (*devolve)(void*)) {
     // A pthread key: its destructor runs after the thread's C++ thread_local
