@@ -5,10 +5,7 @@
 # the tarball's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/dependencias.sh base web
-export NODE_PATH=/usr/share/nodejs  # emscripten's tools need Debian's node modules
-cmake --preset web >/dev/null
-cmake --build --preset web >/dev/null
+scripts/wasm.sh
 pacote=build-web/pacote-js
 rm -rf "$pacote"
 mkdir -p "$pacote/listas" dist

@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
 # The page (the checker, and the screen where a shop types its invoices):
-# builds the library as WebAssembly (preset web, emscripten), puts the page
+# builds the library as WebAssembly (scripts/wasm.sh), puts the page
 # together in build-web/pagina/ (web/'s page, the module and the npm
-# package's API over it, the two code
-# lists, the records' field tables as the built `tavro campos --json` prints
-# them, the licence) and writes it as dist/tavrolib-web.zip, ready for any
-# static server. Prints the zip's path.
+# package's API over it, the two code lists, the records' field tables as
+# the built `tavro campos --json` prints them, the licence) and writes it as
+# dist/tavrolib-web.zip, ready for any static server. Prints the zip's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/dependencias.sh base web
-export NODE_PATH=/usr/share/nodejs  # emscripten's tools need Debian's node modules
-cmake --preset web >/dev/null
-cmake --build --preset web >/dev/null
+scripts/wasm.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target tavro >/dev/null
 pagina=build-web/pagina
