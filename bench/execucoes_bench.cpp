@@ -242,9 +242,9 @@ double Piso(const std::vector<Passo>& passos, const fs::path& dir) {
 // The physical floor: what the same run needs at the least once the run
 // holds its files and lists: each list read once, each line and block one
 // write through a descriptor opened once. With `verifica`, it also makes the
-// status calls a held run owes its files: one before each write (the file
-// still has its name) and one per list check (the list is still the one
-// read). What a library takes beyond that floor is its own work.
+// status calls a held run owes its files: one of the file's name before
+// each write (the name still stands for the file, with the bytes written)
+// and one per list check (the list is still the one read). What a library takes beyond that floor is its own work.
 double PisoFisico(const std::vector<Passo>& passos, const fs::path& dir, bool verifica) {
     fs::remove_all(dir / "piso");
     fs::create_directories(dir / "piso");
@@ -253,11 +253,14 @@ double PisoFisico(const std::vector<Passo>& passos, const fs::path& dir, bool ve
     LeTudo(dir / "cfop.res", leitura);
     LeTudo(dir / "ncm.res", leitura);
     const int pasta = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const int piso = ::open((dir / "piso").c_str(), O_RDONLY | O_DIRECTORY);
     const int saida = ::open((dir / "piso" / "VIZorudude.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     const int erro = ::open((dir / "piso" / "erro_VIZorudude.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     struct stat st;
-    const auto escreve = [&](int fd, std::size_t n) {
-        if (verifica && ::fstat(fd, &st) != 0) std::perror("fstat");
+    // A held run checks, before each write, that the file's name in its
+    // folder still stands for it: one status call of the name.
+    const auto escreve = [&](int fd, const char* nome, std::size_t n) {
+        if (verifica && ::fstatat(piso, nome, &st, AT_SYMLINK_NOFOLLOW) != 0) std::perror("fstatat");
         if (::write(fd, bytes.data(), n) < 0) std::perror("write");
     };
     for (const auto& p : passos) {
@@ -265,11 +268,12 @@ double PisoFisico(const std::vector<Passo>& passos, const fs::path& dir, bool ve
             for (int i = 0; i < p.leiturasCFOP; ++i) ::fstatat(pasta, "cfop.res", &st, 0);
             for (int i = 0; i < p.leiturasNCM; ++i) ::fstatat(pasta, "ncm.res", &st, 0);
         }
-        if (p.bytesSaida > 0) escreve(saida, p.bytesSaida);
-        if (p.bytesErro > 0) escreve(erro, p.bytesErro);
+        if (p.bytesSaida > 0) escreve(saida, "VIZorudude.txt", p.bytesSaida);
+        if (p.bytesErro > 0) escreve(erro, "erro_VIZorudude.txt", p.bytesErro);
     }
     ::close(saida);
     ::close(erro);
+    ::close(piso);
     ::close(pasta);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
