@@ -61,14 +61,14 @@ std::string TipoDe(std::int32_t tipo) {
     return tavro::IndiceRegistro(t) >= 0 ? t : std::string();
 }
 
-// The catalogue's entry of a record, with its number of arguments.
+// The catalogue's entry of a record (record 10 in either layout), with its
+// number of arguments.
 const tavro::EntradaDoCatalogo* EntradaDe(std::int32_t leiaute, std::int32_t tipo) {
     const tavro::Leiaute l = LeiauteDe(leiaute);
     const std::string t = TipoDe(tipo);
     if (l == tavro::Leiaute::Ambos || t.empty()) return nullptr;
-    const tavro::DefRegistro* def = tavro::DefDe(t, l);
     for (const auto& e : tavro::Catalogo())
-        if (e.def == def && def != nullptr) return &e;
+        if (e.tipo == t && (e.leiaute == l || e.leiaute == tavro::Leiaute::Ambos)) return &e;
     return nullptr;
 }
 

@@ -2,32 +2,22 @@
 // or critical violation on either screen, on a phone-sized and a wide window.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { chromiumDoSistema, servePagina } from './apoio.mjs';
+import { paginaEChromium } from './apoio.mjs';
 
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
-let servidor, navegador;
-
-before(async () => {
-  servidor = await servePagina();
-  navegador = await chromiumDoSistema(chromium);
-});
-
-after(async () => {
-  await navegador?.close();
-  servidor?.fecha();
-});
+const ambiente = paginaEChromium(chromium);
 
 for (const [nome, viewport] of [['phone', { width: 375, height: 812 }], ['wide', { width: 1280, height: 800 }]]) {
   test(`no serious or critical violation on a ${nome} window`, async () => {
-    const contexto = await navegador.newContext({ locale: 'pt-BR', viewport });
+    const contexto = await ambiente.navegador.newContext({ locale: 'pt-BR', viewport });
     const pagina = await contexto.newPage();
     for (const tela of ['#conferir', '#digitar']) {
-      await pagina.goto(servidor.origem + '/' + tela);
+      await pagina.goto(ambiente.origem + '/' + tela);
       await pagina.getByRole('status').first().waitFor();
       await pagina.waitForTimeout(300);
       await pagina.addScriptTag({ path: AXE });

@@ -6,6 +6,7 @@ import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 export const RAIZ = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -97,6 +98,22 @@ export async function servePagina() {
   });
   await new Promise(pronto => servidor.listen(0, '127.0.0.1', pronto));
   return { origem: `http://127.0.0.1:${servidor.address().port}`, fecha: () => servidor.close() };
+}
+
+// For a test file's whole run: the page served and Debian's Chromium,
+// in `ambiente.origem` and `ambiente.navegador`, closed after the tests.
+export function paginaEChromium(chromium) {
+  const ambiente = {};
+  before(async () => {
+    ambiente.servidor = await servePagina();
+    ambiente.origem = ambiente.servidor.origem;
+    ambiente.navegador = await chromiumDoSistema(chromium);
+  });
+  after(async () => {
+    await ambiente.navegador?.close();
+    ambiente.servidor?.fecha();
+  });
+  return ambiente;
 }
 
 // Debian's Chromium, headless (as root it needs --no-sandbox).

@@ -10,29 +10,19 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { chromiumDoSistema, LISTAS, RAIZ, servePagina } from './apoio.mjs';
+import { LISTAS, RAIZ, paginaEChromium } from './apoio.mjs';
 
 const CAPTURAS = process.env.TAVRO_CAPTURAS || path.join(RAIZ, 'build-web');
 const tavro = path.join(RAIZ, 'build', 'bin', 'tavro');
-let servidor, navegador;
-
-before(async () => {
-  servidor = await servePagina();
-  navegador = await chromiumDoSistema(chromium);
-});
-
-after(async () => {
-  await navegador?.close();
-  servidor?.fecha();
-});
+const ambiente = paginaEChromium(chromium);
 
 async function abre(contexto) {
   const pagina = await contexto.newPage();
-  await pagina.goto(servidor.origem + '/#digitar');
+  await pagina.goto(ambiente.origem + '/#digitar');
   await pagina.locator('#estado-digitar').filter({ hasText: 'Pronto.' }).waitFor();
   return pagina;
 }
@@ -59,7 +49,7 @@ function gerar(registros) {
 }
 
 test('a shop types two invoices and gets the file tavro gerar writes', async () => {
-  const contexto = await navegador.newContext({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
+  const contexto = await ambiente.navegador.newContext({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
   const pedidos = [];
   contexto.on('request', p => pedidos.push(p.url()));
   let pagina = await abre(contexto);
@@ -147,7 +137,7 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   assert.match(await pagina.locator('#tamanho-texto').textContent(), /^1 KB de 500 KB$/);
   await pagina.screenshot({ path: path.join(CAPTURAS, 'digitar-resultado.png'), fullPage: false });
 
-  const fora = pedidos.filter(u => !u.startsWith(servidor.origem + '/') && !u.startsWith('blob:' + servidor.origem + '/'));
+  const fora = pedidos.filter(u => !u.startsWith(ambiente.origem + '/') && !u.startsWith('blob:' + ambiente.origem + '/'));
   assert.deepEqual(fora, []);
   await contexto.close();
 });
@@ -162,7 +152,7 @@ test('2,000 imported invoices make a file near the size limit', async t => {
   });
   const rascunhos = { formato: 'tavrolib-rascunhos', versao: 1, periodos: [{ nome: 'Dezembro', notas: Array.from({ length: 2000 }, (_, i) => nota(i + 1)),
     cabecalho: { cnpj: '11222333000181', inicio: '01/12/2026', fim: '31/12/2026' } }] };
-  const contexto = await navegador.newContext({ acceptDownloads: true });
+  const contexto = await ambiente.navegador.newContext({ acceptDownloads: true });
   const pagina = await abre(contexto);
   await pagina.getByLabel('Importar rascunhos (JSON)').setInputFiles(
     { name: 'rascunhos.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(rascunhos)) });

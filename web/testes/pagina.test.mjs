@@ -5,26 +5,15 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { chromiumDoSistema, danificado, fixture, RAIZ, relatorioNativo, servePagina } from './apoio.mjs';
+import { danificado, fixture, RAIZ, relatorioNativo, paginaEChromium } from './apoio.mjs';
 
 const CAPTURA = process.env.TAVRO_CAPTURA || path.join(RAIZ, 'build-web', 'conferidor.png');
 
-let servidor, origem, navegador;
-
-before(async () => {
-  servidor = await servePagina();
-  origem = servidor.origem;
-  navegador = await chromiumDoSistema(chromium);
-});
-
-after(async () => {
-  await navegador?.close();
-  servidor?.fecha();
-});
+const ambiente = paginaEChromium(chromium);
 
 // The rows of the findings' table, as the report's lines would give them.
 async function linhasDaTabela(pagina) {
@@ -32,11 +21,11 @@ async function linhasDaTabela(pagina) {
 }
 
 test('the page checks files on the machine and sends nothing anywhere', async () => {
-  const contexto = await navegador.newContext({ acceptDownloads: true, locale: 'pt-BR', viewport: { width: 1100, height: 760 } });
+  const contexto = await ambiente.navegador.newContext({ acceptDownloads: true, locale: 'pt-BR', viewport: { width: 1100, height: 760 } });
   const pedidos = [];
   contexto.on('request', p => pedidos.push(p.url()));
   const pagina = await contexto.newPage();
-  await pagina.goto(origem + '/');
+  await pagina.goto(ambiente.origem + '/');
   await pagina.getByRole('status').filter({ hasText: 'Pronto' }).waitFor();
   const carregada = pedidos.filter(u => !u.startsWith('blob:')).length;
 
@@ -64,7 +53,7 @@ test('the page checks files on the machine and sends nothing anywhere', async ()
   assert.deepEqual(await linhasDaTabela(pagina), []);
 
   // Nothing but the page's own files, and nothing at all after loading.
-  const fora = pedidos.filter(u => !u.startsWith(origem + '/') && !u.startsWith('blob:' + origem + '/'));
+  const fora = pedidos.filter(u => !u.startsWith(ambiente.origem + '/') && !u.startsWith('blob:' + ambiente.origem + '/'));
   assert.deepEqual(fora, []);
   assert.equal(pedidos.filter(u => !u.startsWith('blob:')).length, carregada, pedidos.join('\n'));
   await contexto.close();
@@ -75,9 +64,9 @@ test('the page checks files on the machine and sends nothing anywhere', async ()
 // and a file of no layout say so), each row opening its findings, and the
 // summary saved as CSV.
 test('many files at once, picked and dropped', async () => {
-  const contexto = await navegador.newContext({ acceptDownloads: true, locale: 'pt-BR', viewport: { width: 1100, height: 760 } });
+  const contexto = await ambiente.navegador.newContext({ acceptDownloads: true, locale: 'pt-BR', viewport: { width: 1100, height: 760 } });
   const pagina = await contexto.newPage();
-  await pagina.goto(origem + '/');
+  await pagina.goto(ambiente.origem + '/');
   await pagina.getByRole('status').filter({ hasText: 'Pronto' }).waitFor();
   const arquivos = [
     { name: 'cliente-a.txt', mimeType: 'text/plain', buffer: fixture('cat9807') },
