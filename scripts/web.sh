@@ -15,7 +15,7 @@ rm -rf "$pagina"
 mkdir -p "$pagina/listas" dist
 versao=$(scripts/versao.sh)
 sed "s/@VERSAO@/$versao/" web/index.html >"$pagina/index.html"
-cp web/comum.js web/pagina.js web/rascunhos.js web/digitar.js web/trabalhador.js web/estilo.css \
+cp web/comum.js web/pagina.js web/rascunhos.js web/periodo.js web/mensagens.js web/digitar.js web/trabalhador.js web/estilo.css \
   build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm "$pagina/"
 # The npm package's API, which the worker uses, with its table of records.
 cp bindings/javascript/index.cjs "$pagina/tavrolib-api.js"

@@ -1,22 +1,46 @@
 // The "Digitar notas" screen: a small shop types the consumer invoices (CAT
-// 98/07) of one period, the library checks each field as it is left, the
-// drafts are kept in the browser, and "Gerar arquivo" runs the period through
-// the library's exports (as `tavro gerar` does) and offers VIZorudude.txt
-// once every record was accepted and the checker found nothing.
-// The fields, their labels and which message concerns which field come from
-// the library's own tables (campos.json, written by `tavro campos --json`).
+// 98/07) of one period, on a phone or at a desk. Each record is checked by
+// the library when one of its fields is left, and its messages stay at
+// their fields until the record is corrected; "Gerar arquivo" runs the
+// period through the library (as `tavro gerar` does) and offers
+// VIZorudude.txt once every record was accepted and the checker found
+// nothing. The period's data and the values the page offers are in
+// periodo.js, the messages' words and places in mensagens.js; the fields,
+// their labels and which are required come from the library's own tables
+// (campos.json, written by `tavro campos --json`).
 'use strict';
 
 (function () {
   const $ = id => document.getElementById(id);
+  const P = Periodo, M = Mensagens;
   const LIMITE = 500000;  // bytes of a CAT 98/07 file
-  // Record 20's fields (from 1): those always shown, and two folded groups.
-  const ENTREGA = [26, 27, 28, 29, 30, 31];
-  const COMPLEMENTARES = [21, 23, 24];
-  const SIM_NAO = [25, 32];               // 1 sim, 2 não
-  const SOMA_DOS_ITENS = [16, 22];        // offered as the sum of the items' totals
-  const PARCELAS = 35;                    // offered as the number of instalments
-  const VENDA_A_PRAZO = 32;
+
+  // Record 20's fields (from 1): those always shown, and the folded groups.
+  const PRINCIPAIS = [3, 4, 6, 22, 32];
+  const GRUPOS_DA_NOTA = [
+    ['Mais dados da nota', [1, 2, 5, 16, 17, 18, 19, 20, 21]],
+    ['Destinatário e endereço', [7, 8, 9, 10, 11, 12, 13, 14, 15]],
+    ['Entrega em domicílio', [25, 26, 27, 28, 29, 30, 31]],
+    ['Informações complementares', [23, 24]],
+  ];
+  const DA_VENDA_A_PRAZO = [33, 34, 35];
+  // Record 21's: the item's number is the page's; the rest, shown and folded.
+  const DO_ITEM = [4, 6, 7, 8];
+  const MAIS_DO_ITEM = [2, 3, 5];
+  // The coded fields, as labelled choices.
+  const SIM_NAO = [['1', 'Sim'], ['2', 'Não']];
+  const ESCOLHAS = {
+    '20:1': [['1', 'Série 1'], ['2', 'Série 2'], ['3', 'Série 3']],
+    '20:25': SIM_NAO,
+    '20:32': SIM_NAO,
+    '21:3': [['1', 'Tipo 1'], ['2', 'Tipo 2'], ['3', 'Tipo 3']],
+  };
+  const DICAS = {
+    '20:1': 'A série impressa no talão.',
+    '21:3': 'O tipo de receita que o seu contador indicar para a mercadoria.',
+  };
+  // Text fields that hold digits: the numeric keypad (CEP), or the phone's.
+  const TECLADO = { '20:14': 'numeric', '20:15': 'tel' };
 
   let tabelas = null;     // campos.json
   let periodos = [];
@@ -26,104 +50,21 @@
   // period of thousands of invoices would otherwise draw each field of each).
   let abertas = new Set();
   const ABERTAS_DE_INICIO = 20;
+  // Each record's last outcome, placed at its fields, and the fields left
+  // at least once: a record is its fields' array (the header, its object).
+  let desfechos = new WeakMap();
+  let vistos = new WeakMap();
+  const gerados = new WeakSet();   // periods whose every message is shown
 
-  // ---- the period's data ----
-
-  function novoPeriodo(nome) {
-    return { id: String(Date.now()) + '-' + Math.random().toString(36).slice(2, 8), nome,
-      cabecalho: { cnpj: '', inicio: '', fim: '' }, notas: [] };
-  }
-
-  function novaNota() {
-    const campos = new Array(35).fill('');
-    campos[0] = '1';
-    for (const i of [17, 18, 19, 20]) campos[i - 1] = '0,00';
-    campos[24] = '2';
-    campos[31] = '2';
-    campos[34] = '0';
-    return { campos, itens: [], parcelas: [], manuais: {} };
-  }
-
-  function novoItem(nota) {
-    return [String(nota.itens.length + 1), '', '1', '', 'un', '1,000', '', ''];
-  }
-
-  // "1.234,56" -> 1234.56 (in cents, to add without float error); NaN when not an amount.
-  function centavos(v) {
-    const t = String(v || '').trim().replace(/\./g, '');
-    if (!/^-?\d+(,\d{1,2})?$/.test(t)) return NaN;
-    const [inteira, decimal = ''] = t.split(',');
-    const c = Math.abs(Number(inteira)) * 100 + Number((decimal + '00').slice(0, 2));
-    return t.startsWith('-') ? -c : c;
-  }
-
-  function formataCentavos(c) {
-    const inteira = Math.floor(c / 100).toLocaleString('pt-BR');
-    return inteira + ',' + String(c % 100).padStart(2, '0');
-  }
-
-  // The values the library offers unless the shop typed its own.
-  function preencheAutomaticos(nota) {
-    const soma = nota.itens.reduce((s, item) => s + centavos(item[7]), 0);
-    for (const k of SOMA_DOS_ITENS)
-      if (!nota.manuais[k] && nota.itens.length > 0 && !Number.isNaN(soma)) nota.campos[k - 1] = formataCentavos(soma);
-    if (!nota.manuais[PARCELAS])
-      nota.campos[PARCELAS - 1] = nota.campos[VENDA_A_PRAZO - 1] === '1' ? String(nota.parcelas.length) : '0';
-  }
-
-  // A value as it goes to the library and into the records file: no field
-  // separator and no line break inside it, so that both give the same bytes.
-  const limpo = v => String(v == null ? '' : v).replace(/[|]/g, '').replace(/[\r\n]+/g, ' ');
-
-  function paraExecucao(periodo) {
-    return {
-      cabecalho: { cnpj: limpo(periodo.cabecalho.cnpj), inicio: limpo(periodo.cabecalho.inicio), fim: limpo(periodo.cabecalho.fim) },
-      notas: periodo.notas.map(n => ({
-        campos: n.campos.map(limpo),
-        itens: n.itens.map(i => i.map(limpo)),
-        parcelas: n.campos[VENDA_A_PRAZO - 1] === '1' ? n.parcelas.map(p => p.map(limpo)) : [],
-      })),
-    };
-  }
-
-  // The records as `tavro gerar` reads them (UTF-8, one a line).
-  function registros(periodo) {
-    const e = paraExecucao(periodo);
-    const linhas = ['10|1,00|' + [e.cabecalho.cnpj, e.cabecalho.inicio, e.cabecalho.fim].join('|')];
-    for (const n of e.notas) {
-      linhas.push('20|' + n.campos.join('|'));
-      for (const i of n.itens) linhas.push('21|' + i.join('|'));
-      for (const p of n.parcelas) linhas.push('22|' + p.join('|'));
-    }
-    linhas.push('90');
-    return linhas.join('\n') + '\n';
-  }
-
-  // About the size the file will have: its lines, amounts without their
-  // thousands points, CR LF, the mark, and the trailer.
-  function estimaTamanho(periodo) {
-    const codifica = new TextEncoder();
-    let bytes = 3 + 40;
-    for (const linha of registros(periodo).split('\n'))
-      if (linha && linha !== '90') bytes += codifica.encode(linha.replace(/(\d)\.(?=\d{3})/g, '$1')).length + 2;
-    return bytes;
-  }
-
-  function mostraTamanho(bytes, exato) {
-    $('tamanho').value = Math.min(bytes, LIMITE);
-    const kb = Math.ceil(bytes / 1000);
-    $('tamanho-texto').textContent = (exato ? '' : 'cerca de ') + Tavro.inteiro(kb) + ' KB de 500 KB' +
-      (bytes > LIMITE ? ': o arquivo passa do limite; divida o período em dois.' : '');
-  }
-
-  // ---- saving ----
+  // ---- saving, and what a change withdraws ----
 
   // One save at a time; a period changed again before its queued save runs
   // is saved once, as it stands then (IndexedDB copies it when it is put).
   let gravando = Promise.resolve();
   const aGravar = new Set();
   function guarda() {
-    mostraTamanho(estimaTamanho(atual), false);
+    retiraResultado();
+    pedeTamanho();
     if (aGravar.has(atual)) return;
     const periodo = atual;
     aGravar.add(periodo);
@@ -131,191 +72,293 @@
       aGravar.delete(periodo);
       return Rascunhos.guarda(periodo);
     }).catch(erro => {
-      $('estado-digitar').textContent = 'Os rascunhos não puderam ser guardados neste navegador: ' + erro.message;
+      estado('Os rascunhos não puderam ser guardados neste navegador: ' + erro.message);
     });
+  }
+
+  // The result shown and the file offered belong to the period as it was
+  // generated: any change, or another period, withdraws them.
+  function retiraResultado() {
+    if (ultimoArquivo === null && $('geracao').hidden) return;
+    ultimoArquivo = null;
+    $('geracao').hidden = true;
+    $('geracao-erros').replaceChildren();
+    estado('');
+  }
+
+  function estado(texto, demora) {
+    const e = $('estado-digitar');
+    e.replaceChildren(texto);
+    if (demora !== undefined) e.appendChild(Object.assign(document.createElement('span'),
+      { className: 'so-teclado', textContent: ` (em ${Tavro.inteiro(Math.round(demora))} ms)` }));
+  }
+
+  // ---- the gauge: the size of the file the library would write ----
+
+  let tamanhoPedido = null;
+  function pedeTamanho() {
+    clearTimeout(tamanhoPedido);
+    const periodo = atual;
+    tamanhoPedido = setTimeout(() => {
+      Tavro.pede(Object.assign({ tipo: 'tamanho' }, P.paraExecucao(periodo))).then(r => {
+        if (periodo === atual && r.tamanho !== undefined) mostraTamanho(r.tamanho);
+      });
+    }, 300);
+  }
+
+  function mostraTamanho(bytes) {
+    $('tamanho').value = Math.min(bytes, LIMITE);
+    const kb = (Math.floor(bytes / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 });
+    $('tamanho-texto').textContent = `${kb} KB de 500 KB (${Tavro.inteiro(bytes)} bytes)` +
+      (bytes > LIMITE ? ': o arquivo passa do limite; divida o período em dois.' : '');
   }
 
   // ---- drawing ----
 
   function campoDe(registro, k) {
-    return tabelas[registro].campos[k - 1];
+    return tabelas[{ '10': 'Registro10_CAT10207', '20': 'Registro20_CAT9807', '21': 'Registro21_CAT9807',
+      '22': 'Registro22_CAT9807' }[registro]].campos[k - 1];
   }
 
-  // One labelled input (or a Sim/Não choice), its message below it.
-  function entrada(id, campo, valor, aoMudar) {
-    const caixa = document.createElement('div');
-    caixa.className = 'campo';
-    const rotulo = document.createElement('label');
-    rotulo.htmlFor = id;
-    rotulo.textContent = campo.rotulo;
+  const elemento = (tag, propriedades) => Object.assign(document.createElement(tag), propriedades);
+
+  // One labelled input (or choice) of a record's field, its messages below:
+  // the plain one, and the library's own for the accountant.
+  function entrada(id, registro, k, valor, alvo, aoMudar) {
+    const campo = campoDe(registro, k);
+    const escolhas = ESCOLHAS[registro + ':' + k];
+    const caixa = elemento('div', { className: 'campo' });
+    const rotulo = elemento('label', { htmlFor: id, textContent: campo.rotulo });
+    // The mark is drawn by the style sheet; screen readers hear "required" from the input.
+    if (campo.obrigatorio) rotulo.className = 'obrigatorio';
     let e;
-    if (campo.escolha) {
-      e = document.createElement('select');
-      for (const [v, t] of [['1', '1 – Sim'], ['2', '2 – Não']]) e.add(new Option(t, v));
+    if (escolhas) {
+      e = elemento('select');
+      for (const [v, t] of escolhas) e.add(new Option(t, v));
+      if (!escolhas.some(([v]) => v === valor)) e.add(new Option(valor || '(vazio)', valor));
     } else {
-      e = document.createElement('input');
-      e.type = 'text';
+      e = elemento('input', { type: 'text', autocomplete: 'off' });
       e.maxLength = Math.max(campo.maximo + 8, 12);  // room for punctuation the library takes out
-      if (campo.especie === 'numero' || campo.especie === 'identificador') e.inputMode = campo.decimais > 0 ? 'decimal' : 'numeric';
-      if (campo.especie === 'data') e.placeholder = 'DD/MM/AAAA';
-      if (campo.decimais > 0) e.placeholder = '0,00';
+      if (campo.especie === 'data') Object.assign(e, { inputMode: 'numeric', placeholder: 'DD/MM/AAAA' });
+      else if (campo.decimais > 0) Object.assign(e, { inputMode: 'decimal', placeholder: campo.decimais === 3 ? '0,000' : '0,00' });
+      else if (campo.especie !== 'texto') e.inputMode = 'numeric';
+      if (TECLADO[registro + ':' + k]) e.inputMode = TECLADO[registro + ':' + k];
+      if (campo.especie === 'data') e.dataset.forma = 'data';
+      else if (campo.decimais > 0) Object.assign(e.dataset, { forma: 'valor', casas: campo.decimais });
+      if (campo.maximo === 2 && campo.especie === 'texto') e.autocapitalize = 'characters';
     }
     e.id = id;
     e.value = valor;
     if (campo.obrigatorio) e.required = true;
-    const mensagem = document.createElement('p');
-    mensagem.className = 'mensagem';
-    mensagem.id = id + '-msg';
-    e.setAttribute('aria-describedby', mensagem.id);
-    e.addEventListener(campo.escolha ? 'change' : 'input', () => aoMudar(e.value));
-    caixa.append(rotulo, e, mensagem);
+    e.dataset.alvo = JSON.stringify(Object.assign({ registro, campo: k }, alvo));
+    const mensagem = elemento('p', { className: 'mensagem', id: id + '-msg' });
+    const detalhe = elemento('p', { className: 'detalhe', id: id + '-det' });
+    e.setAttribute('aria-describedby', mensagem.id + ' ' + detalhe.id);
+    caixa.append(rotulo, e);
+    const dica = DICAS[registro + ':' + k];
+    if (dica) caixa.appendChild(elemento('p', { className: 'dica', textContent: dica }));
+    caixa.append(mensagem, detalhe);
+    if (escolhas) e.addEventListener('change', () => aoMudar(e.value));
+    else e.addEventListener('input', evento => aoMudar(comoDigitado(e, evento)));
     return caixa;
   }
 
-  // A fieldset with its legend, or a folded section with its summary.
-  function comTitulo(tag, tagDoTitulo, titulo) {
-    const e = document.createElement(tag);
-    const t = document.createElement(tagDoTitulo);
-    t.textContent = titulo;
-    e.appendChild(t);
-    return e;
+  // Dates and amounts take their form as they are typed at their end: a
+  // date's slashes, an amount's thousands points (unless the shop typed a
+  // point or a slash of its own, then the value stays as typed).
+  function comoDigitado(e, evento) {
+    const forma = e.dataset.forma;
+    if (!forma || e.value === '') {
+      delete e.dataset.proprio;
+      return e.value;
+    }
+    if (evento.data && /[./]/.test(evento.data)) e.dataset.proprio = '1';
+    const noFim = e.selectionStart === e.value.length;
+    if (e.dataset.proprio || !noFim || !/^insert/.test(evento.inputType || '')) return e.value;
+    const novo = forma === 'data' ? P.formaDeData(e.value) : P.formaDeValor(e.value);
+    if (novo !== e.value) e.value = novo;
+    return e.value;
   }
-  const grupo = (legenda, classe) => Object.assign(comTitulo('fieldset', 'legend', legenda), { className: classe });
-  const dobravel = (titulo, aberto) => Object.assign(comTitulo('details', 'summary', titulo), { open: aberto });
 
-  function botao(texto, faz) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.textContent = texto;
+  // On leaving a field: an amount gets its decimals ("12,5" -> "12,50").
+  function formaFinal(e) {
+    if (e.dataset.forma !== 'valor' || e.dataset.proprio) return null;
+    const v = P.valorCompleto(e.value, Number(e.dataset.casas));
+    return v === e.value ? null : v;
+  }
+
+  const grade = () => elemento('div', { className: 'grade' });
+
+  function grupo(legenda, classe) {
+    const f = elemento('fieldset', { className: classe });
+    f.appendChild(elemento('legend', { textContent: legenda }));
+    return f;
+  }
+
+  function dobravel(titulo, aberto) {
+    const d = elemento('details', { open: aberto });
+    d.appendChild(elemento('summary', { textContent: titulo }));
+    return d;
+  }
+
+  function botao(texto, faz, classe) {
+    const b = elemento('button', { type: 'button', textContent: texto, className: classe || '' });
     b.addEventListener('click', faz);
+    return b;
+  }
+
+  // A removal asks first, in the page: the button gives way to the question,
+  // "Remover" and "Cancelar" (which has the focus).
+  function botaoDeRemover(texto, pergunta, faz) {
+    const b = botao(texto, () => {
+      const caixa = elemento('div', { className: 'confirma', role: 'group' });
+      const q = elemento('p', { textContent: pergunta, id: 'confirma-' + Math.random().toString(36).slice(2) });
+      caixa.setAttribute('aria-labelledby', q.id);
+      const cancela = botao('Cancelar', () => {
+        caixa.replaceWith(b);
+        b.focus();
+      });
+      caixa.append(q, botao('Remover', faz, 'perigo'), cancela);
+      b.replaceWith(caixa);
+      cancela.focus();
+    }, 'secundario');
     return b;
   }
 
   function desenhaCabecalho() {
     const f = $('cabecalho');
     f.querySelectorAll('.grade').forEach(c => c.remove());
-    const grade = document.createElement('div');
-    grade.className = 'grade';
+    const g = grade();
     const c = atual.cabecalho;
     [['cnpj', 2], ['inicio', 3], ['fim', 4]].forEach(([chave, k]) => {
-      const e = entrada('h-c' + k, campoDe('Registro10_CAT10207', k), c[chave], v => { c[chave] = v; guarda(); });
-      e.querySelector('input').dataset.alvo = JSON.stringify({ registro: '10', campo: k });
-      grade.appendChild(e);
+      g.appendChild(entrada('h-c' + k, '10', k, c[chave], {}, v => { c[chave] = v; guarda(); }));
     });
-    f.appendChild(grade);
+    f.appendChild(g);
+    mostraMensagens(c, 'h', 4);
   }
 
+  const nomeDaNota = (nota, n) => 'Nota ' + (n + 1) + (nota.campos[2] ? ' · NFVC ' + nota.campos[2] : '');
+
   function desenhaNota(nota, n) {
-    const f = grupo('Nota ' + (n + 1), 'nota');
+    const f = grupo(nomeDaNota(nota, n), 'nota');
     f.dataset.nota = n;
     if (!abertas.has(n)) {
-      const resumo = document.createElement('p');
-      resumo.className = 'resumo-nota';
-      resumo.textContent = 'NFVC ' + (nota.campos[2] || '(sem número)') + ', ' + (nota.campos[3] || 'sem data') + ', ' +
-        Tavro.inteiro(nota.itens.length) + ' item(ns), total ' + (nota.campos[21] || '0,00');
-      f.append(resumo, botao('Abrir nota ' + (n + 1), () => {
+      const resumo = elemento('p', { className: 'resumo-nota', textContent: (nota.campos[3] || 'sem data') + ', ' +
+        Tavro.inteiro(nota.itens.length) + ' item(ns), total ' + (nota.campos[21] || '0,00') });
+      f.append(resumo, botao('Abrir a nota ' + (n + 1), () => {
         abreNota(n);
-        foca(`n${n}-c1`);
-      }));
+        foca(`n${n}-c3`);
+      }, 'secundario'));
       return f;
     }
-    const registro = 'Registro20_CAT9807';
-    const campo20 = k => {
-      const campo = Object.assign({ escolha: SIM_NAO.includes(k) }, campoDe(registro, k));
-      const e = entrada(`n${n}-c${k}`, campo, nota.campos[k - 1], v => {
-        nota.campos[k - 1] = v;
-        if (SOMA_DOS_ITENS.includes(k) || k === PARCELAS) nota.manuais[k] = v !== '';
-        if (k === VENDA_A_PRAZO) {
-          preencheAutomaticos(nota);
-          desenha();
-          document.getElementById(`n${n}-c${k}`).focus();
-        }
-        guarda();
-      });
-      e.querySelector('input,select').dataset.alvo = JSON.stringify({ registro: '20', nota: n, campo: k });
-      return e;
-    };
-    const principais = document.createElement('div');
-    principais.className = 'grade';
-    for (let k = 1; k <= 35; k++)
-      if (!ENTREGA.includes(k) && !COMPLEMENTARES.includes(k)) principais.appendChild(campo20(k));
+    f.appendChild(elemento('p', { className: 'mensagem', id: `n${n}-msg` }));
+    const campo20 = k => entrada(`n${n}-c${k}`, '20', k, nota.campos[k - 1], { nota: n }, v => {
+      nota.campos[k - 1] = v;
+      if ([P.PRODUTOS, P.TOTAL, P.PARCELAS].includes(k)) nota.manuais[k] = v !== '';
+      if (k === P.VENDA_A_PRAZO) {
+        P.preencheAutomaticos(nota);
+        redesenhaNota(n, `n${n}-c${k}`);
+      } else if ([17, 18, 19, 20].includes(k)) {
+        mostraAutomaticos(nota, n);
+      }
+      guarda();
+    });
+    const principais = grade();
+    PRINCIPAIS.forEach(k => principais.appendChild(campo20(k)));
     f.appendChild(principais);
-    const entrega = dobravel('Endereço de entrega', nota.campos[24] === '1');
-    const grade1 = document.createElement('div');
-    grade1.className = 'grade';
-    ENTREGA.forEach(k => grade1.appendChild(campo20(k)));
-    entrega.appendChild(grade1);
-    const complementares = dobravel('Informações complementares', COMPLEMENTARES.some(k => nota.campos[k - 1] !== ''));
-    const grade2 = document.createElement('div');
-    grade2.className = 'grade';
-    COMPLEMENTARES.forEach(k => grade2.appendChild(campo20(k)));
-    complementares.appendChild(grade2);
-    f.append(entrega, complementares);
+    for (const [titulo, ks] of GRUPOS_DA_NOTA) {
+      const d = dobravel(titulo, titulo === 'Entrega em domicílio' ? nota.campos[24] === '1' : false);
+      const g = grade();
+      ks.forEach(k => g.appendChild(campo20(k)));
+      d.appendChild(g);
+      f.appendChild(d);
+    }
 
     nota.itens.forEach((item, i) => {
       const g = grupo('Item ' + (i + 1), 'item');
-      const grade = document.createElement('div');
-      grade.className = 'grade';
-      for (let k = 1; k <= 8; k++) {
-        const e = entrada(`n${n}-i${i}-c${k}`, campoDe('Registro21_CAT9807', k), item[k - 1], v => {
-          item[k - 1] = v;
-          if (k === 8) {
-            preencheAutomaticos(nota);
-            for (const s of SOMA_DOS_ITENS) document.getElementById(`n${n}-c${s}`).value = nota.campos[s - 1];
-          }
-          guarda();
-        });
-        e.querySelector('input').dataset.alvo = JSON.stringify({ registro: '21', nota: n, item: i, campo: k });
-        grade.appendChild(e);
-      }
-      g.append(grade, botao('Remover item ' + (i + 1), () => {
-        nota.itens.splice(i, 1);
-        preencheAutomaticos(nota);
-        desenha();
+      g.appendChild(elemento('p', { className: 'mensagem', id: `n${n}-i${i}-msg` }));
+      const campo21 = k => entrada(`n${n}-i${i}-c${k}`, '21', k, item[k - 1], { nota: n, item: i }, v => {
+        item[k - 1] = v;
+        if (k === P.TOTAL_DO_ITEM) nota.totaisDigitados[i] = v !== '';
+        if ([P.QUANTIDADE, P.UNITARIO, P.TOTAL_DO_ITEM].includes(k)) mostraAutomaticos(nota, n);
         guarda();
+      });
+      const principal = grade();
+      DO_ITEM.forEach(k => principal.appendChild(campo21(k)));
+      const mais = dobravel('Mais dados do item', false);
+      const g2 = grade();
+      MAIS_DO_ITEM.forEach(k => g2.appendChild(campo21(k)));
+      mais.appendChild(g2);
+      const nome = item[3] ? ` (${item[3]})` : '';
+      g.append(principal, mais, botaoDeRemover('Remover item ' + (i + 1), `Remover o item ${i + 1}${nome}?`, () => {
+        P.removeItem(nota, i);
+        redesenhaNota(n, `n${n}-adicionar-item`);
+        guarda();
+        verificaNota(n);
       }));
       f.appendChild(g);
     });
-    f.appendChild(botao('Adicionar item', () => adicionaItem(n)));
+    f.appendChild(Object.assign(botao('Adicionar item', () => adicionaItem(n)), { id: `n${n}-adicionar-item` }));
 
-    if (nota.campos[VENDA_A_PRAZO - 1] === '1') {
+    if (nota.campos[P.VENDA_A_PRAZO - 1] === '1') {
+      const prazo = grupo('Venda a prazo', 'prazo');
+      const g = grade();
+      DA_VENDA_A_PRAZO.forEach(k => g.appendChild(campo20(k)));
+      prazo.appendChild(g);
       nota.parcelas.forEach((parcela, i) => {
-        const g = grupo('Parcela ' + (i + 1), 'parcela');
-        const grade = document.createElement('div');
-        grade.className = 'grade';
+        const gp = grupo('Parcela ' + (i + 1), 'parcela');
+        gp.appendChild(elemento('p', { className: 'mensagem', id: `n${n}-p${i}-msg` }));
+        const gg = grade();
         for (let k = 1; k <= 2; k++) {
-          const e = entrada(`n${n}-p${i}-c${k}`, campoDe('Registro22_CAT9807', k), parcela[k - 1], v => {
+          gg.appendChild(entrada(`n${n}-p${i}-c${k}`, '22', k, parcela[k - 1], { nota: n, parcela: i }, v => {
             parcela[k - 1] = v;
             guarda();
-          });
-          e.querySelector('input').dataset.alvo = JSON.stringify({ registro: '22', nota: n, parcela: i, campo: k });
-          grade.appendChild(e);
+          }));
         }
-        g.append(grade, botao('Remover parcela ' + (i + 1), () => {
+        gp.append(gg, botaoDeRemover('Remover parcela ' + (i + 1), `Remover a parcela ${i + 1}?`, () => {
           nota.parcelas.splice(i, 1);
-          preencheAutomaticos(nota);
-          desenha();
+          P.preencheAutomaticos(nota);
+          redesenhaNota(n, `n${n}-adicionar-parcela`);
           guarda();
+          verificaNota(n);
         }));
-        f.appendChild(g);
+        prazo.appendChild(gp);
       });
-      f.appendChild(botao('Adicionar parcela', () => adicionaParcela(n)));
+      prazo.appendChild(Object.assign(botao('Adicionar parcela', () => adicionaParcela(n)), { id: `n${n}-adicionar-parcela` }));
+      f.appendChild(prazo);
     }
-    f.appendChild(botao('Remover nota ' + (n + 1), () => {
-      if (!confirm('Remover a nota ' + (n + 1) + '?')) return;
+    f.appendChild(botaoDeRemover('Remover nota ' + (n + 1), `Remover a nota ${n + 1} e todos os seus itens?`, () => {
       atual.notas.splice(n, 1);
       abertas = new Set([...abertas].filter(x => x !== n).map(x => (x > n ? x - 1 : x)));
       desenha();
       guarda();
+      foca('nova-nota');
     }));
     return f;
+  }
+
+  // The values the page offers, shown again where the shop did not type its own.
+  function mostraAutomaticos(nota, n) {
+    P.preencheAutomaticos(nota);
+    const poe = (id, v) => {
+      const e = document.getElementById(id);
+      if (e && e !== document.activeElement) e.value = v;
+    };
+    nota.itens.forEach((item, i) => poe(`n${n}-i${i}-c${P.TOTAL_DO_ITEM}`, item[P.TOTAL_DO_ITEM - 1]));
+    for (const k of [P.PRODUTOS, P.TOTAL, P.PARCELAS]) poe(`n${n}-c${k}`, nota.campos[k - 1]);
+  }
+
+  function redesenhaNota(n, focar) {
+    const antiga = document.querySelector(`fieldset.nota[data-nota="${n}"]`);
+    if (antiga) antiga.replaceWith(desenhaNota(atual.notas[n], n));
+    mostraMensagensDaNota(n);
+    if (focar) foca(focar);
   }
 
   function abreNota(n) {
     if (abertas.has(n)) return;
     abertas.add(n);
-    const antiga = document.querySelector(`fieldset.nota[data-nota="${n}"]`);
-    if (antiga) antiga.replaceWith(desenhaNota(atual.notas[n], n));
+    redesenhaNota(n);
   }
 
   function abreDeInicio() {
@@ -326,14 +369,15 @@
 
   function desenha() {
     desenhaCabecalho();
-    const notas = $('notas');
-    notas.replaceChildren(...atual.notas.map(desenhaNota));
-    mostraTamanho(estimaTamanho(atual), false);
+    $('notas').replaceChildren(...atual.notas.map(desenhaNota));
+    atual.notas.forEach((_, n) => mostraMensagensDaNota(n));
+    $('nome-periodo').value = atual.nome;
+    pedeTamanho();
   }
 
   function desenhaPeriodos() {
-    const s = $('periodo');
-    s.replaceChildren(...periodos.map(p => new Option(p.nome, p.id, false, p === atual)));
+    $('periodo').replaceChildren(...periodos.map(p => new Option(p.nome, p.id, false, p === atual)));
+    $('periodo').value = atual.id;
   }
 
   // ---- adding ----
@@ -344,7 +388,7 @@
   }
 
   function adicionaNota() {
-    atual.notas.push(novaNota());
+    atual.notas.push(P.novaNota());
     abertas.add(atual.notas.length - 1);
     desenha();
     guarda();
@@ -353,118 +397,174 @@
 
   function adicionaItem(n) {
     const nota = atual.notas[n];
-    nota.itens.push(novoItem(nota));
-    desenha();
+    nota.itens.push(P.novoItem(nota));
+    nota.totaisDigitados.push(false);
+    P.preencheAutomaticos(nota);
+    redesenhaNota(n, `n${n}-i${nota.itens.length - 1}-c4`);
     guarda();
-    foca(`n${n}-i${nota.itens.length - 1}-c2`);
   }
 
   function adicionaParcela(n) {
     const nota = atual.notas[n];
-    if (nota.campos[VENDA_A_PRAZO - 1] !== '1') return;
+    if (nota.campos[P.VENDA_A_PRAZO - 1] !== '1') return;
     nota.parcelas.push(['', '']);
-    preencheAutomaticos(nota);
-    desenha();
+    P.preencheAutomaticos(nota);
+    redesenhaNota(n, `n${n}-p${nota.parcelas.length - 1}-c1`);
     guarda();
-    foca(`n${n}-p${nota.parcelas.length - 1}-c1`);
   }
 
-  // ---- the library's messages ----
+  // ---- the library's messages at their fields ----
 
-  // Every message of one call, each with the input it concerns (null: none).
-  function mensagensDe(resultado, registro, onde, valores) {
-    if (!resultado) return [];
-    const r = [];
-    if (resultado.caractere)
-      r.push({ texto: 'Caractere sem equivalente em Windows-1252: ' + resultado.caractere, id: null });
-    // Each error with the field the library says it concerns.
-    for (const m of resultado.mensagens) {
-      if (m.observacao) continue;
-      r.push({ texto: m.texto, id: m.campo > 0 ? onde + '-c' + m.campo : null, campo: m.campo });
+  function visto(registro, k) {
+    if (!vistos.has(registro)) vistos.set(registro, new Set());
+    vistos.get(registro).add(k);
+  }
+
+  // A record's messages at its fields: a message is shown once one of the
+  // fields it concerns was left (every message, once the period was
+  // generated), and stays until the record's next outcome drops it.
+  function mostraMensagens(registro, prefixo, quantos) {
+    const todas = desfechos.get(registro) || [];
+    const tudo = gerados.has(atual);
+    const deixados = vistos.get(registro) || new Set();
+    const mostradas = todas.filter(m => tudo || m.marca.some(k => deixados.has(k)) ||
+      (m.campo === 0 && deixados.size > 0));
+    const marcados = new Set(mostradas.flatMap(m => m.marca));
+    for (let k = 1; k <= quantos; k++) {
+      const e = document.getElementById(`${prefixo}-c${k}`);
+      if (!e) continue;
+      const proprias = mostradas.filter(m => m.campo === k);
+      document.getElementById(e.id + '-msg').textContent = proprias.map(m => m.texto).join(' ');
+      document.getElementById(e.id + '-det').textContent = proprias.map(m => m.biblioteca).filter(Boolean).join(' ');
+      e.setAttribute('aria-invalid', marcados.has(k) ? 'true' : 'false');
+      const dobrado = e.closest('details');
+      if (proprias.length && dobrado) dobrado.open = true;
     }
-    return r;
+    const doRegistro = document.getElementById(prefixo + '-msg');
+    if (doRegistro) doRegistro.textContent = mostradas.filter(m => m.campo === 0).map(m => m.texto).join(' ');
   }
 
-  function verificaCampo(alvo, elemento) {
-    const pedido = Object.assign({ tipo: 'verificar' }, paraExecucao({ cabecalho: atual.cabecalho, notas: [] }));
-    if (alvo.registro !== '10') pedido.notas = paraExecucao({ cabecalho: atual.cabecalho, notas: [atual.notas[alvo.nota]] }).notas;
-    Tavro.pede(pedido).then(r => {
-      if (r.falha) return;
-      let lista;
-      if (alvo.registro === '10') {
-        const e = pedido.cabecalho;
-        lista = mensagensDe(r.cabecalho, '10', 'h', ['1,00', e.cnpj, e.inicio, e.fim]);
-      } else {
-        const n = pedido.notas[0], rn = r.notas[0];
-        if (alvo.registro === '20') lista = mensagensDe(rn.nota, '20', `n${alvo.nota}`, n.campos);
-        else if (alvo.registro === '21') lista = mensagensDe(rn.itens[alvo.item], '21', `n${alvo.nota}-i${alvo.item}`, n.itens[alvo.item]);
-        else lista = mensagensDe(rn.parcelas[alvo.parcela], '22', `n${alvo.nota}-p${alvo.parcela}`, n.parcelas[alvo.parcela]);
-      }
-      const proprias = lista.filter(m => m.id === elemento.id || (m.id === null && alvo.registro === '10'));
-      const caixa = document.getElementById(elemento.id + '-msg');
-      if (!caixa) return;
-      caixa.textContent = proprias.map(m => m.texto).join(' ');
-      elemento.setAttribute('aria-invalid', proprias.length > 0 ? 'true' : 'false');
+  function mostraMensagensDaNota(n) {
+    const nota = atual.notas[n];
+    if (!nota || !abertas.has(n)) return;
+    mostraMensagens(nota.campos, `n${n}`, 35);
+    nota.itens.forEach((item, i) => mostraMensagens(item, `n${n}-i${i}`, 8));
+    nota.parcelas.forEach((parcela, i) => mostraMensagens(parcela, `n${n}-p${i}`, 2));
+  }
+
+  // Keeps each record's outcome of a run of `notas` (the period's invoices
+  // at `indices`) against the record it came from.
+  function guardaDesfechos(periodo, r, notas) {
+    desfechos.set(periodo.cabecalho, M.doDesfecho('10', r.cabecalho));
+    r.notas.forEach((rn, j) => {
+      const nota = notas[j];
+      desfechos.set(nota.campos, M.doDesfecho('20', rn.nota));
+      // Items and instalments of a rejected invoice are not wrong themselves.
+      const filhos = (registro, d) => M.doDesfecho(registro, d).filter(m => !(rn.nota && !rn.nota.aceito && m.codigo === -99));
+      rn.itens.forEach((ri, i) => nota.itens[i] && desfechos.set(nota.itens[i], filhos('21', ri)));
+      nota.parcelas.forEach((p, i) => desfechos.set(p, rn.parcelas[i] ? filhos('22', rn.parcelas[i]) : []));
     });
+  }
+
+  // Runs the header and the invoices at `indices` through the library and
+  // shows their messages.
+  function verifica(indices) {
+    const periodo = atual;
+    const notas = indices.map(n => periodo.notas[n]).filter(Boolean);
+    const pedido = Object.assign({ tipo: 'verificar' }, P.paraExecucao({ cabecalho: periodo.cabecalho, notas }));
+    return Tavro.pede(pedido).then(r => {
+      if (r.falha || periodo !== atual) return;
+      guardaDesfechos(periodo, r, notas);
+      mostraMensagens(periodo.cabecalho, 'h', 4);
+      for (const nota of notas) mostraMensagensDaNota(periodo.notas.indexOf(nota));
+    });
+  }
+
+  const verificaNota = n => verifica([n]);
+
+  function aoDeixar(e) {
+    const alvo = e.dataset && e.dataset.alvo && JSON.parse(e.dataset.alvo);
+    if (!alvo) return;
+    const final = formaFinal(e);
+    if (final !== null) {
+      e.value = final;
+      e.dispatchEvent(new Event('input'));
+    }
+    if (alvo.registro === '10') {
+      visto(atual.cabecalho, alvo.campo);
+      // The period's dates judge every invoice's date.
+      verifica(atual.notas.map((_, n) => n));
+      return;
+    }
+    const nota = atual.notas[alvo.nota];
+    if (!nota) return;
+    const registro = alvo.registro === '20' ? nota.campos : alvo.registro === '21' ? nota.itens[alvo.item] : nota.parcelas[alvo.parcela];
+    if (registro) visto(registro, alvo.campo);
+    if (alvo.registro === '20' && alvo.campo === 3) {
+      const legenda = document.querySelector(`fieldset.nota[data-nota="${alvo.nota}"] > legend`);
+      if (legenda) legenda.textContent = nomeDaNota(nota, alvo.nota);
+    }
+    verificaNota(alvo.nota);
   }
 
   // ---- generating ----
 
+  // Opens and shows the field of a message of the list of rejected records.
+  function vaiAoCampo(alvo) {
+    let id = 'h-c' + alvo.campo;
+    if (alvo.registro !== '10') {
+      abreNota(alvo.nota);
+      id = `n${alvo.nota}` + (alvo.registro === '21' ? `-i${alvo.item}` : alvo.registro === '22' ? `-p${alvo.parcela}` : '') +
+        '-c' + alvo.campo;
+    }
+    const e = document.getElementById(id);
+    if (!e) return;
+    const dobrado = e.closest('details');
+    if (dobrado) dobrado.open = true;
+    e.focus();
+  }
+
   function gera() {
-    const pedido = Object.assign({ tipo: 'gerar' }, paraExecucao(atual));
-    $('estado-digitar').textContent = 'Gerando o arquivo…';
-    $('geracao').hidden = true;
-    ultimoArquivo = null;
+    const periodo = atual;
+    const pedido = Object.assign({ tipo: 'gerar' }, P.paraExecucao(periodo));
+    estado('Gerando o arquivo…');
+    retiraResultado();
     const inicio = performance.now();
     Tavro.pede(pedido).then(r => {
+      if (periodo !== atual) return;
       const lista = $('geracao-erros');
       lista.replaceChildren();
       if (r.falha) {
-        $('estado-digitar').textContent = r.falha;
+        estado(r.falha);
         return;
       }
-      const erros = [];
-      const junta = (rotulo, ms) => ms.forEach(m => erros.push({ rotulo, texto: m.texto, id: m.id }));
-      const e = pedido.cabecalho;
-      junta('Cabeçalho', mensagensDe(r.cabecalho, '10', 'h', ['1,00', e.cnpj, e.inicio, e.fim]));
-      r.notas.forEach((rn, n) => {
-        const nota = pedido.notas[n];
-        junta(`Nota ${n + 1}`, mensagensDe(rn.nota, '20', `n${n}`, nota.campos));
-        rn.itens.forEach((ri, i) => junta(`Nota ${n + 1}, item ${i + 1}`, mensagensDe(ri, '21', `n${n}-i${i}`, nota.itens[i])));
-        rn.parcelas.forEach((rp, i) => junta(`Nota ${n + 1}, parcela ${i + 1}`, mensagensDe(rp, '22', `n${n}-p${i}`, nota.parcelas[i])));
-      });
-      junta('Trailer', mensagensDe(r.trailer, '90', '', []));
-      mostraTamanho(r.arquivo.length, true);
-      const ms = Tavro.inteiro(Math.round(performance.now() - inicio));
+      gerados.add(periodo);
+      guardaDesfechos(periodo, r, periodo.notas);
+      mostraMensagens(periodo.cabecalho, 'h', 4);
+      periodo.notas.forEach((_, n) => mostraMensagensDaNota(n));
+      const erros = M.rejeitados(tabelas, pedido, r);
+      mostraTamanho(r.arquivo.length);
+      const demora = performance.now() - inicio;
       if (erros.length > 0) {
         $('geracao-titulo').textContent = 'Registros rejeitados: corrija os campos abaixo e gere de novo.';
         for (const erro of erros) {
-          const li = document.createElement('li');
-          li.append(erro.rotulo + ': ' + erro.texto + ' ');
-          if (erro.id) li.appendChild(botao('Ir ao campo', () => {
-            const nota = /^n(\d+)/.exec(erro.id);
-            if (nota) abreNota(Number(nota[1]));
-            const alvo = document.getElementById(erro.id);
-            if (!alvo) return;
-            const dobrado = alvo.closest('details');
-            if (dobrado) dobrado.open = true;
-            alvo.focus();
-          }));
+          const li = elemento('li');
+          li.append(elemento('strong', { textContent: erro.onde + (erro.rotulo ? ', ' + erro.rotulo : '') + ':' }),
+            ' ' + erro.texto + ' ');
+          if (erro.alvo) li.appendChild(botao('Ir ao campo', () => vaiAoCampo(erro.alvo), 'secundario'));
+          if (erro.biblioteca) li.appendChild(elemento('span', { className: 'detalhe', textContent: erro.biblioteca }));
           lista.appendChild(li);
         }
-        if (r.mensagens.length) lista.appendChild(Object.assign(document.createElement('li'), { textContent: r.mensagens.join(' ') }));
+        if (r.mensagens.length) lista.appendChild(elemento('li', { textContent: r.mensagens.join(' ') }));
         $('baixar').hidden = true;
-        // The library refuses what would pass 500,000 bytes (-93): the period must be split.
-        const cheio = erros.some(e => e.texto.startsWith('-93 '));
-        $('estado-digitar').textContent = 'O arquivo não foi gerado por inteiro (' + ms + ' ms).' +
-          (cheio ? ' O período passa de 500 KB: divida-o em dois (um novo período para as últimas notas).' : '');
+        estado('O arquivo não foi gerado por inteiro.', demora);
       } else {
         ultimoArquivo = r.arquivo;
         $('geracao-titulo').textContent = r.achados === 0
           ? 'VIZorudude.txt: conforme'
           : 'VIZorudude.txt: ' + Tavro.inteiro(r.achados) + ' achado(s) do conferidor';
         $('baixar').hidden = false;
-        $('estado-digitar').textContent = 'Arquivo gerado em ' + ms + ' ms: ' + Tavro.inteiro(r.arquivo.length) + ' bytes.';
+        estado('Arquivo gerado: ' + Tavro.inteiro(r.arquivo.length) + ' bytes.', demora);
       }
       $('geracao').classList.toggle('conforme', erros.length === 0 && r.achados === 0);
       $('geracao').hidden = false;
@@ -472,7 +572,15 @@
     });
   }
 
-  // ---- drafts in and out ----
+  // ---- periods, and drafts in and out ----
+
+  function mostraPeriodo(p) {
+    atual = p;
+    retiraResultado();
+    abreDeInicio();
+    desenhaPeriodos();
+    desenha();
+  }
 
   function exportaRascunhos() {
     Tavro.baixa(JSON.stringify({ formato: 'tavrolib-rascunhos', versao: 1, periodos }, null, 1),
@@ -484,23 +592,18 @@
       const dados = JSON.parse(texto);
       if (!dados || dados.formato !== 'tavrolib-rascunhos' || !Array.isArray(dados.periodos))
         throw new Error('não é um arquivo de rascunhos do Tavrolib');
-      const novos = dados.periodos.map(p => Object.assign(novoPeriodo(String(p.nome || 'Período importado')), {
-        cabecalho: Object.assign({ cnpj: '', inicio: '', fim: '' }, p.cabecalho),
-        notas: (p.notas || []).map(n => ({ campos: n.campos.slice(0, 35).concat(new Array(35).fill('')).slice(0, 35),
-          itens: n.itens || [], parcelas: n.parcelas || [], manuais: n.manuais || {} })),
-      }));
-      if (novos.length === 0) throw new Error('o arquivo não tem períodos');
-      periodos.push(...novos);
-      atual = novos[0];
-      abreDeInicio();
-      return Promise.all(novos.map(p => Rascunhos.guarda(p))).then(() => {
-        desenhaPeriodos();
-        desenha();
-        $('estado-digitar').textContent = Tavro.inteiro(novos.length) + ' período(s) importado(s), ' +
-          Tavro.inteiro(novos.reduce((s, p) => s + p.notas.length, 0)) + ' nota(s).';
+      if (dados.periodos.length === 0) throw new Error('o arquivo não tem períodos');
+      const antes = periodos;
+      const juntos = P.juntaImportados(periodos, dados.periodos.map(P.deRascunho));
+      periodos = juntos.periodos;
+      for (const p of antes) if (!periodos.includes(p) && !periodos.some(x => x.id === p.id)) Rascunhos.apaga(p.id);
+      return Promise.all(juntos.importados.map(p => Rascunhos.guarda(p))).then(() => {
+        mostraPeriodo(juntos.importados[0]);
+        estado(Tavro.inteiro(juntos.importados.length) + ' período(s) importado(s), ' +
+          Tavro.inteiro(juntos.importados.reduce((s, p) => s + p.notas.length, 0)) + ' nota(s).');
       });
     }).catch(erro => {
-      $('estado-digitar').textContent = 'Os rascunhos não puderam ser importados: ' + erro.message;
+      estado('Os rascunhos não puderam ser importados: ' + erro.message);
     });
   }
 
@@ -510,43 +613,40 @@
     $('nova-nota').addEventListener('click', adicionaNota);
     $('gerar').addEventListener('click', gera);
     $('baixar').addEventListener('click', () => { if (ultimoArquivo) Tavro.baixa(ultimoArquivo, 'VIZorudude.txt'); });
-    $('exportar-registros').addEventListener('click', () => Tavro.baixa(registros(atual), 'registros.txt', 'text/plain;charset=utf-8'));
+    $('exportar-registros').addEventListener('click', () => Tavro.baixa(P.registros(atual), 'registros.txt', 'text/plain;charset=utf-8'));
     $('exportar-rascunhos').addEventListener('click', exportaRascunhos);
     $('importar-rascunhos').addEventListener('change', e => {
       if (e.target.files[0]) importaRascunhos(e.target.files[0]);
       e.target.value = '';
     });
-    $('periodo').addEventListener('change', e => {
-      atual = periodos.find(p => p.id === e.target.value);
-      abreDeInicio();
-      desenha();
-    });
-    $('novo-periodo').addEventListener('click', () => {
-      atual = novoPeriodo('Período ' + (periodos.length + 1));
-      periodos.push(atual);
-      abreDeInicio();
+    $('mostrar-codigos').addEventListener('change', e => $('tela-digitar').classList.toggle('com-codigos', e.target.checked));
+    $('periodo').addEventListener('change', e => mostraPeriodo(periodos.find(p => p.id === e.target.value)));
+    $('nome-periodo').addEventListener('change', e => {
+      atual.nome = e.target.value.trim() || atual.nome;
+      e.target.value = atual.nome;
       desenhaPeriodos();
-      desenha();
       guarda();
     });
-    $('apagar-periodo').addEventListener('click', () => {
-      if (!confirm('Apagar o período "' + atual.nome + '" e todas as suas notas?')) return;
+    $('novo-periodo').addEventListener('click', () => {
+      const p = P.novoPeriodo('Período ' + (periodos.length + 1));
+      periodos.push(p);
+      mostraPeriodo(p);
+      guarda();
+      foca('nome-periodo');
+    });
+    const apagar = $('apagar-periodo');
+    apagar.replaceWith(Object.assign(botaoDeRemover('Apagar este período', 'Apagar o período e todas as suas notas?', () => {
       const id = atual.id;
       periodos = periodos.filter(p => p !== atual);
       Rascunhos.apaga(id);
-      if (periodos.length === 0) periodos.push(novoPeriodo('Período 1'));
-      atual = periodos[0];
-      abreDeInicio();
-      desenhaPeriodos();
-      desenha();
+      if (periodos.length === 0) periodos.push(P.novoPeriodo('Período 1'));
+      mostraPeriodo(periodos[0]);
       guarda();
-    });
+      foca('periodo');
+    }), { id: 'apagar-periodo' }));
 
     const tela = $('tela-digitar');
-    tela.addEventListener('focusout', e => {
-      const alvo = e.target.dataset && e.target.dataset.alvo;
-      if (alvo) verificaCampo(JSON.parse(alvo), e.target);
-    });
+    tela.addEventListener('focusout', e => aoDeixar(e.target));
     tela.addEventListener('keydown', e => {
       const nota = e.target.closest && e.target.closest('fieldset.nota');
       if (e.altKey && (e.key === 'n' || e.key === 'N')) {
@@ -558,10 +658,11 @@
       } else if (e.altKey && (e.key === 'p' || e.key === 'P') && nota) {
         e.preventDefault();
         adicionaParcela(Number(nota.dataset.nota));
-      } else if (e.key === 'Enter' && (e.target.tagName === 'INPUT' || e.target.tagName === 'SELECT') && e.target.type !== 'file') {
+      } else if (e.key === 'Enter' && (e.target.tagName === 'INPUT' || e.target.tagName === 'SELECT') && e.target.type !== 'file' &&
+                 e.target.type !== 'checkbox') {
         // Enter moves on to the next field.
         e.preventDefault();
-        const todos = [...tela.querySelectorAll('input:not([type=file]), select')].filter(x => x.offsetParent !== null);
+        const todos = [...tela.querySelectorAll('input:not([type=file]):not([type=checkbox]), select')].filter(x => x.offsetParent !== null);
         const proximo = todos[todos.indexOf(e.target) + 1];
         if (proximo) proximo.focus();
       }
@@ -570,20 +671,17 @@
 
   Promise.all([fetch('campos.json').then(r => r.json()), Rascunhos.todos()]).then(([t, guardados]) => {
     tabelas = t;
-    periodos = guardados.sort((a, b) => (a.id < b.id ? -1 : 1));
+    periodos = guardados.map(P.deRascunho).sort((a, b) => (a.id < b.id ? -1 : 1));
     if (periodos.length === 0) {
-      periodos.push(novoPeriodo('Período 1'));
+      periodos.push(P.novoPeriodo('Período 1'));
       Rascunhos.guarda(periodos[0]);
     }
-    atual = periodos[periodos.length - 1];
-    abreDeInicio();
     liga();
-    desenhaPeriodos();
-    desenha();
+    mostraPeriodo(periodos[periodos.length - 1]);
     return Tavro.pronto;
   }).then(() => {
-    $('estado-digitar').textContent = 'Pronto.';
+    estado('Pronto.');
   }, erro => {
-    $('estado-digitar').textContent = 'A tela de digitação não pôde ser carregada: ' + erro.message;
+    estado('A tela de digitação não pôde ser carregada: ' + erro.message);
   });
 })();

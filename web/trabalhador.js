@@ -9,7 +9,8 @@
 //             own, for each record's outcome as the shop types;
 //   gerar     runs the whole period (header, invoices, trailer) as
 //             `tavro gerar` would, then checks the file when every record
-//             was accepted.
+//             was accepted;
+//   tamanho   runs the whole period and tells the size of its file.
 // Nothing leaves the machine: what the page hands over stays here.
 'use strict';
 
@@ -56,7 +57,7 @@ onmessage = async evento => {
     return;
   }
   const pedido = evento.data;
-  if (pedido.tipo === 'verificar' || pedido.tipo === 'gerar') {
+  if (pedido.tipo === 'verificar' || pedido.tipo === 'gerar' || pedido.tipo === 'tamanho') {
     postMessage(Object.assign({ tipo: pedido.tipo, id: pedido.id }, executa(biblioteca, pedido)));
     return;
   }
@@ -64,21 +65,29 @@ onmessage = async evento => {
 };
 
 // One record's outcome: { aceito, erros, observacoes, mensagens }, each
-// message with the field it concerns; or { caractere } for a character the
-// file cannot hold.
+// message with the field it concerns. A character the file cannot hold is
+// a message of its field ({ caracteres }, each whole); the record is then sent without
+// it, for the other fields' messages, and counts as rejected.
 function registro(nf, exportacao, campos) {
-  try {
-    const r = nf.registro(exportacao, campos);
-    return Object.assign(r, {
-      erros: r.mensagens.filter(m => !m.observacao).map(m => m.texto),
-      observacoes: r.mensagens.filter(m => m.observacao).map(m => m.texto),
-    });
-  } catch (e) {
-    if (e instanceof RangeError && e.caractere) {
-      return { aceito: false, erros: [], observacoes: [], mensagens: [], caractere: e.caractere };
+  const semCaber = [];
+  let r;
+  for (;;) {
+    try {
+      r = nf.registro(exportacao, campos);
+      break;
+    } catch (e) {
+      if (!(e instanceof RangeError && e.caractere && e.campo)) throw e;
+      const ja = semCaber.find(m => m.campo === e.campo);
+      if (ja) ja.caracteres.push(e.caractere);
+      else semCaber.push({ codigo: 0, campo: e.campo, observacao: false, rotulo: '', texto: '', caracteres: [e.caractere] });
+      campos = campos.slice();
+      campos[e.campo - 1] = campos[e.campo - 1].split(e.caractere).join('');
     }
-    throw e;
   }
+  const mensagens = semCaber.concat(r.mensagens);
+  return { aceito: r.aceito && semCaber.length === 0, mensagens,
+    erros: mensagens.filter(m => !m.observacao).map(m => m.texto || m.caracteres.join(' ')),
+    observacoes: mensagens.filter(m => m.observacao).map(m => m.texto) };
 }
 
 // A run of the period: record 10 from the header, then each invoice's
@@ -100,8 +109,9 @@ function executa({ tavro, listas }, pedido) {
     itens: nota.itens.map(item => registro(nf, 'Registro21_CAT9807', item)),
     parcelas: nota.parcelas.map(parcela => registro(nf, 'Registro22_CAT9807', parcela)),
   }));
-  const trailer = pedido.tipo === 'gerar' ? registro(nf, 'Registro90_CAT9807', []) : null;
+  const trailer = pedido.tipo !== 'verificar' ? registro(nf, 'Registro90_CAT9807', []) : null;
   const arquivos = nf.fecha();
+  if (pedido.tipo === 'tamanho') return { tamanho: arquivos.arquivo ? arquivos.arquivo.length : 0 };
   const r = { cabecalho, notas, trailer, mensagens: tavro.mensagens() };
   if (pedido.tipo === 'gerar') {
     r.arquivo = arquivos.arquivo || new Uint8Array(0);

@@ -289,7 +289,12 @@ class Execucao {
         const c = r.campos[i], onde = `${r.exportacao}(): ${c.nome}`;
         if (c.decimais != null) v = valor(v, c.decimais, onde);
         if (v != null && typeof v !== 'string') throw new TypeError(`${onde}: a string or null, not ${typeof v}`);
-        return aloca(m, para1252(v == null ? '' : v, onde), alocados);
+        try {
+          return aloca(m, para1252(v == null ? '' : v, onde), alocados);
+        } catch (e) {
+          if (e instanceof RangeError) e.campo = i + 1;  // which field holds it, from 1
+          throw e;
+        }
       });
       const lista = m._malloc(4 * Math.max(ps.length, 1));
       alocados.push(lista);

@@ -66,11 +66,13 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   await digita(nota1, 'Data de emiss\u00e3o', '10/12/2026');
   await digita(nota1, 'CPF ou CNPJ do Destinat\u00e1rio', '529.982.247-26');
   const cpf = nota1.getByLabel('CPF ou CNPJ do Destinat\u00e1rio', { exact: true });
-  await pagina.locator('#n0-c6-msg').filter({ hasText: 'CNPJ ou CPF Inv\u00e1lido' }).waitFor();
-  assert.equal(await pagina.locator('#n0-c6-msg').textContent(), '-18   CNPJ ou CPF Inv\u00e1lido :: 52998224726');
+  await pagina.locator('#n0-c6-msg').filter({ hasText: 'CPF ou CNPJ inv\u00e1lido' }).waitFor();
+  assert.equal(await pagina.locator('#n0-c6-msg').textContent(), 'CPF ou CNPJ inv\u00e1lido: confira os n\u00fameros.');
+  assert.equal(await pagina.locator('#n0-c6-det').textContent(), '-18   CNPJ ou CPF Inv\u00e1lido :: 52998224726');
   assert.equal(await cpf.getAttribute('aria-invalid'), 'true');
   await digita(nota1, 'CPF ou CNPJ do Destinat\u00e1rio', '529.982.247-25');
   await pagina.waitForFunction(() => document.getElementById('n0-c6').getAttribute('aria-invalid') === 'false');
+  await nota1.getByText('Destinat\u00e1rio e endere\u00e7o').click();
   await digita(nota1, 'Nome do destinat\u00e1rio', 'Jo\u00e3o da Concei\u00e7\u00e3o');
   const itens = [['Caf\u00e9 torrado 500 g', '2,000', '12,50', '25,00'], ['A\u00e7\u00facar 1 kg', '1,000', '4,90', '4,90'],
     ['P\u00e3o franc\u00eas', '0,750', '16,00', '12,00']];
@@ -91,7 +93,8 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   await digita(nota2, 'N\u00famero da NFVC', '102');
   await digita(nota2, 'Data de emiss\u00e3o', '31/02/2026');
   await pagina.locator('#n1-c4-msg').filter({ hasText: 'Inv\u00e1lida' }).waitFor();
-  assert.equal(await pagina.locator('#n1-c4-msg').textContent(), '-16   Data de emiss\u00e3o Inv\u00e1lida (DD/MM/AAAA) :: 31/02/2026');
+  assert.equal(await pagina.locator('#n1-c4-msg').textContent(), 'Data de emiss\u00e3o inv\u00e1lida (DD/MM/AAAA).');
+  assert.equal(await pagina.locator('#n1-c4-det').textContent(), '-16   Data de emiss\u00e3o Inv\u00e1lida (DD/MM/AAAA) :: 31/02/2026');
   await digita(nota2, 'Data de emiss\u00e3o', '11/12/2026');
   await pagina.waitForFunction(() => document.getElementById('n1-c4').getAttribute('aria-invalid') === 'false');
   // From the keyboard: Enter moves to the next field, Alt+I adds an item.
@@ -99,7 +102,7 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   await pagina.keyboard.press('Enter');
   assert.equal(await pagina.evaluate(() => document.activeElement.id), 'n1-c4');
   await pagina.keyboard.press('Alt+i');
-  assert.equal(await pagina.evaluate(() => document.activeElement.id), 'n1-i0-c2');
+  assert.equal(await pagina.evaluate(() => document.activeElement.id), 'n1-i0-c4');
   const item = nota2.getByRole('group', { name: 'Item 1' });
   await digita(item, 'Descri\u00e7\u00e3o da mercadoria', 'Liquidificador');
   await digita(item, 'Quantidade', '1,000');
@@ -127,6 +130,7 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
     .getByLabel('Descri\u00e7\u00e3o da mercadoria').inputValue(), 'P\u00e3o franc\u00eas');
 
   // The records, then the file: the same bytes as tavro gerar's.
+  await pagina.getByText('Avan\u00e7ado (para o contador)').click();
   const registros = await baixa(pagina, 'Exportar registros (tavro gerar)');
   await pagina.getByRole('button', { name: 'Gerar arquivo' }).click();
   await pagina.locator('#geracao-titulo').filter({ hasText: 'conforme' }).waitFor();
@@ -134,7 +138,10 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   const arquivo = await baixa(pagina, 'Baixar VIZorudude.txt');
   assert.deepEqual(arquivo, gerar(registros));
   assert.match(arquivo.toString('utf8'), /\r\n21\|1\|\|1\|Caf\u00e9 torrado 500 g\|un\|2,000\|12,50\|25,00\r\n/);
-  assert.match(await pagina.locator('#tamanho-texto').textContent(), /^1 KB de 500 KB$/);
+  // The gauge tells the file's own size.
+  assert.equal(await pagina.locator('#tamanho-texto').textContent(),
+    `${(Math.floor(arquivo.length / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 })} KB de 500 KB ` +
+    `(${arquivo.length.toLocaleString('pt-BR')} bytes)`);
   await pagina.screenshot({ path: path.join(CAPTURAS, 'digitar-resultado.png'), fullPage: false });
 
   const fora = pedidos.filter(u => !u.startsWith(ambiente.origem + '/') && !u.startsWith('blob:' + ambiente.origem + '/'));
@@ -162,8 +169,8 @@ test('2,000 imported invoices make a file near the size limit', async t => {
   assert.equal(await pagina.locator('#geracao-titulo').textContent(), 'VIZorudude.txt: conforme',
     (await pagina.locator('#geracao-erros').textContent()).slice(0, 1000));
   const tamanho = await pagina.locator('#tamanho-texto').textContent();
-  const kb = Number(tamanho.match(/^(\d+) KB de 500 KB$/)[1]);
-  assert.ok(kb > 400 && kb <= 500, tamanho);
+  const bytes = Number(tamanho.match(/^[\d.]+,\d KB de 500 KB \(([\d.]+) bytes\)$/)[1].replace(/\./g, ''));
+  assert.ok(bytes > 400000 && bytes <= 500000, tamanho);
   t.diagnostic(await pagina.locator('#estado-digitar').textContent());
   await contexto.close();
 });

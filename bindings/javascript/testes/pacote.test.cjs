@@ -48,7 +48,10 @@ test('validators, filters and amounts', async () => {
   assert.equal(nf.registro22_cat9807({ valor_parcela: 1500n, data_vencimento: '12/01/2027' }).aceito, true);
   assert.throws(() => nf.registro22_cat9807({ valor_parcela: 15.5, data_vencimento: '12/01/2027' }), /integer of cents/);
   assert.throws(() => nf.registro22_cat9807({ valor: '1,00' }), /no field named valor/);
-  assert.throws(() => nf.registro21_cat9807(['1', '', '1', 'Caf\u00e9 \u2603', 'un', '1', '1', '1']), /U\+2603/);
+  assert.throws(() => nf.registro21_cat9807(['1', '', '1', 'Caf\u00e9 \u2603', 'un', '1', '1', '1']),
+    e => e instanceof RangeError && /U\+2603/.test(e.message) && e.caractere === '\u2603' && e.campo === 4);
+  assert.throws(() => nf.registro21_cat9807(['1', '', '1', 'S\u00e3o Paulo \u{1F600}', 'un', '1', '1', '1']),
+    e => e.caractere === '\u{1F600}' && e.campo === 4);
   nf.fecha();
   assert.match(fs.readFileSync(path.join(saida, 'VIZorudude.txt'), 'latin1'), /\r\n22\|15,00\|12\/01\/2027\r\n/);
 });

@@ -1,0 +1,120 @@
+// The typing screen's messages: each record's outcome (as the worker hands
+// it over: every message with its code, its field and the library's own
+// text) said in plain Portuguese at the field it concerns, the fields it
+// depends on, and the list of rejected records of a whole period. The
+// library's text, code included, stays with each message for the
+// accountant. No drawing here: the same functions run in node's tests.
+'use strict';
+
+(function () {
+  const EXPORTACAO = { '10': 'Registro10_CAT10207', '20': 'Registro20_CAT9807', '21': 'Registro21_CAT9807',
+    '22': 'Registro22_CAT9807', '90': 'Registro90_CAT9807' };
+
+  // A message that concerns several fields: shown at the first one listed,
+  // marking them all, so that correcting any of them clears it.
+  const DEPENDE = {
+    '10:-92': [4, 3],     // the start after the end: either date may be wrong
+    '20:-15': [13],
+    '20:-19': [14, 13],   // a CEP of another state: the CEP or the UF
+  };
+
+  // Plain words where the library's own would puzzle a shop; the others
+  // are the library's text without its code and without the value typed.
+  const COMUNS = {
+    '-90': null,  // the period's dates are worth keeping: the library's text
+    '-91': 'O valor é maior do que o campo comporta.',
+    '-93': 'O arquivo passaria de 500 KB: divida o período em dois (um novo período para as últimas notas).',
+    '-94': 'Valor inválido: use a vírgula para os centavos (por exemplo, 12,50).',
+    '-95': 'Use só números neste campo.',
+    '-96': 'Este registro é do outro leiaute.',
+    '-97': 'Não foi possível gravar no arquivo.',
+    '-98': 'O arquivo já tem o máximo de registros deste tipo.',
+    '-99': 'Não gravado: a nota deste item foi rejeitada.',
+  };
+  const PROPRIAS = {
+    '10:-6': 'CNPJ inválido: confira os números.',
+    '10:-92': 'A data de início é posterior à data de fim.',
+    '20:-12': 'Escolha a série 1, 2 ou 3.',
+    '20:-15': 'UF inválida: use a sigla do estado (por exemplo, SP).',
+    '20:-18': 'CPF ou CNPJ inválido: confira os números.',
+    '20:-19': 'O CEP não é de um endereço da UF informada.',
+    '21:-7': 'Escolha o tipo de receita 1, 2 ou 3.',
+  };
+  const FALTA_DO_TIPO = { '10': 'Falta o cabeçalho do período (CNPJ e datas).', '20': 'O período não tem nenhuma nota.',
+    '21': 'Nenhuma nota tem item.', '22': 'Nenhuma nota tem parcela.' };
+
+  // The library's text without its code in front and without the value it
+  // quotes at its end ("-16   Data de emissão Inválida (DD/MM/AAAA) :: 31/02/2026").
+  function semCodigoNemValor(texto) {
+    return texto.replace(/^-\d+\s+/, '').replace(/\s*::\s[\s\S]*$|\s*::\s*$/, '').replace(/:\s*\S*$/, '')
+      .replace(/ Inválid([ao])/g, ' inválid$1').replace(/\s+$/, '') + '.';
+  }
+
+  // One message in plain Portuguese.
+  function simples(registro, m) {
+    if (m.caracteres) {
+      const quais = m.caracteres.map(c => `“${c}”`).join(', ');
+      return (m.caracteres.length > 1 ? `Os caracteres ${quais} não podem` : `O caractere ${quais} não pode`) +
+        ' ir para o arquivo (que só aceita os do Windows-1252): troque-o ou apague-o.';
+    }
+    if (/não foi preenchido/.test(m.texto)) return 'Preencha este campo.';
+    const falta = /Registro(\d\d) obrigatório/.exec(m.texto);
+    if (falta) return FALTA_DO_TIPO[falta[1]] || semCodigoNemValor(m.texto);
+    const codigo = String(m.codigo);
+    if (PROPRIAS[registro + ':' + codigo]) return PROPRIAS[registro + ':' + codigo];
+    if (COMUNS[codigo]) return COMUNS[codigo];
+    if (codigo === '-90') return m.texto.replace(/^-\d+\s+/, '') + '.';
+    return semCodigoNemValor(m.texto);
+  }
+
+  // Where a message is shown (its field, 0: the record) and which fields it marks.
+  function lugar(registro, m) {
+    const grupo = DEPENDE[registro + ':' + m.codigo];
+    if (grupo) return { campo: grupo[0], marca: grupo };
+    return { campo: m.campo, marca: m.campo > 0 ? [m.campo] : [] };
+  }
+
+  // A record's outcome as the screen keeps it: its errors, each placed.
+  function doDesfecho(registro, desfecho) {
+    if (!desfecho) return [];
+    return desfecho.mensagens.filter(m => !m.observacao).map(m => Object.assign(
+      { codigo: m.codigo, texto: simples(registro, m), biblioteca: m.texto || '' }, lugar(registro, m)));
+  }
+
+  function rotuloDe(tabelas, registro, campo) {
+    const t = tabelas && tabelas[EXPORTACAO[registro]];
+    return campo > 0 && t && t.campos[campo - 1] ? t.campos[campo - 1].rotulo : '';
+  }
+
+  // Every fault of a period's run, one line each: the invoice by its NFVC
+  // number, the field by its label. An item or instalment of a rejected
+  // invoice is not a fault of its own (the invoice's are listed).
+  // Each line: { onde, rotulo, texto, biblioteca, alvo } (alvo: the record
+  // and field to go to, or null).
+  function rejeitados(tabelas, pedido, resposta) {
+    const linhas = [];
+    const junta = (onde, registro, desfecho, alvo) => {
+      for (const m of doDesfecho(registro, desfecho)) {
+        linhas.push({ onde, rotulo: rotuloDe(tabelas, registro, m.campo), texto: m.texto, biblioteca: m.biblioteca,
+          alvo: m.campo > 0 && alvo ? Object.assign({ campo: m.campo }, alvo) : null });
+      }
+    };
+    junta('Cabeçalho', '10', resposta.cabecalho, { registro: '10' });
+    resposta.notas.forEach((rn, n) => {
+      const numero = pedido.notas[n].campos[2];
+      const nome = numero ? 'NFVC ' + numero : `Nota ${n + 1} (sem número)`;
+      junta(nome, '20', rn.nota, { registro: '20', nota: n });
+      const rejeitada = rn.nota && !rn.nota.aceito;
+      const sem99 = d => (rejeitada && d ? Object.assign({}, d, { mensagens: d.mensagens.filter(m => m.codigo !== -99) }) : d);
+      rn.itens.forEach((ri, i) => junta(`${nome}, item ${i + 1}`, '21', sem99(ri), { registro: '21', nota: n, item: i }));
+      rn.parcelas.forEach((rp, i) => junta(`${nome}, parcela ${i + 1}`, '22', sem99(rp),
+        { registro: '22', nota: n, parcela: i }));
+    });
+    junta('Arquivo', '90', resposta.trailer, null);
+    return linhas;
+  }
+
+  const api = { simples, lugar, doDesfecho, rejeitados, rotuloDe };
+  if (typeof module === 'object' && module.exports) module.exports = api;
+  else self.Mensagens = api;
+})();
