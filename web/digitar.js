@@ -172,7 +172,8 @@
       delete e.dataset.proprio;
       return e.value;
     }
-    if (evento.data && /[./]/.test(evento.data)) e.dataset.proprio = '1';
+    // A point or slash of the shop's own, or anything pasted, stays as it came.
+    if ((evento.data && /[./]/.test(evento.data)) || evento.inputType === 'insertFromPaste') e.dataset.proprio = '1';
     const noFim = e.selectionStart === e.value.length;
     if (e.dataset.proprio || !noFim || !/^insert/.test(evento.inputType || '')) return e.value;
     const novo = forma === 'data' ? P.formaDeData(e.value) : P.formaDeValor(e.value);
@@ -212,7 +213,7 @@
   function botaoDeRemover(texto, pergunta, faz) {
     const b = botao(texto, () => {
       const caixa = elemento('div', { className: 'confirma', role: 'group' });
-      const q = elemento('p', { textContent: pergunta, id: 'confirma-' + Math.random().toString(36).slice(2) });
+      const q = elemento('p', { textContent: typeof pergunta === 'function' ? pergunta() : pergunta, id: 'confirma-' + Math.random().toString(36).slice(2) });
       caixa.setAttribute('aria-labelledby', q.id);
       const cancela = botao('Cancelar', () => {
         caixa.replaceWith(b);
@@ -289,8 +290,8 @@
       const g2 = grade();
       MAIS_DO_ITEM.forEach(k => g2.appendChild(campo21(k)));
       mais.appendChild(g2);
-      const nome = item[3] ? ` (${item[3]})` : '';
-      g.append(principal, mais, botaoDeRemover('Remover item ' + (i + 1), `Remover o item ${i + 1}${nome}?`, () => {
+      const pergunta = () => `Remover o item ${i + 1}${item[3] ? ` (${item[3]})` : ''}?`;
+      g.append(principal, mais, botaoDeRemover('Remover item ' + (i + 1), pergunta, () => {
         P.removeItem(nota, i);
         redesenhaNota(n, `n${n}-adicionar-item`);
         guarda();

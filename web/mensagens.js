@@ -110,7 +110,19 @@
       rn.parcelas.forEach((rp, i) => junta(`${nome}, parcela ${i + 1}`, '22', sem99(rp),
         { registro: '22', nota: n, parcela: i }));
     });
-    junta('Arquivo', '90', resposta.trailer, null);
+    // A type the file lacks because its records were rejected is no fault of
+    // its own: theirs are listed.
+    const enviados = new Set(['10']);
+    resposta.notas.forEach(rn => {
+      enviados.add('20');
+      if (rn.itens.length) enviados.add('21');
+      if (rn.parcelas.length) enviados.add('22');
+    });
+    const trailer = resposta.trailer && Object.assign({}, resposta.trailer, { mensagens: resposta.trailer.mensagens.filter(m => {
+      const falta = /Registro(\d\d) obrigatório/.exec(m.texto);
+      return !(falta && enviados.has(falta[1]));
+    }) });
+    junta('Arquivo', '90', trailer, null);
     return linhas;
   }
 

@@ -61,17 +61,17 @@
   }
 
   // Imported periods join the list: one of the same id replaces its old
-  // self, an empty period of the same name gives way, and a name already
-  // taken gets a number. Returns the new list and the periods imported.
+  // self, the empty periods (a new browser's "Período 1") give way, and a
+  // name already taken gets a number. Returns the new list and the periods
+  // imported.
   function juntaImportados(periodos, importados) {
-    let lista = periodos.slice();
+    let lista = periodos.filter(x => !vazio(x) || importados.some(p => p.id === x.id));
     const juntos = [];
     for (const p of importados) {
       const mesmo = lista.findIndex(x => x.id === p.id);
       if (mesmo >= 0) {
         lista[mesmo] = p;
       } else {
-        lista = lista.filter(x => !(x.nome === p.nome && vazio(x)));
         const nomes = new Set(lista.map(x => x.nome));
         for (let n = 2; nomes.has(p.nome); n++) p.nome = p.nome.replace(/ \(\d+\)$/, '') + ` (${n})`;
         lista.push(p);
@@ -160,7 +160,8 @@
   // A date typed as digits takes its slashes as it grows ("10122026"
   // becomes "10/12/2026"); a date typed with its own slashes is left alone.
   function formaDeData(texto) {
-    if (!/^\d*$/.test(texto) && !/^\d{2}\/(\d{0,2}|\d{2}\/\d*)$/.test(texto)) return texto;
+    // The page's slashes, and perhaps a digit just typed after them.
+    if (!/^\d*$/.test(texto) && !/^\d{2}\/(\d{0,3}|\d{2}\/\d*)$/.test(texto)) return texto;
     const d = texto.replace(/\//g, '');
     if (d.length > 8) return texto;
     // A slash the shop has just typed after the day or the month stays.
@@ -173,7 +174,9 @@
   // must be the page's own: the screen stops calling this once the shop
   // types a point, and leaves the value for the library to judge.
   function formaDeValor(texto) {
-    const m = /^(\d+)(,\d*)?$/.exec(texto.replace(/\./g, ''));
+    // The page's points sit in threes (four after the last: a digit just typed).
+    const dapagina = /^\d+(,\d*)?$/.test(texto) || /^\d{1,3}(\.\d{3})*(\.\d{4})?(,\d*)?$/.test(texto);
+    const m = dapagina && /^(\d+)(,\d*)?$/.exec(texto.replace(/\./g, ''));
     if (!m) return texto;
     return m[1].replace(/^0+(?=\d)/, '').replace(/\B(?=(\d{3})+(?!\d))/g, '.') + (m[2] || '');
   }
