@@ -103,7 +103,7 @@
       Tavro.pede(Object.assign({ tipo: 'tamanho' }, P.paraExecucao(periodo))).then(r => {
         if (periodo === atual && r.tamanho !== undefined) mostraTamanho(r.tamanho);
       });
-    }, 300);
+    }, 600);
   }
 
   function mostraTamanho(bytes) {
