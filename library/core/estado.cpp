@@ -6,19 +6,36 @@
 #include <utility>
 
 namespace tavro {
-// Never destroyed: a host may exit while its threads still call the library,
-// and they must not touch freed memory while the process ends.
-EstadoBiblioteca& Biblioteca() {
-    static EstadoBiblioteca& estado = *new EstadoBiblioteca;
-    return estado;
+
+void Reinicia(EstadoBiblioteca& estado) {
+    estado.execucao.Solta(estado.So());
+    DevolvePasta(estado.execucao.PastaTomada);
+    EstadoBiblioteca novo(*estado.processo);
+    novo.plataforma = estado.plataforma;
+    estado = std::move(novo);
+    AparaMemoria(estado);
 }
 
-void ReiniciaEstado() {
-    auto& estado = Biblioteca();
-    estado.execucao.Solta(So());
-    DevolvePasta(estado.execucao.PastaTomada);
-    estado = EstadoBiblioteca{};
-    AparaMemoria(estado);
+plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) {
+    Processo& a = *estado.processo;
+    a.travaDosSeparadores.Tranca();
+    struct Solta {
+        plataforma::Trava& t;
+        ~Solta() { t.Destranca(); }
+    } solta{a.travaDosSeparadores};
+    if (a.separadoresForcados) return *a.separadoresForcados;
+    if (!a.separadoresLidos) a.separadoresLidos = estado.So().SeparadoresRegionais();
+    return *a.separadoresLidos;
+}
+
+void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s) {
+    processo.travaDosSeparadores.Tranca();
+    if (s != nullptr)
+        processo.separadoresForcados = *s;
+    else
+        processo.separadoresForcados.reset();
+    processo.separadoresLidos.reset();
+    processo.travaDosSeparadores.Destranca();
 }
 
 namespace {

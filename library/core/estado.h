@@ -1,11 +1,11 @@
 // A run's state, in one object: the run (from its start to its end), the
 // CAT 102/07 invoice state, the platform in use and the buffers that records
-// reuse. The plain exports' run is one such object, which lives as long as
-// the library is loaded (Biblioteca()); each run a host holds is another.
-// The host's message handler and the regional separators are those of the
-// plain exports' object, for every run. One reset brings the plain exports'
-// back to the state at load. What each thread keeps (its code lists, its
-// pending messages) is its own (DestaThread).
+// reuse. The plain exports' run is one such object and each run a host holds
+// is another; the exports make them, and the code below the exports reaches
+// a run's state only through the object it is handed. What the process
+// shares with every run (the host's message handler, the regional
+// separators) is the Processo each state points to. What each thread keeps
+// (its code lists, its pending messages) is its own (DestaThread).
 #pragma once
 
 #include <array>
@@ -181,31 +181,38 @@ private:
     std::atomic<TavroTratadorMensagem> f_{nullptr};
 };
 
+// What the process shares with every run: the host's message handler and
+// the regional separators, read from the platform at first use. The exports
+// hold the process's one; a test may make its own.
+struct Processo {
+    TratadorDoHospedeiro tratador;  // null: the platform's message box
+    plataforma::Trava travaDosSeparadores;
+    std::optional<plataforma::Separadores> separadoresLidos;     // guarded by travaDosSeparadores
+    std::optional<plataforma::Separadores> separadoresForcados;  // test seam, idem
+};
+
 struct EstadoBiblioteca {
+    explicit EstadoBiblioteca(Processo& a) : processo(&a) {}
+
+    Processo* processo;  // never null; outlives the state
     EstadoExecucao execucao;
     EstadoNF nota;
-    TratadorDoHospedeiro tratador;  // null: the platform's message box
-    std::optional<plataforma::Separadores> separadoresLidos;    // read from the platform at first use
-    std::optional<plataforma::Separadores> separadoresForcados;  // test seam
-    plataforma::Plataforma* plataforma = nullptr;                 // null: the system's; tests put doubles here
+    plataforma::Plataforma* plataforma = nullptr;  // null: the system's; tests put doubles here
     Rascunhos rascunhos;
 
     // The platform in use.
     plataforma::Plataforma& So() const { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
 };
 
-// The state of the run of the plain exports.
-EstadoBiblioteca& Biblioteca();
-inline EstadoExecucao& Execucao() { return Biblioteca().execucao; }
-inline EstadoNF& NotaAtual() { return Biblioteca().nota; }
-inline Rascunhos& Rascunho() { return Biblioteca().rascunhos; }
-// The platform in use.
-inline plataforma::Plataforma& So() { return Biblioteca().So(); }
+// Back to the state at load: the run's files and folders given back, every
+// field as new (the platform double stays).
+void Reinicia(EstadoBiblioteca& estado);
 
-// Back to the state at load (tests run many "loads" in one process).
-void ReiniciaEstado();
-// Test seam: the platform to use instead of the system's (nullptr: the system's).
-inline void SubstituiPlataforma(plataforma::Plataforma* p) { Biblioteca().plataforma = p; }
+// The separators the host types amounts with: the region's, read once from
+// the state's platform, or those a test forced.
+plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado);
+// Test seam: force separators (nullptr: read the platform's again).
+void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s);
 
 // The code lists this thread keeps: threads check codes at the same time,
 // each with its own, read once and again only when the file changed.
@@ -218,9 +225,15 @@ struct ListasDaThread {
 // the thread ends, after every call it makes while it ends (from a C++
 // thread_local destructor or a pthread key destructor, it is made again if
 // it was already given back). Throws std::bad_alloc when it cannot be made.
+// A message raised in a turn, kept for its end with what shows it.
+struct MensagemGuardada {
+    std::string texto;
+    const Processo* processo;
+    plataforma::Plataforma* plataforma;
+};
 struct DaThread {
     ListasDaThread listas;
-    std::vector<std::string> mensagens;
+    std::vector<MensagemGuardada> mensagens;
 };
 DaThread& DestaThread();
 inline ListasDaThread& ListasGuardadas() { return DestaThread().listas; }

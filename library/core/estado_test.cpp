@@ -28,18 +28,18 @@ TEST_F(Estado, KeepsAtMostOneMegabyteWhateverItWasGiven) {
         lista << "22060090 Outras\r\n";
     }
     EXPECT_EQ(1, vCOD_NCM("22060090"));
-    EXPECT_LE(MemoriaRetida(Biblioteca()), 1u << 20);
+    EXPECT_LE(MemoriaRetida(EstadoPadrao()), 1u << 20);
 
     // A record of huge values: its report and line are given back too.
     const std::string enorme(200000, 'x');
     EXPECT_EQ(0, Registro60_CAT10207(enorme.c_str(), enorme.c_str(), enorme.c_str()));
-    EXPECT_LE(MemoriaRetida(Biblioteca()), 1u << 20);
+    EXPECT_LE(MemoriaRetida(EstadoPadrao()), 1u << 20);
 
     // The real lists and ordinary records keep their buffers from call to call.
     std::filesystem::copy_file(TAVRO_DADOS "/ncm.res", raiz / "entrada" / "ncm.res",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(1, vCOD_NCM("22060090"));
     EXPECT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
-    EXPECT_GT(MemoriaRetida(Biblioteca()), 400u << 10);
-    EXPECT_LE(MemoriaRetida(Biblioteca()), 1u << 20);
+    EXPECT_GT(MemoriaRetida(EstadoPadrao()), 400u << 10);
+    EXPECT_LE(MemoriaRetida(EstadoPadrao()), 1u << 20);
 }

@@ -2,6 +2,7 @@
 #include "execucao.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +13,7 @@
 #include "mensagem.h"
 #include "platform/plataforma.h"
 #include "text/cp1252.h"
-#include "vez.h"
+#include "turno.h"
 
 namespace tavro {
 namespace {
@@ -91,28 +92,63 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, plataform
     return std::nullopt;
 }
 
-// The runs a host holds, and the lock of that list; and the output folders
-// the process's runs hold, by identity: one run per folder within the
-// process too, even where the file system has no locks.
+// Every run of the process (the plain exports' and each a host holds), with
+// its lock, and the lock of that list; and the output folders the runs hold,
+// by identity, under a lock of their own (taken inside a run's turn): one
+// run per folder within the process too, even where the file system has no
+// locks. Lock order: the list, then runs' locks, then the folders'.
 struct Execucoes {
     plataforma::Trava trava;
     std::vector<std::pair<EstadoBiblioteca*, plataforma::Trava*>> lista;
+    plataforma::Trava travaDasPastas;
     std::vector<plataforma::Identidade> pastas;
 };
-Execucoes& ExecucoesDoHospedeiro() {
-    static Execucoes& e = *new Execucoes;  // never destroyed, as the state
+Execucoes& DoProcesso() {
+    static Execucoes& e = *new Execucoes;  // never destroyed: a host may exit while its threads still call
     return e;
 }
+
+// Holds a lock for its lifetime, unless this thread is the exiting one,
+// which holds them all already.
+class Trancada {
+public:
+    explicit Trancada(plataforma::Trava& t) : t_(t), tranca_(!TemATravaDaSaida()) {
+        if (tranca_) t_.Tranca();
+    }
+    ~Trancada() {
+        if (tranca_) t_.Destranca();
+    }
+    Trancada(const Trancada&) = delete;
+    Trancada& operator=(const Trancada&) = delete;
+
+private:
+    plataforma::Trava& t_;
+    bool tranca_;
+};
 
 void Solta(EstadoBiblioteca& estado) {
     auto& ex = estado.execucao;
     if (!ex.Iniciado) return;
     ex.Solta(estado.So());  // the child's copies only: the parent keeps its files and its lock
     // The child's list of held folders is its own copy: the dropped run holds none.
-    if (ex.PastaTomada) std::erase(ExecucoesDoHospedeiro().pastas, *ex.PastaTomada);
+    if (ex.PastaTomada) std::erase(DoProcesso().pastas, *ex.PastaTomada);
     ex.PastaTomada.reset();
     ex.Iniciado = false;
     ex.Herdada = true;
+}
+
+// Every lock of the process's runs, in order, and back.
+void TrancaTudo() {
+    auto& e = DoProcesso();
+    e.trava.Tranca();
+    for (auto& [estado, trava] : e.lista) trava->Tranca();
+    e.travaDasPastas.Tranca();
+}
+void DestrancaTudo() {
+    auto& e = DoProcesso();
+    e.travaDasPastas.Destranca();
+    for (auto& [estado, trava] : e.lista) trava->Destranca();
+    e.trava.Destranca();
 }
 
 // A child of fork() shares its parent's files and folder locks: every run
@@ -120,93 +156,85 @@ void Solta(EstadoBiblioteca& estado) {
 // parent), and the library's locks, held across the fork, are given back
 // in both processes.
 void AntesDeBifurcar() {
-    if (DentroDaBiblioteca()) return;
-    TravaDaBiblioteca().Tranca();
-    ExecucoesDoHospedeiro().trava.Tranca();
-    for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) trava->Tranca();
-}
-void Destranca() {
-    for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) trava->Destranca();
-    ExecucoesDoHospedeiro().trava.Destranca();
-    TravaDaBiblioteca().Destranca();
+    if (!DentroDaBiblioteca() && !TemATravaDaSaida()) TrancaTudo();
 }
 void NoPai() {
-    if (!DentroDaBiblioteca()) Destranca();
+    if (!DentroDaBiblioteca() && !TemATravaDaSaida()) DestrancaTudo();
 }
 void NoFilho() {
-    Solta(Biblioteca());
-    if (DentroDaBiblioteca()) return;
-    for (auto& [estado, trava] : ExecucoesDoHospedeiro().lista) Solta(*estado);
-    Destranca();
+    if (DentroDaBiblioteca() || TemATravaDaSaida()) {
+        // Forked from inside a turn (or while exiting): the locks were not taken.
+        for (auto& [estado, trava] : DoProcesso().lista) Solta(*estado);
+        return;
+    }
+    for (auto& [estado, trava] : DoProcesso().lista) Solta(*estado);
+    DestrancaTudo();
 }
-[[maybe_unused]] const bool kBifurcacaoRegistrada = (plataforma::AoBifurcar(AntesDeBifurcar, NoPai, NoFilho), true);
 
 // A process that exits while its threads send records: a record already in
-// its turn is written whole before the exiting thread gets the lock, which
-// it then keeps, so that no write is cut by the end of the process. The
-// exiting thread's own later calls (a host's exit handler that ends the
-// run, whatever order the handlers were registered in) go on under it.
+// its turn is written whole before the exiting thread gets every run's lock,
+// which it then keeps, so that no write is cut by the end of the process.
+// The exiting thread's own later calls (a host's exit handler that ends a
+// run, whatever order the handlers were registered in) go on under them.
 void AoSair() {
     if (DentroDaBiblioteca() || TemATravaDaSaida()) return;
-    TravaDaBiblioteca().Tranca();
+    TrancaTudo();
     TemATravaDaSaida() = true;
 }
-[[maybe_unused]] const bool kSaidaRegistrada = (plataforma::AoSair(AoSair), true);
 
 }  // namespace
 
+void PreparaProcesso() {
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        plataforma::AoBifurcar(AntesDeBifurcar, NoPai, NoFilho);
+        plataforma::AoSair(AoSair);
+    });
+}
+
 void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava) {
-    auto& e = ExecucoesDoHospedeiro();
-    e.trava.Tranca();
-    struct Solta {
-        plataforma::Trava& t;
-        ~Solta() { t.Destranca(); }
-    } solta{e.trava};
-    e.lista.emplace_back(&estado, &trava);
+    PreparaProcesso();
+    Trancada t(DoProcesso().trava);
+    DoProcesso().lista.emplace_back(&estado, &trava);
 }
 
 void RetiraExecucao(EstadoBiblioteca& estado) {
-    auto& e = ExecucoesDoHospedeiro();
-    e.trava.Tranca();
-    std::erase_if(e.lista, [&](const auto& p) { return p.first == &estado; });  // erasing never throws
-    e.trava.Destranca();
+    Trancada t(DoProcesso().trava);
+    std::erase_if(DoProcesso().lista, [&](const auto& p) { return p.first == &estado; });  // erasing never throws
 }
 
 namespace {
 
 // Takes the folder for a run of this process: false when another run of it holds it.
 bool TomaPasta(const plataforma::Identidade& pasta) {
-    auto& e = ExecucoesDoHospedeiro();
-    e.trava.Tranca();
-    const bool livre = std::find(e.pastas.begin(), e.pastas.end(), pasta) == e.pastas.end();
-    bool tomada = false;
+    auto& e = DoProcesso();
+    Trancada t(e.travaDasPastas);
+    if (std::find(e.pastas.begin(), e.pastas.end(), pasta) != e.pastas.end()) return false;
     try {
-        if (livre) e.pastas.push_back(pasta);
-        tomada = livre;
+        e.pastas.push_back(pasta);
     } catch (...) {
+        return false;
     }
-    e.trava.Destranca();
-    return tomada;
+    return true;
 }
 
 }  // namespace
 
 void DevolvePasta(std::optional<plataforma::Identidade>& pasta) {
     if (!pasta) return;
-    auto& e = ExecucoesDoHospedeiro();
-    e.trava.Tranca();
+    auto& e = DoProcesso();
+    Trancada t(e.travaDasPastas);
     std::erase(e.pastas, *pasta);
-    e.trava.Destranca();
     pasta.reset();
 }
 
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
                             const std::array<bool, kNumTipos>& obrigatorios, std::string* problema) {
-    const auto falha = [problema](std::string texto) {
+    const auto falha = [problema, &estado](std::string texto) {
         if (problema != nullptr)
             *problema = std::move(texto);
         else
-            MostraMensagem(texto);
+            MostraMensagem(estado, texto);
         return -1;
     };
     auto& ex = estado.execucao;
@@ -286,7 +314,7 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
 
 void FinalizaExecucao(EstadoBiblioteca& estado) {
     auto& ex = estado.execucao;
-    if (!ex.Iniciado && ex.Herdada) MostraMensagem(std::string(kMensagemHerdada));
+    if (!ex.Iniciado && ex.Herdada) MostraMensagem(estado, std::string(kMensagemHerdada));
     if (ex.Iniciado) {
         GravaLog(estado);
         ex.ListaErros.Libera();
@@ -303,7 +331,7 @@ bool VerificaInicio(EstadoBiblioteca& estado) {
     const EstadoExecucao& ex = estado.execucao;
     if (ex.Iniciado) return true;
     if (ex.Herdada) {
-        MostraMensagem(std::string(kMensagemHerdada));
+        MostraMensagem(estado, std::string(kMensagemHerdada));
         return false;
     }
     GravaErroAvulso(estado, "-0   Função Inicia_NF_Paulista não chamada"_w);

@@ -26,9 +26,12 @@ inline constexpr std::string_view kMensagemHerdada = "Erro. Esta execução pert
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
                             const std::array<bool, kNumTipos>& obrigatorios, std::string* problema = nullptr);
 
-// The runs a host holds besides the run of the plain exports, each with its
-// own lock: a child of fork() drops them all, as it drops that one. A run is
-// listed from its creation to its destruction.
+// The process's runs (the plain exports' and each a host holds), each with
+// its own lock, listed from their creation to their destruction: a child of
+// fork() drops them all, and a process that exits holds their locks from
+// its exit handler on. The first run listed sets up those two hooks
+// (PreparaProcesso, once).
+void PreparaProcesso();
 void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava);
 // Gives a run's output folder back to the process's list of held folders.
 void DevolvePasta(std::optional<plataforma::Identidade>& pasta);

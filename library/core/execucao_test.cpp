@@ -43,7 +43,7 @@ TEST_F(Execucao_, StartChecksInOrderWithTheirMessages) {
         mensagens.clear();
         EXPECT_EQ(-1, Inicia_NF_Paulista(c.saida.c_str(), c.entrada.c_str()));
         EXPECT_EQ(std::vector<std::string>{c.mensagem}, mensagens);
-        EXPECT_FALSE(tavro::Execucao().Iniciado);
+        EXPECT_FALSE(tavro::teste::Execucao().Iniciado);
     }
 }
 
@@ -91,8 +91,8 @@ TEST_F(Execucao_, RestartReplacesTheThreeFilesWithNotices) {
         std::string(
             "\t  \tO arquivo de log_VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado.\r\n"_w);
     EXPECT_EQ(esperado, ArquivoErro());
-    for (const auto& r : tavro::Execucao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
-    EXPECT_TRUE(tavro::Execucao().ListaObs.empty());
+    for (const auto& r : tavro::teste::Execucao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
+    EXPECT_TRUE(tavro::teste::Execucao().ListaObs.empty());
 }
 
 TEST_F(Execucao_, RecordCallsOutsideARun) {
@@ -103,8 +103,8 @@ TEST_F(Execucao_, RecordCallsOutsideARun) {
     EXPECT_EQ(-1, Registro90_CAT9807());
     const std::string bloco = std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
     EXPECT_EQ(bloco + bloco, ArquivoErro());
-    EXPECT_TRUE(tavro::Execucao().ListaRelatorio.empty());
-    for (const auto& r : tavro::Execucao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
+    EXPECT_TRUE(tavro::teste::Execucao().ListaRelatorio.empty());
+    for (const auto& r : tavro::teste::Execucao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
 }
 
 TEST_F(Execucao_, RecordBeforeAnyStartUsesTheFallbackFile) {
@@ -119,11 +119,11 @@ TEST_F(Execucao_, RecordBeforeAnyStartUsesTheFallbackFile) {
 }
 
 TEST_F(Execucao_, FailedStartKeepsPathsAndResetsTheSum) {
-    tavro::Execucao().SomaNFVCCentavos = 1500;
+    tavro::teste::Execucao().SomaNFVCCentavos = 1500;
     const std::string ausente = (raiz / "nao_existe").string();
     EXPECT_EQ(-1, Inicia_NF_Paulista(ausente.c_str(), Entrada().c_str()));
-    EXPECT_EQ(0, tavro::Execucao().SomaNFVCCentavos);
-    EXPECT_EQ(ausente + "/erro_VIZorudude.txt", tavro::Execucao().ArqErro);
+    EXPECT_EQ(0, tavro::teste::Execucao().SomaNFVCCentavos);
+    EXPECT_EQ(ausente + "/erro_VIZorudude.txt", tavro::teste::Execucao().ArqErro);
     // A record now tries the missing folder and reports the failed write.
     mensagens.clear();
     EXPECT_EQ(-1, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
@@ -149,7 +149,7 @@ TEST_F(Execucao_, OldFileThatCannotBeDeletedStopsTheStart) {
         if (relato.empty()) {
             mensagens.clear();
             const auto r = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str());
-            relato = std::to_string(r) + "|" + (tavro::Execucao().Iniciado ? "started" : "not started") + "|" +
+            relato = std::to_string(r) + "|" + (tavro::teste::Execucao().Iniciado ? "started" : "not started") + "|" +
                      (mensagens.empty() ? std::string() : mensagens[0]) + "|" + LeArquivo(raiz / "saida" / "VIZorudude.txt");
         }
         (void)!::write(tubo[1], relato.data(), relato.size());

@@ -47,8 +47,8 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
     }
 }
 
-bool Falhou(const std::string& caminho) {
-    MostraMensagem(std::string("Erro ao tentar escrever no arquivo ") + plataforma::CaminhoNaMensagem(caminho));
+bool Falhou(const EstadoBiblioteca& estado, const std::string& caminho) {
+    MostraMensagem(estado, std::string("Erro ao tentar escrever no arquivo ") + plataforma::CaminhoNaMensagem(caminho));
     return false;
 }
 
@@ -61,9 +61,9 @@ bool Acrescenta(EstadoBiblioteca& estado, ArquivoDaExecucao& a, const std::strin
     const bool ok =
         AcrescentaNaPasta(estado.So(), estado.execucao.PastaSaida, a, bytes, prefixo, refazPerdido, acrescentados, &refeito);
     if (refeito)
-        MostraMensagem(std::string("Erro. O arquivo foi removido ou substituído durante a execução; um novo foi criado: "_w) +
+        MostraMensagem(estado, std::string("Erro. O arquivo foi removido ou substituído durante a execução; um novo foi criado: "_w) +
                        plataforma::CaminhoNaMensagem(caminho));
-    return ok || Falhou(caminho);
+    return ok || Falhou(estado, caminho);
 }
 
 // A block of the error file: blank line, report, errors, observations, in
@@ -124,7 +124,7 @@ void GravaErroAvulso(EstadoBiblioteca& estado, std::string_view mensagem) {
     bloco.append("\t  ");
     Linha(bloco, mensagem);
     // No run: the file is reached by its path.
-    if (!AcrescentaInteiro(so, ex.ArqErro, bloco)) Falhou(ex.ArqErro);
+    if (!AcrescentaInteiro(so, ex.ArqErro, bloco)) Falhou(estado, ex.ArqErro);
 }
 
 void GravaLog(EstadoBiblioteca& estado) {

@@ -1,6 +1,5 @@
 #include "numero.h"
 
-#include "estado.h"
 
 #include <charconv>
 #include <cstdio>
@@ -17,22 +16,6 @@ namespace {
 constexpr bool EhDigito(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
-
-plataforma::Separadores SeparadoresAtuais() {
-    auto& b = Biblioteca();
-    if (b.separadoresForcados) return *b.separadoresForcados;
-    if (!b.separadoresLidos) b.separadoresLidos = So().SeparadoresRegionais();
-    return *b.separadoresLidos;
-}
-
-void ForcaSeparadoresParaTeste(const plataforma::Separadores* s) {
-    auto& b = Biblioteca();
-    if (s != nullptr)
-        b.separadoresForcados = *s;
-    else
-        b.separadoresForcados.reset();
-    b.separadoresLidos.reset();
-}
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Numbers as the files carry them. Amounts typed by the host are read under
-// the regional decimal separator and rounded on their decimal digits as
-// typed, never through a binary double; computed values (the log's
-// percentages) are formatted from a double. Everything is written in the
-// files' one form, decimal comma and no grouping, whatever the region.
+// the decimal separator they are given (the region's, for what the host
+// sends) and rounded on their decimal digits as typed, never through a
+// binary double; computed values (the log's percentages) are formatted from
+// a double. Everything is written in the files' one form, decimal comma and
+// no grouping, whatever the region. Every function here is a pure function
+// of its arguments.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +18,6 @@ namespace tavro {
 
 // The separators of every number the files hold, on every platform.
 inline constexpr plataforma::Separadores kSeparadoresDoArquivo{',', '.'};
-
-// The regional separators, read from the platform at first use: only what
-// the host sends is read with them. (Every other function below is a pure
-// function of its arguments: the separators are given, the files'
-// (kSeparadoresDoArquivo) or the region's.)
-plataforma::Separadores SeparadoresAtuais();
-// Test seam: force separators (nullptr: read the platform's again).
-void ForcaSeparadoresParaTeste(const plataforma::Separadores* s);
 
 // Writes the decimal number whose digits are `inteiros` and `fracao` (any
 // number of each) into `saida` with exactly `casas` decimals: rounded half

@@ -10,23 +10,10 @@
 
 using namespace tavro;
 
-namespace {
-
-class ComSeparadores {
-public:
-    ComSeparadores(char decimal, char grupo) {
-        plataforma::Separadores s{decimal, grupo};
-        ForcaSeparadoresParaTeste(&s);
-    }
-    ~ComSeparadores() { ForcaSeparadoresParaTeste(nullptr); }
-};
-
-}  // namespace
 
 // 2.675 and 1.005 are held as 2.67499999999999982... and 1.00499999999999989...:
 // their 18 significant digits round down.
 TEST(Numero, FormatsWithEighteenDigitsThenHalfAwayFromZero) {
-    ComSeparadores brasil(',', '.');
     struct {
         double valor;
         int casas;
@@ -113,14 +100,12 @@ TEST(Numero, AmountsAreReadWithoutGuessing) {
 }
 
 TEST(Numero, FilesGetTheDecimalCommaUnderAnyRegionalSettings) {
-    ComSeparadores eua('.', ',');
     EXPECT_EQ("0,13", FormataNumero(0.125, 2, false));
     EXPECT_EQ(std::optional<std::int64_t>(1550), LeCentavos("15,50", ','));
     EXPECT_EQ("30,50", FormataFixo(3050, 2, 2, false, kSeparadoresDoArquivo));
 }
 
 TEST(Numero, CentsOfATypedAmount) {
-    ComSeparadores brasil(',', '.');
     constexpr auto kMaximo = std::numeric_limits<std::int64_t>::max();
     struct {
         std::string texto;
@@ -134,7 +119,6 @@ TEST(Numero, CentsOfATypedAmount) {
 }
 
 TEST(Numero, HugeAndTinyComputedValuesNeverFail) {
-    ComSeparadores brasil(',', '.');
     const std::string texto = FormataNumero(1e300, 2, false);
     EXPECT_EQ(301u + 3u, texto.size());  // 1 and 300 zeros, then ,00
     EXPECT_EQ("1", texto.substr(0, 1));
@@ -143,7 +127,6 @@ TEST(Numero, HugeAndTinyComputedValuesNeverFail) {
 }
 
 TEST(Numero, FixedPointAmountsFromTheirExactDigits) {
-    ComSeparadores brasil(',', '.');
     EXPECT_EQ(166667, DezMilesimos(100.0 / 6));
     EXPECT_EQ(31250, DezMilesimos(3.125));
     EXPECT_EQ(2, DezMilesimos(0.00025));  // half to even

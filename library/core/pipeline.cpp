@@ -177,7 +177,7 @@ public:
     // computed in the files' form.
     void Normaliza() {
         const char decimal =
-            def_.calculaValores != nullptr ? kSeparadoresDoArquivo.decimal : SeparadoresAtuais().decimal;
+            def_.calculaValores != nullptr ? kSeparadoresDoArquivo.decimal : SeparadoresDoHospedeiro(estado_).decimal;
         if (copias_.size() < n_) copias_.resize(n_);
         ajustados_.resize(n_);
         defeitos_.resize(n_);

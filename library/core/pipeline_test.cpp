@@ -6,6 +6,8 @@
 
 #include "ambiente.h"
 #include "estado.h"
+#include "execucao.h"
+#include "mensagem.h"
 #include "tavrolib/tavrolib.h"
 #include "text/cp1252.h"
 
@@ -31,7 +33,7 @@ constexpr Verificacao kVerificacoesTeste[] = {
 constexpr DefRegistro kTeste{"21", kCamposTeste, kVerificacoesTeste};
 
 std::int32_t Teste(const char* a, const char* b, const char* c, const char* d) {
-    return ExportaRegistro(Biblioteca(), kTeste, {a, b, c, d});
+    return ExportaRegistro(EstadoPadrao(), kTeste, {a, b, c, d});
 }
 
 }  // namespace
@@ -209,4 +211,50 @@ TEST_F(Pipeline, FullRunOfRecord10GivesTheLog) {
                   std::string(53, '-') + "\r\nRegistro 10\t1\t0\t0\t0,00%\t1\r\n" + std::string(53, '-') +
                   "\r\nTotal\t\t1\t0\t0\t0,00%\t1\r\n",
               ArquivoLog());
+}
+
+namespace {
+std::vector<std::string> mensagensDeA, mensagensDeB;
+void TAVRO_CALL CapturaA(const char* texto) { mensagensDeA.emplace_back(texto); }
+void TAVRO_CALL CapturaB(const char* texto) { mensagensDeB.emplace_back(texto); }
+}  // namespace
+
+// Two runs' states side by side, each of a process of its own: their
+// records, counters, files, separators and messages never cross, and the
+// plain exports' run is not touched.
+TEST_F(Pipeline, TwoStatesSideBySide) {
+    Processo pa, pb;
+    EstadoBiblioteca a(pa), b(pb);
+    const plataforma::Separadores brasil{',', '.'}, eua{'.', ','};
+    ForcaSeparadores(pa, &brasil);
+    ForcaSeparadores(pb, &eua);
+    mensagensDeA.clear();
+    mensagensDeB.clear();
+    DefineTratador(pa, CapturaA);
+    DefineTratador(pb, CapturaB);
+    for (const char* pasta : {"a", "b"}) std::filesystem::create_directories(raiz / pasta);
+    const std::array<bool, kNumTipos> nenhum{};
+    ASSERT_EQ(0, IniciaExecucao(a, (raiz / "a").string(), Entrada(), nenhum));
+    ASSERT_EQ(0, IniciaExecucao(b, (raiz / "b").string(), Entrada(), nenhum));
+
+    EXPECT_EQ(0, ExportaRegistro(a, kTeste, {"1", "1,5", "a", "1"}));
+    EXPECT_EQ(0, ExportaRegistro(b, kTeste, {"2", "1.5", "b", "2"}));
+    EXPECT_EQ(-1, ExportaRegistro(b, kTeste, {"3", "1,5", "b", "3"}));  // a grouping comma under b's separators
+    EXPECT_EQ(1, a.execucao.TabRegistros[2].OK);
+    EXPECT_EQ(0, a.execucao.TabRegistros[2].Erros);
+    EXPECT_EQ(1, b.execucao.TabRegistros[2].OK);
+    EXPECT_EQ(1, b.execucao.TabRegistros[2].Erros);
+    EXPECT_FALSE(EstadoPadrao().execucao.Iniciado);
+
+    // A start that fails tells its own process's handler only.
+    EstadoBiblioteca c(pa);
+    EXPECT_EQ(-1, IniciaExecucao(c, (raiz / "nao-existe").string(), Entrada(), nenhum));
+    EXPECT_EQ(1u, mensagensDeA.size());
+    EXPECT_TRUE(mensagensDeB.empty());
+    EXPECT_TRUE(mensagens.empty());
+
+    FinalizaExecucao(a);
+    FinalizaExecucao(b);
+    EXPECT_EQ(std::vector<std::string>{"\xEF\xBB\xBF" "21|1,000|1,5000|a|1"}, Linhas(LeArquivo(raiz / "a" / "VIZorudude.txt")));
+    EXPECT_EQ(std::vector<std::string>{"\xEF\xBB\xBF" "21|2,000|1,5000|b|2"}, Linhas(LeArquivo(raiz / "b" / "VIZorudude.txt")));
 }

@@ -1,8 +1,9 @@
-// The checker of finished files: it needs no run and reads nothing of the
-// library's state; a failure's message goes to the host's handler at once.
+// The checker of finished files: it needs no run and reads nothing of a
+// run's state; a failure's message goes to the host's handler at once.
 #include "conferencia/arquivo.h"
 #include "core/mensagem.h"
 #include "fronteira.h"
+#include "padrao.h"
 #include "tavrolib/tavrolib.h"
 #include "text/texto.h"
 
@@ -17,7 +18,7 @@ TAVRO_API std::int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char* arquivo
         const std::int32_t n = tavro::ConfereArquivo(
             tavro::plataforma::DoSistema(), CaminhoDoCodigoAnsi(tavro::Texto(arquivo)),
             CaminhoDoCodigoAnsi(tavro::Texto(diretorio_listas)), CaminhoDoCodigoAnsi(tavro::Texto(arquivo_relatorio)), falha);
-        if (n < 0) tavro::MostraMensagem(falha);
+        if (n < 0) tavro::MostraMensagem(tavro::OProcesso(), tavro::PlataformaSubstituta(), falha);
         return n;
     });
 }

@@ -6,6 +6,7 @@
 #include "core/mensagem.h"
 #include "core/vez.h"
 #include "fronteira.h"
+#include "padrao.h"
 #include "tavrolib/tavrolib.h"
 #include "text/texto.h"
 
@@ -15,9 +16,10 @@ TAVRO_API std::int32_t TAVRO_CALL Info_Versao(void) { return tavro::kVersao; }
 
 TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida, const char* diretorio_entrada) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
-        return tavro::NaVez(std::int32_t{-1}, [&] {
+        auto& padrao = tavro::Padrao();
+        return tavro::NaVez(padrao.trava, std::int32_t{-1}, [&] {
             // Its folders come in the ANSI code page on Windows.
-            return tavro::IniciaExecucao(tavro::Biblioteca(),
+            return tavro::IniciaExecucao(padrao.estado,
                                          tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_saida)),
                                          tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_entrada)),
                                          tavro::TiposObrigatorios());
@@ -27,16 +29,17 @@ TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida
 
 TAVRO_API void TAVRO_CALL Finaliza_NF_Paulista(void) {
     tavro::Protegido([] {
-        tavro::NaVez(0, [] {
-            tavro::FinalizaExecucao(tavro::Biblioteca());
-            tavro::AparaMemoria(tavro::Biblioteca());
+        auto& padrao = tavro::Padrao();
+        tavro::NaVez(padrao.trava, 0, [&] {
+            tavro::FinalizaExecucao(padrao.estado);
+            tavro::AparaMemoria(padrao.estado);
             return 0;
         });
     });
 }
 
 TAVRO_API void TAVRO_CALL DefineTratadorMensagem(TavroTratadorMensagem tratador) {
-    tavro::Protegido([&] { tavro::LendoOEstado([&] { tavro::DefineTratador(tratador); }); });
+    tavro::Protegido([&] { tavro::DefineTratador(tavro::OProcesso(), tratador); });
 }
 
 }  // extern "C"

@@ -19,15 +19,16 @@
 #include "core/pipeline.h"
 #include "core/vez.h"
 #include "fronteira.h"
+#include "padrao.h"
 #include "tavrolib/tavrolib.h"
 #include "text/texto.h"
 
 struct TavroExecucao {
-    tavro::EstadoBiblioteca estado;
+    tavro::EstadoBiblioteca estado{tavro::OProcesso()};
     tavro::plataforma::Trava trava;
 
     TavroExecucao() {
-        estado.plataforma = tavro::Biblioteca().plataforma;  // a test's double, when one is set
+        estado.plataforma = tavro::PlataformaSubstituta();  // a test's double, when one is set
         estado.execucao.GuardaDesfecho = true;
         tavro::ListaExecucao(estado, trava);
     }

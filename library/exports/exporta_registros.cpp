@@ -7,6 +7,7 @@
 #include "core/pipeline.h"
 #include "core/vez.h"
 #include "fronteira.h"
+#include "padrao.h"
 #include "registro10/registro10.h"
 #include "tavrolib/tavrolib.h"
 
@@ -17,7 +18,8 @@ namespace {
 // at once.
 std::int32_t Envia(const tavro::DefRegistro& def, std::initializer_list<const char*> argumentos) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
-        return tavro::NaVez(std::int32_t{-1}, [&] { return tavro::ExportaRegistro(tavro::Biblioteca(), def, argumentos); });
+        auto& padrao = tavro::Padrao();
+        return tavro::NaVez(padrao.trava, std::int32_t{-1}, [&] { return tavro::ExportaRegistro(padrao.estado, def, argumentos); });
     });
 }
 

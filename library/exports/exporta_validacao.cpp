@@ -4,8 +4,8 @@
 
 #include "core/estado.h"
 #include "core/vez.h"
-#include "core/numero.h"
 #include "fronteira.h"
+#include "padrao.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
 #include "text/filtros.h"
@@ -34,10 +34,11 @@ bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string Es
     // is one status call (and, when the list changed, its reading), cheaper
     // than a handle of this call's own.
     bool ok = false;
-    LendoOEstado([&] {
-        const EstadoExecucao& ex = Execucao();
+    auto& padrao = Padrao();
+    LendoOEstado(padrao.trava, [&] {
+        const EstadoExecucao& ex = padrao.estado.execucao;
         const plataforma::Arquivo pasta = ex.Iniciado ? ex.PastaEntrada : plataforma::kSemArquivo;
-        ok = valida(valor, FonteLista{ex.*arquivo, So(), ListasGuardadas().*guardada, false, pasta, nome});
+        ok = valida(valor, FonteLista{ex.*arquivo, padrao.estado.So(), ListasGuardadas().*guardada, false, pasta, nome});
     });
     AparaBufferDeListas();  // outside the library's turn: only this thread's buffer
     return ok;
@@ -69,7 +70,8 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
 // (read once, in the library's turn, as records read it).
 TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) {
     return Valida([&] {
-        const char decimal = tavro::LendoOEstado([] { return tavro::SeparadoresAtuais().decimal; });
+        auto& padrao = tavro::Padrao();
+        const char decimal = tavro::LendoOEstado(padrao.trava, [&] { return tavro::SeparadoresDoHospedeiro(padrao.estado).decimal; });
         return tavro::LeiauteValidoComDecimal(Texto(v), decimal);
     });
 }
@@ -95,7 +97,8 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vtpNF(const char* v) { return Valida([&] { retur
 // The record type is not looked at: only the current invoice's function.
 TAVRO_API TAVRO_BOOL TAVRO_CALL vItemNF(const char* /*tipo_registro*/) {
     return Valida([] {
-        return tavro::LendoOEstado([] { return tavro::ItemPermitidoNaNF(tavro::NotaAtual().FuncaoNFAtual); });
+        auto& padrao = tavro::Padrao();
+        return tavro::LendoOEstado(padrao.trava, [&] { return tavro::ItemPermitidoNaNF(padrao.estado.nota.FuncaoNFAtual); });
     });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vSerie_NFVC(const char* v) {

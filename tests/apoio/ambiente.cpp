@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/estado.h"
-#include "core/numero.h"
+#include "exports/padrao.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
 
@@ -21,6 +21,10 @@ std::vector<std::string> Ambiente::mensagens;
 namespace {
 void TAVRO_CALL Captura(const char* texto) { Ambiente::mensagens.emplace_back(texto); }
 }  // namespace
+
+EstadoBiblioteca& EstadoPadrao() { return Padrao().estado; }
+void SubstituiPlataforma(plataforma::Plataforma* so) { tavro::SubstituiPlataforma(so); }
+void ForcaSeparadoresParaTeste(const plataforma::Separadores* s) { ForcaSeparadores(OProcesso(), s); }
 
 void EscreveArquivo(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
@@ -79,7 +83,7 @@ LocaleDoAmbiente::~LocaleDoAmbiente() {
 }
 
 void Ambiente::SetUp() {
-    ReiniciaEstado();
+    ReiniciaPadrao();
     plataforma::Separadores brasil{',', '.'};
     ForcaSeparadoresParaTeste(&brasil);
     mensagens.clear();
@@ -98,7 +102,7 @@ void Ambiente::SetUp() {
 
 void Ambiente::TearDown() {
     Finaliza_NF_Paulista();
-    ReiniciaEstado();
+    ReiniciaPadrao();
     std::error_code ec;
     std::filesystem::permissions(raiz / "saida", std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(raiz, ec);

@@ -9,9 +9,19 @@
 #include <tuple>
 #include <vector>
 
+#include "core/estado.h"
 #include "le_arquivo.h"
 
 namespace tavro::teste {
+
+// The plain exports' run, as the tests look into it: its state, a platform
+// double for it (nullptr: the system's), and separators forced on the
+// process (nullptr: the region's again).
+EstadoBiblioteca& EstadoPadrao();
+inline EstadoExecucao& Execucao() { return EstadoPadrao().execucao; }
+inline EstadoNF& NotaAtual() { return EstadoPadrao().nota; }
+void SubstituiPlataforma(plataforma::Plataforma* so);
+void ForcaSeparadoresParaTeste(const plataforma::Separadores* s);
 
 // A list of expected messages from Windows-1252 literals.
 inline std::vector<std::string> W(std::initializer_list<std::string_view> l) { return {l.begin(), l.end()}; }

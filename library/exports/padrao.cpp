@@ -1,0 +1,45 @@
+#include "padrao.h"
+
+#include <atomic>
+
+#include "core/execucao.h"
+
+namespace tavro {
+namespace {
+
+std::atomic<plataforma::Plataforma*> substituta{nullptr};
+
+}  // namespace
+
+Processo& OProcesso() {
+    static Processo& a = *new Processo;
+    return a;
+}
+
+ExecucaoPadrao& Padrao() {
+    static ExecucaoPadrao& p = [] () -> ExecucaoPadrao& {
+        auto* novo = new ExecucaoPadrao;
+        ListaExecucao(novo->estado, novo->trava);
+        return *novo;
+    }();
+    return p;
+}
+
+void ReiniciaPadrao() {
+    auto& p = Padrao();
+    p.trava.Tranca();
+    Reinicia(p.estado);
+    p.trava.Destranca();
+}
+
+void SubstituiPlataforma(plataforma::Plataforma* so) {
+    substituta.store(so);
+    auto& p = Padrao();
+    p.trava.Tranca();
+    p.estado.plataforma = so;
+    p.trava.Destranca();
+}
+
+plataforma::Plataforma* PlataformaSubstituta() { return substituta.load(); }
+
+}  // namespace tavro
