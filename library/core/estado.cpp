@@ -10,32 +10,27 @@ namespace tavro {
 void Reinicia(EstadoBiblioteca& estado) {
     estado.execucao.Solta(estado.So());
     DevolvePasta(estado.execucao.PastaTomada);
-    EstadoBiblioteca novo(*estado.processo);
-    novo.plataforma = estado.plataforma;
-    estado = std::move(novo);
+    estado.execucao = EstadoExecucao{};
+    estado.nota = EstadoNF{};
+    estado.rascunhos = Rascunhos{};
     AparaMemoria(estado);
 }
 
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) {
     Processo& a = *estado.processo;
-    a.travaDosSeparadores.Tranca();
-    struct Solta {
-        plataforma::Trava& t;
-        ~Solta() { t.Destranca(); }
-    } solta{a.travaDosSeparadores};
+    plataforma::Trancada trancada(a.travaDosSeparadores);
     if (a.separadoresForcados) return *a.separadoresForcados;
     if (!a.separadoresLidos) a.separadoresLidos = estado.So().SeparadoresRegionais();
     return *a.separadoresLidos;
 }
 
 void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s) {
-    processo.travaDosSeparadores.Tranca();
+    plataforma::Trancada trancada(processo.travaDosSeparadores);
     if (s != nullptr)
         processo.separadoresForcados = *s;
     else
         processo.separadoresForcados.reset();
     processo.separadoresLidos.reset();
-    processo.travaDosSeparadores.Destranca();
 }
 
 namespace {

@@ -187,14 +187,19 @@ private:
 struct Processo {
     TratadorDoHospedeiro tratador;  // null: the platform's message box
     plataforma::Trava travaDosSeparadores;
-    std::optional<plataforma::Separadores> separadoresLidos;     // guarded by travaDosSeparadores
-    std::optional<plataforma::Separadores> separadoresForcados;  // test seam, idem
+    std::optional<plataforma::Separadores> separadoresLidos TAVRO_GUARDADO_POR(travaDosSeparadores);
+    std::optional<plataforma::Separadores> separadoresForcados TAVRO_GUARDADO_POR(travaDosSeparadores);  // test seam
 };
 
+// A run: its lock, and the state the functions below take in the run's
+// turn (TAVRO_EXIGE(estado.trava)).
 struct EstadoBiblioteca {
     explicit EstadoBiblioteca(Processo& a) : processo(&a) {}
+    EstadoBiblioteca(const EstadoBiblioteca&) = delete;
+    EstadoBiblioteca& operator=(const EstadoBiblioteca&) = delete;
 
     Processo* processo;  // never null; outlives the state
+    mutable plataforma::Trava trava;
     EstadoExecucao execucao;
     EstadoNF nota;
     plataforma::Plataforma* plataforma = nullptr;  // null: the system's; tests put doubles here
@@ -206,7 +211,7 @@ struct EstadoBiblioteca {
 
 // Back to the state at load: the run's files and folders given back, every
 // field as new (the platform double stays).
-void Reinicia(EstadoBiblioteca& estado);
+void Reinicia(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 
 // The separators the host types amounts with: the region's, read once from
 // the state's platform, or those a test forced.
@@ -244,14 +249,14 @@ inline ListasDaThread& ListasGuardadas() { return DestaThread().listas; }
 // So after any call the library keeps at most 1 MB for the calling thread.
 inline constexpr std::size_t kMaximoBufferDeListas = 768 * 1024;
 inline constexpr std::size_t kMaximoRascunhos = 256 * 1024;
-void AparaMemoria(EstadoBiblioteca& estado);
+void AparaMemoria(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 // Only this thread's list buffer: what a validator called outside the
 // library's turn may touch.
 void AparaBufferDeListas();
 // The same after a record that received `bytes` in all: a record of small
 // values cannot have grown the record buffers past the bound, so only the
 // list buffer is looked at.
-void AparaMemoriaDepoisDoRegistro(EstadoBiblioteca& estado, std::size_t bytes);
+void AparaMemoriaDepoisDoRegistro(EstadoBiblioteca& estado, std::size_t bytes) TAVRO_EXIGE(estado.trava);
 // The bytes of buffers the library keeps now for this thread and the state
 // (for the test of that bound).
 std::size_t MemoriaRetida(const EstadoBiblioteca& estado);

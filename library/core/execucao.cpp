@@ -99,7 +99,7 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, plataform
 // locks. Lock order: the list, then runs' locks, then the folders'.
 struct Execucoes {
     plataforma::Trava trava;
-    std::vector<std::pair<EstadoBiblioteca*, plataforma::Trava*>> lista;
+    std::vector<EstadoBiblioteca*> lista;
     plataforma::Trava travaDasPastas;
     std::vector<plataforma::Identidade> pastas;
 };
@@ -137,17 +137,18 @@ void Solta(EstadoBiblioteca& estado) {
     ex.Herdada = true;
 }
 
-// Every lock of the process's runs, in order, and back.
-void TrancaTudo() {
+// Every lock of the process's runs, in order, and back (which locks, the
+// list says: beyond what the analysis follows).
+void TrancaTudo() TAVRO_SEM_ANALISE {
     auto& e = DoProcesso();
     e.trava.Tranca();
-    for (auto& [estado, trava] : e.lista) trava->Tranca();
+    for (EstadoBiblioteca* estado : e.lista) estado->trava.Tranca();
     e.travaDasPastas.Tranca();
 }
-void DestrancaTudo() {
+void DestrancaTudo() TAVRO_SEM_ANALISE {
     auto& e = DoProcesso();
     e.travaDasPastas.Destranca();
-    for (auto& [estado, trava] : e.lista) trava->Destranca();
+    for (EstadoBiblioteca* estado : e.lista) estado->trava.Destranca();
     e.trava.Destranca();
 }
 
@@ -164,10 +165,10 @@ void NoPai() {
 void NoFilho() {
     if (DentroDaBiblioteca() || TemATravaDaSaida()) {
         // Forked from inside a turn (or while exiting): the locks were not taken.
-        for (auto& [estado, trava] : DoProcesso().lista) Solta(*estado);
+        for (EstadoBiblioteca* estado : DoProcesso().lista) Solta(*estado);
         return;
     }
-    for (auto& [estado, trava] : DoProcesso().lista) Solta(*estado);
+    for (EstadoBiblioteca* estado : DoProcesso().lista) Solta(*estado);
     DestrancaTudo();
 }
 
@@ -192,15 +193,15 @@ void PreparaProcesso() {
     });
 }
 
-void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava) {
+void ListaExecucao(EstadoBiblioteca& estado) {
     PreparaProcesso();
     Trancada t(DoProcesso().trava);
-    DoProcesso().lista.emplace_back(&estado, &trava);
+    DoProcesso().lista.push_back(&estado);
 }
 
 void RetiraExecucao(EstadoBiblioteca& estado) {
     Trancada t(DoProcesso().trava);
-    std::erase_if(DoProcesso().lista, [&](const auto& p) { return p.first == &estado; });  // erasing never throws
+    std::erase(DoProcesso().lista, &estado);  // erasing never throws
 }
 
 namespace {

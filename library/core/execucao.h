@@ -24,7 +24,8 @@ inline constexpr std::string_view kMensagemHerdada = "Erro. Esta execução pert
 // of an earlier run could not be deleted).
 // A failed start's message goes to the user, or to `problema` when given.
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
-                            const std::array<bool, kNumTipos>& obrigatorios, std::string* problema = nullptr);
+                            const std::array<bool, kNumTipos>& obrigatorios, std::string* problema = nullptr)
+    TAVRO_EXIGE(estado.trava);
 
 // The process's runs (the plain exports' and each a host holds), each with
 // its own lock, listed from their creation to their destruction: a child of
@@ -32,15 +33,15 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
 // its exit handler on. The first run listed sets up those two hooks
 // (PreparaProcesso, once).
 void PreparaProcesso();
-void ListaExecucao(EstadoBiblioteca& estado, plataforma::Trava& trava);
+void ListaExecucao(EstadoBiblioteca& estado);
 // Gives a run's output folder back to the process's list of held folders.
 void DevolvePasta(std::optional<plataforma::Identidade>& pasta);
 void RetiraExecucao(EstadoBiblioteca& estado);
 
 // Ends the run, writing its log; nothing without a run.
-void FinalizaExecucao(EstadoBiblioteca& estado);
+void FinalizaExecucao(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 
 // True inside a run; otherwise writes the stand-alone block of message -0.
-bool VerificaInicio(EstadoBiblioteca& estado);
+bool VerificaInicio(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 
 }  // namespace tavro

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "estado.h"
+
 namespace tavro {
 
 struct EstadoBiblioteca;
@@ -15,17 +17,17 @@ struct EstadoBiblioteca;
 // empties the three lists. When the line cannot be written, the failure is
 // shown, nothing else is written, the lists stay for the caller to report
 // the record as rejected, and false is returned.
-[[nodiscard]] bool GravaSaida(EstadoBiblioteca& estado, std::string_view linha);
+[[nodiscard]] bool GravaSaida(EstadoBiblioteca& estado, std::string_view linha) TAVRO_EXIGE(estado.trava);
 
 // Appends the record held in the lists to the error file as one block, when
 // it has errors or observations. Empties the three lists.
-void GravaErros(EstadoBiblioteca& estado);
+void GravaErros(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 
 // Appends a block with one error message; before any run was ever started
 // it goes to the fallback error file. Leaves the lists alone.
-void GravaErroAvulso(EstadoBiblioteca& estado, std::string_view mensagem);
+void GravaErroAvulso(EstadoBiblioteca& estado, std::string_view mensagem) TAVRO_EXIGE(estado.trava);
 
 // Writes the statistics log from TabRegistros. Empties the three lists.
-void GravaLog(EstadoBiblioteca& estado);
+void GravaLog(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 
 }  // namespace tavro

@@ -240,6 +240,7 @@ public:
     // written, its block goes to the error file. A record with observations
     // gets its report either way.
     std::int32_t GravaOuRejeita() {
+        estado_.trava.AfirmaTrancada();  // a record runs in its run's turn (Executa)
         std::int32_t resultado = -1;
         if (!ex_.ListaErros.empty() || !ex_.ListaObs.empty()) Relata();
         if (ex_.ListaErros.empty()) {
@@ -267,6 +268,7 @@ public:
     // What follows either outcome: whether the invoice a record 20 opened was
     // written, and the record's own last step.
     void Conclui(std::int32_t resultado) {
+        estado_.trava.AfirmaTrancada();
         if (def_.naNota == NaNota::Abre) ex_.NotaRejeitada[static_cast<std::size_t>(def_.leiaute)] = resultado != 0;
         if (def_.aoFinal == nullptr) return;
         try {
@@ -340,7 +342,7 @@ private:
 
 // The steps of every record, in order (see the header).
 std::int32_t Executa(EstadoBiblioteca& estado, const DefRegistro& def, std::span<const char* const> argumentos,
-                     std::size_t& recebidos) {
+                     std::size_t& recebidos) TAVRO_EXIGE(estado.trava) {
     estado.execucao.UltimoDesfecho.Limpa();
     if (!VerificaInicio(estado)) return -1;
     Passagem passagem(estado, def);

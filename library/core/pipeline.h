@@ -172,7 +172,7 @@ struct DefRegistro {
     void (*aoAceitar)(const Valores&) noexcept = nullptr;
     // Runs after the record was written or rejected, whatever the outcome;
     // a failure in it does not change the result.
-    void (*aoFinal)(EstadoBiblioteca& estado) = nullptr;
+    void (*aoFinal)(EstadoBiblioteca& estado) = nullptr;  // in the run's turn
 };
 
 // Runs the record's checks in their order, calling `achou(campo, mensagem,
@@ -196,9 +196,9 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
 // A run that keeps its outcomes (GuardaDesfecho) finds the record's in
 // UltimoDesfecho; the fields missing from `argumentos` are empty.
 std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
-                             std::span<const char* const> argumentos);
+                             std::span<const char* const> argumentos) TAVRO_EXIGE(estado.trava);
 inline std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
-                                    std::initializer_list<const char*> argumentos) {
+                                    std::initializer_list<const char*> argumentos) TAVRO_EXIGE(estado.trava) {
     return ExportaRegistro(estado, def, std::span<const char* const>(argumentos.begin(), argumentos.size()));
 }
 

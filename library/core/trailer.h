@@ -17,7 +17,7 @@ std::string MensagemObrigatorio(int indice);
 
 // One error block, without report lines, for each mandatory type without an
 // accepted record.
-void VerificaObrigatorios(EstadoBiblioteca& estado);
+void VerificaObrigatorios(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 
 // Check -1 of both trailers: one accepted record 90 per file.
 extern const Verificacao kUmTrailerPorArquivo;

@@ -16,8 +16,10 @@ namespace tavro {
 // Runs `corpo` in its turn under `trava` (the lock of the run it works on)
 // and returns its result; when this thread is already inside the library,
 // returns `reentrada` at once instead.
+// (The analysis does not follow a lock taken on a condition: each body
+// says it holds its run's lock, with AfirmaTrancada.)
 template <class R, class F>
-R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) {
+R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) TAVRO_SEM_ANALISE {
     bool& dentro = DentroDaBiblioteca();
     if (dentro) return reentrada;
     // The flag goes up before the lock is asked for and down after it is
@@ -50,7 +52,7 @@ R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) {
 // handler): in its turn under `trava`, or at once when this thread already
 // has the turn.
 template <class F>
-auto LendoOEstado(plataforma::Trava& trava, F&& corpo) -> decltype(corpo()) {
+TAVRO_SEM_ANALISE auto LendoOEstado(plataforma::Trava& trava, F&& corpo) -> decltype(corpo()) {
     if (DentroDaBiblioteca()) return corpo();
     const bool tranca = !TemATravaDaSaida();
     if (tranca) trava.Tranca();

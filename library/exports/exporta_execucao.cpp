@@ -18,8 +18,9 @@ TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida
     return tavro::Protegido(std::int32_t{-1}, [&] {
         auto& padrao = tavro::Padrao();
         return tavro::NaVez(padrao.trava, std::int32_t{-1}, [&] {
+            padrao.trava.AfirmaTrancada();
             // Its folders come in the ANSI code page on Windows.
-            return tavro::IniciaExecucao(padrao.estado,
+            return tavro::IniciaExecucao(padrao,
                                          tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_saida)),
                                          tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_entrada)),
                                          tavro::TiposObrigatorios());
@@ -31,8 +32,9 @@ TAVRO_API void TAVRO_CALL Finaliza_NF_Paulista(void) {
     tavro::Protegido([] {
         auto& padrao = tavro::Padrao();
         tavro::NaVez(padrao.trava, 0, [&] {
-            tavro::FinalizaExecucao(padrao.estado);
-            tavro::AparaMemoria(padrao.estado);
+            padrao.trava.AfirmaTrancada();
+            tavro::FinalizaExecucao(padrao);
+            tavro::AparaMemoria(padrao);
             return 0;
         });
     });

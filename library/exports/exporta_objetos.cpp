@@ -25,12 +25,11 @@
 
 struct TavroExecucao {
     tavro::EstadoBiblioteca estado{tavro::OProcesso()};
-    tavro::plataforma::Trava trava;
 
     TavroExecucao() {
         estado.plataforma = tavro::PlataformaSubstituta();  // a test's double, when one is set
         estado.execucao.GuardaDesfecho = true;
-        tavro::ListaExecucao(estado, trava);
+        tavro::ListaExecucao(estado);
     }
     ~TavroExecucao() { tavro::RetiraExecucao(estado); }
     TavroExecucao(const TavroExecucao&) = delete;
@@ -99,7 +98,8 @@ TAVRO_API std::int32_t TAVRO_CALL TavroAbreExecucao(const char* pasta_saida, con
         if (execucao == nullptr) return kChamadaErrada;
         auto nova = std::make_unique<TavroExecucao>();
         std::string problema;
-        const std::int32_t r = tavro::NaVez(nova->trava, std::int32_t{-1}, [&] {
+        const std::int32_t r = tavro::NaVez(nova->estado.trava, std::int32_t{-1}, [&] {
+            nova->estado.trava.AfirmaTrancada();
             return tavro::IniciaExecucao(nova->estado, tavro::Texto(pasta_saida), tavro::Texto(pasta_entrada),
                                          tavro::TiposObrigatorios(), &problema);
         });
@@ -121,7 +121,8 @@ TAVRO_API std::int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao* execucao, st
         if (execucao == nullptr || e == nullptr || quantidade != e->argumentos || (quantidade > 0 && campos == nullptr))
             return kChamadaErrada;
         const std::span<const char* const> argumentos(campos, static_cast<std::size_t>(quantidade));
-        return tavro::NaVez(execucao->trava, std::int32_t{-1}, [&] {
+        return tavro::NaVez(execucao->estado.trava, std::int32_t{-1}, [&] {
+            execucao->estado.trava.AfirmaTrancada();
             const std::int32_t r = tavro::ExportaRegistro(execucao->estado, *e->def, argumentos);
             if (desfecho != nullptr) {
                 // Copied in the turn: the next record of the run reuses the run's own.
@@ -142,7 +143,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroContagemDoTipo(TavroExecucao* execucao, s
     return tavro::Protegido(kChamadaErrada, [&] {
         const std::string t = TipoDe(tipo);
         if (execucao == nullptr || contagem == nullptr || t.empty()) return kChamadaErrada;
-        return tavro::NaVez(execucao->trava, kChamadaErrada, [&] {
+        return tavro::NaVez(execucao->estado.trava, kChamadaErrada, [&] {
             const auto& r = execucao->estado.execucao.TabRegistros[static_cast<std::size_t>(tavro::IndiceRegistro(t))];
             *contagem = TavroContagem{r.OK, r.Obs, r.Erros};
             return std::int32_t{0};
@@ -153,7 +154,8 @@ TAVRO_API std::int32_t TAVRO_CALL TavroContagemDoTipo(TavroExecucao* execucao, s
 TAVRO_API void TAVRO_CALL TavroFechaExecucao(TavroExecucao* execucao) {
     if (execucao == nullptr) return;
     tavro::Protegido([&] {
-        tavro::NaVez(execucao->trava, 0, [&] {
+        tavro::NaVez(execucao->estado.trava, 0, [&] {
+            execucao->estado.trava.AfirmaTrancada();
             tavro::FinalizaExecucao(execucao->estado);
             return 0;
         });

@@ -19,7 +19,10 @@ namespace {
 std::int32_t Envia(const tavro::DefRegistro& def, std::initializer_list<const char*> argumentos) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
         auto& padrao = tavro::Padrao();
-        return tavro::NaVez(padrao.trava, std::int32_t{-1}, [&] { return tavro::ExportaRegistro(padrao.estado, def, argumentos); });
+        return tavro::NaVez(padrao.trava, std::int32_t{-1}, [&] {
+            padrao.trava.AfirmaTrancada();
+            return tavro::ExportaRegistro(padrao, def, argumentos);
+        });
     });
 }
 

@@ -36,9 +36,9 @@ bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string Es
     bool ok = false;
     auto& padrao = Padrao();
     LendoOEstado(padrao.trava, [&] {
-        const EstadoExecucao& ex = padrao.estado.execucao;
+        const EstadoExecucao& ex = padrao.execucao;
         const plataforma::Arquivo pasta = ex.Iniciado ? ex.PastaEntrada : plataforma::kSemArquivo;
-        ok = valida(valor, FonteLista{ex.*arquivo, padrao.estado.So(), ListasGuardadas().*guardada, false, pasta, nome});
+        ok = valida(valor, FonteLista{ex.*arquivo, padrao.So(), ListasGuardadas().*guardada, false, pasta, nome});
     });
     AparaBufferDeListas();  // outside the library's turn: only this thread's buffer
     return ok;
@@ -71,7 +71,7 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
 TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) {
     return Valida([&] {
         auto& padrao = tavro::Padrao();
-        const char decimal = tavro::LendoOEstado(padrao.trava, [&] { return tavro::SeparadoresDoHospedeiro(padrao.estado).decimal; });
+        const char decimal = tavro::LendoOEstado(padrao.trava, [&] { return tavro::SeparadoresDoHospedeiro(padrao).decimal; });
         return tavro::LeiauteValidoComDecimal(Texto(v), decimal);
     });
 }
@@ -98,7 +98,7 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vtpNF(const char* v) { return Valida([&] { retur
 TAVRO_API TAVRO_BOOL TAVRO_CALL vItemNF(const char* /*tipo_registro*/) {
     return Valida([] {
         auto& padrao = tavro::Padrao();
-        return tavro::LendoOEstado(padrao.trava, [&] { return tavro::ItemPermitidoNaNF(padrao.estado.nota.FuncaoNFAtual); });
+        return tavro::LendoOEstado(padrao.trava, [&] { return tavro::ItemPermitidoNaNF(padrao.nota.FuncaoNFAtual); });
     });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vSerie_NFVC(const char* v) {

@@ -16,10 +16,10 @@ Processo& OProcesso() {
     return a;
 }
 
-ExecucaoPadrao& Padrao() {
-    static ExecucaoPadrao& p = [] () -> ExecucaoPadrao& {
-        auto* novo = new ExecucaoPadrao;
-        ListaExecucao(novo->estado, novo->trava);
+EstadoBiblioteca& Padrao() {
+    static EstadoBiblioteca& p = []() -> EstadoBiblioteca& {
+        auto* novo = new EstadoBiblioteca(OProcesso());
+        ListaExecucao(*novo);
         return *novo;
     }();
     return p;
@@ -28,7 +28,7 @@ ExecucaoPadrao& Padrao() {
 void ReiniciaPadrao() {
     auto& p = Padrao();
     p.trava.Tranca();
-    Reinicia(p.estado);
+    Reinicia(p);
     p.trava.Destranca();
 }
 
@@ -36,7 +36,7 @@ void SubstituiPlataforma(plataforma::Plataforma* so) {
     substituta.store(so);
     auto& p = Padrao();
     p.trava.Tranca();
-    p.estado.plataforma = so;
+    p.plataforma = so;
     p.trava.Destranca();
 }
 

@@ -1,7 +1,7 @@
 // What the exports hold for the whole process: the Processo every run
 // shares (the host's message handler, the regional separators) and the run
-// of the plain exports, with its lock. Only the exports reach these; below
-// them every function is handed the run it works on.
+// of the plain exports. Only the exports reach these; below them every
+// function is handed the run it works on.
 #pragma once
 
 #include "core/estado.h"
@@ -11,13 +11,10 @@ namespace tavro {
 
 Processo& OProcesso();
 
-struct ExecucaoPadrao {
-    EstadoBiblioteca estado{OProcesso()};
-    plataforma::Trava trava;
-};
-// Made and listed among the process's runs at first use; never destroyed,
-// since a host may exit while its threads still call.
-ExecucaoPadrao& Padrao();
+// The plain exports' run: made and listed among the process's runs at
+// first use; never destroyed, since a host may exit while its threads still
+// call.
+EstadoBiblioteca& Padrao();
 
 // Test seams: the plain exports' run back to the state at load, and a
 // platform double for it and for the runs made from now on (nullptr: the

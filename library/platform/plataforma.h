@@ -12,6 +12,28 @@
 #include <string>
 #include <string_view>
 
+// Clang's thread-safety analysis (-Wthread-safety): which lock guards what,
+// and which functions need it held. Nothing for other compilers.
+#if defined(__clang__)
+#define TAVRO_CAPACIDADE(x) __attribute__((capability(x)))
+#define TAVRO_COM_ESCOPO __attribute__((scoped_lockable))
+#define TAVRO_TRANCA(...) __attribute__((acquire_capability(__VA_ARGS__)))
+#define TAVRO_DESTRANCA(...) __attribute__((release_capability(__VA_ARGS__)))
+#define TAVRO_AFIRMA_TRANCADA(...) __attribute__((assert_capability(__VA_ARGS__)))
+#define TAVRO_EXIGE(...) __attribute__((requires_capability(__VA_ARGS__)))
+#define TAVRO_GUARDADO_POR(x) __attribute__((guarded_by(x)))
+#define TAVRO_SEM_ANALISE __attribute__((no_thread_safety_analysis))
+#else
+#define TAVRO_CAPACIDADE(x)
+#define TAVRO_COM_ESCOPO
+#define TAVRO_TRANCA(...)
+#define TAVRO_DESTRANCA(...)
+#define TAVRO_AFIRMA_TRANCADA(...)
+#define TAVRO_EXIGE(...)
+#define TAVRO_GUARDADO_POR(x)
+#define TAVRO_SEM_ANALISE
+#endif
+
 namespace tavro::plataforma {
 
 // A read buffer whose memory is reused from call to call (never zero-filled).
@@ -210,17 +232,32 @@ private:
 
 // A lock between the threads of one process (std::mutex is not on every
 // Windows tool chain; SRWLOCK is on every Windows).
-class Trava {
+class TAVRO_CAPACIDADE("trava") Trava {
 public:
     Trava();
     ~Trava();
     Trava(const Trava&) = delete;
     Trava& operator=(const Trava&) = delete;
-    void Tranca();
-    void Destranca();
+    void Tranca() TAVRO_TRANCA();
+    void Destranca() TAVRO_DESTRANCA();
+    // Tells the analysis that the caller holds it (a turn's body, which
+    // runs in a lambda the analysis looks at on its own). Checks nothing.
+    void AfirmaTrancada() const TAVRO_AFIRMA_TRANCADA() {}
 
 private:
     alignas(std::max_align_t) unsigned char dados_[64];  // the system's lock
+};
+
+// Holds a lock for its lifetime.
+class TAVRO_COM_ESCOPO Trancada {
+public:
+    explicit Trancada(Trava& t) TAVRO_TRANCA(t) : t_(t) { t_.Tranca(); }
+    ~Trancada() TAVRO_DESTRANCA() { t_.Destranca(); }
+    Trancada(const Trancada&) = delete;
+    Trancada& operator=(const Trancada&) = delete;
+
+private:
+    Trava& t_;
 };
 
 // For the life of the object the calling thread cannot be cancelled

@@ -22,7 +22,7 @@ namespace {
 void TAVRO_CALL Captura(const char* texto) { Ambiente::mensagens.emplace_back(texto); }
 }  // namespace
 
-EstadoBiblioteca& EstadoPadrao() { return Padrao().estado; }
+EstadoBiblioteca& EstadoPadrao() { return Padrao(); }
 void SubstituiPlataforma(plataforma::Plataforma* so) { tavro::SubstituiPlataforma(so); }
 void ForcaSeparadoresParaTeste(const plataforma::Separadores* s) { ForcaSeparadores(OProcesso(), s); }
 
