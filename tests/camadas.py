@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The include rule of the layers: a file includes only from its own folder
 or from the layers below it; programs only from the public header and the
-helpers they are given. Prints the folder graph; exits 1 on a violation.
+helpers they are given. Within a folder no module (x.h with x.cpp) reaches itself through its
+includes. Prints the folder graph; exits 1 on a violation.
 
     platform -> text -> validation -> core -> records -> catalogue -> checker -> exports
     records: cat10207, cat9807, registro10 (none includes another)
@@ -80,6 +81,9 @@ def permitido(origem, destino, teste):
 
 arestas = {}
 erros = []
+# Within a folder, a file's module is its name without extension (x.h and
+# x.cpp are one): no module may reach itself through its includes.
+modulos = {}
 for pasta, _, arquivos in os.walk('.'):
     pasta = os.path.normpath(pasta)
     if pasta.startswith(('build', '.git', 'dist')):
@@ -102,8 +106,36 @@ for pasta, _, arquivos in os.walk('.'):
                     continue
                 if destino != pasta:
                     arestas[(pasta, destino)] = arestas.get((pasta, destino), 0) + 1
+                elif not teste:
+                    de = os.path.join(pasta, os.path.splitext(arquivo)[0])
+                    para = os.path.join(pasta, os.path.splitext(os.path.basename(m.group(1)))[0])
+                    if de != para:
+                        modulos.setdefault(de, set()).add(para)
                 if not permitido(pasta, destino, teste):
                     erros.append(f'{caminho}: includes "{m.group(1)}" from {destino}')
+
+
+
+def circulo(inicio):
+    """A path of includes from `inicio` back to itself, or None."""
+    pilha, vistos = [(inicio, [inicio])], set()
+    while pilha:
+        atual, caminho = pilha.pop()
+        for proximo in sorted(modulos.get(atual, ())):
+            if proximo == inicio:
+                return caminho + [inicio]
+            if proximo not in vistos:
+                vistos.add(proximo)
+                pilha.append((proximo, caminho + [proximo]))
+    return None
+
+
+circulos = set()
+for modulo in sorted(modulos):
+    c = circulo(modulo)
+    if c and frozenset(c) not in circulos:
+        circulos.add(frozenset(c))
+        erros.append('include circle: ' + ' -> '.join(c))
 
 for (a, b), n in sorted(arestas.items()):
     print(f'{a} -> {b} ({n})')

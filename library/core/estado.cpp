@@ -1,20 +1,10 @@
 #include "estado.h"
 
-#include "execucao.h"
 
 #include <new>
 #include <utility>
 
 namespace tavro {
-
-void Reinicia(EstadoBiblioteca& estado) {
-    estado.execucao.Solta(estado.So());
-    DevolvePasta(estado.execucao.PastaTomada);
-    estado.execucao = EstadoExecucao{};
-    estado.nota = EstadoNF{};
-    estado.rascunhos = Rascunhos{};
-    AparaMemoria(estado);
-}
 
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) {
     Processo& a = *estado.processo;

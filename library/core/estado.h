@@ -209,10 +209,6 @@ struct EstadoBiblioteca {
     plataforma::Plataforma& So() const { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
 };
 
-// Back to the state at load: the run's files and folders given back, every
-// field as new (the platform double stays).
-void Reinicia(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
-
 // The separators the host types amounts with: the region's, read once from
 // the state's platform, or those a test forced.
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado);

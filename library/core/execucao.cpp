@@ -229,6 +229,15 @@ void DevolvePasta(std::optional<plataforma::Identidade>& pasta) {
     pasta.reset();
 }
 
+void Reinicia(EstadoBiblioteca& estado) {
+    estado.execucao.Solta(estado.So());
+    DevolvePasta(estado.execucao.PastaTomada);
+    estado.execucao = EstadoExecucao{};
+    estado.nota = EstadoNF{};
+    estado.rascunhos = Rascunhos{};
+    AparaMemoria(estado);
+}
+
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
                             const std::array<bool, kNumTipos>& obrigatorios, std::string* problema) {
     const auto falha = [problema, &estado](std::string texto) {

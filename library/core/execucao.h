@@ -38,6 +38,10 @@ void ListaExecucao(EstadoBiblioteca& estado);
 void DevolvePasta(std::optional<plataforma::Identidade>& pasta);
 void RetiraExecucao(EstadoBiblioteca& estado);
 
+// Back to the state at load: the run's files and folders given back, every
+// field as new (the platform double stays).
+void Reinicia(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
+
 // Ends the run, writing its log; nothing without a run.
 void FinalizaExecucao(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 

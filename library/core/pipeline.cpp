@@ -80,7 +80,7 @@ private:
 };
 
 const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
-    static auto& feitos = *new std::vector<std::unique_ptr<PrefixosDoRelatorio>>;  // never destroyed, as the state
+    static auto& feitos = *new std::vector<std::unique_ptr<PrefixosDoRelatorio>>;  // never destroyed: threads may still call while the process exits
     for (const auto& p : feitos)
         if (p->Def() == &def) return *p;
     return *feitos.emplace_back(std::make_unique<PrefixosDoRelatorio>(def));
