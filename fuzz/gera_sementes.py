@@ -3,12 +3,35 @@
 a run with rejected records and observations, hostile values."""
 import os
 
-OPS = ['Registro10_CAT10207', 'Registro20_CAT10207', 'Registro30_CAT10207', 'Registro40_CAT10207',
-       'Registro50_CAT10207', 'Registro60_CAT10207', 'Registro90_CAT10207', 'Registro20_CAT9807',
-       'Registro21_CAT9807', 'Registro22_CAT9807', 'Registro90_CAT9807', 'IsVIZorududeDate', 'vCPF', 'vCNPJ',
-       'vUF', 'vCEP_UF', 'vLeiaute', 'vCST', 'vCOD_CFOP', 'vCOD_NCM', 'vInd_tipo_frete', 'vFunc_Reg', 'vxJust',
-       'vtpNF', 'vItemNF', 'vSerie_NFVC', 'vEntrega_Domicilio', 'vRealiza_Venda_Prazo', 'vTipo_Receita',
-       'RemoveAlfaInvalid', 'RemoveNumInvalid', 'Inicia_NF_Paulista', 'Finaliza_NF_Paulista', 'Info_Versao']
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def operacoes():
+    """The target's operations, as alvo_exportacoes.cpp orders them: every
+    export of the list but those it leaves out, by kind (records,
+    validators, filters, start, end, version), each kind in the list's order."""
+    nomes = []
+    with open(os.path.join(RAIZ, 'library', 'exportacoes.txt'), encoding='utf-8') as f:
+        for linha in f:
+            linha = linha.strip()
+            if linha and not linha.startswith('#'):
+                nomes.append(linha.split()[0])
+
+    def tipo(n):
+        if n.startswith('Registro'):
+            return 0
+        if n.startswith('Remove'):
+            return 2
+        ordem = {'Inicia_NF_Paulista': 3, 'Finaliza_NF_Paulista': 4, 'Info_Versao': 5}
+        if n in ordem:
+            return ordem[n]
+        if n in ('DefineTratadorMensagem', 'ConfereArquivo_NF_Paulista') or n.startswith('Tavro'):
+            return None
+        return 1
+    return sorted((n for n in nomes if tipo(n) is not None), key=tipo)
+
+
+OPS = operacoes()
 
 def op(nome, *args):
     b = bytes([OPS.index(nome)])
@@ -49,7 +72,8 @@ sementes = {
               op('Registro30_CAT10207', *([None] * 11)) + op('vCPF', b'\xff' * 300) +
               op('RemoveAlfaInvalid', bytes(range(1, 256)) * 4) + op('vCOD_NCM', '2206009') +
               op('vCOD_CFOP', '6102') + op('vxJust', None, 'C'),
-    'validadores': b''.join(op(n, '1') for n in OPS[11:31] if n not in ('vCEP_UF', 'vxJust')) +
+    'validadores': b''.join(op(n, '1') for n in OPS[OPS.index('IsVIZorududeDate'):OPS.index('Inicia_NF_Paulista')]
+                            if n not in ('vCEP_UF', 'vxJust')) +
                    op('vCEP_UF', '01310100', 'SP') + op('Info_Versao'),
 }
 pasta = os.path.join(os.path.dirname(__file__), 'corpus')

@@ -45,7 +45,7 @@ PROGRAMAS = {
     'bench': {'include/tavrolib', 'gerados'},
 }
 PROGRAMAS_TESTES = {'tests/apoio', 'data', 'include/tavrolib', 'library/text'}
-GERADOS = {'exportacoes.inc', 'registros.inc'}
+GERADOS = {'exportacoes.inc', 'registros.inc', 'tipos.inc'}
 MOC = re.compile(r'.*\.moc$')  # Qt's generated sources
 
 

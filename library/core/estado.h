@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -43,9 +44,14 @@ enum class Defeito : std::uint8_t { Nenhum, ValorIlegivel, CaractereInvalido, Va
 enum class Leiaute : std::uint8_t { Ambos, CAT10207, CAT9807 };
 inline constexpr std::size_t kNumLeiautes = 3;
 
-inline constexpr int kNumTipos = 9;
-// The record types of a run, in the order of TabRegistros.
-inline constexpr const char* kTipos[kNumTipos] = {"10", "20", "21", "22", "30", "40", "50", "60", "90"};
+// The record types of a run, in the order of TabRegistros: every type of the
+// export list, ascending.
+inline constexpr const char* kTipos[] = {
+#define TAVRO_TIPO(t) #t,
+#include "tipos.inc"
+#undef TAVRO_TIPO
+};
+inline constexpr int kNumTipos = static_cast<int>(std::size(kTipos));
 
 // What became of one record, as data: accepted or not, and each of its
 // errors, then each of its observations, as the error file writes them.
@@ -257,15 +263,17 @@ void AparaMemoriaDepoisDoRegistro(EstadoBiblioteca& estado, std::size_t bytes) T
 // (for the test of that bound).
 std::size_t MemoriaRetida(const EstadoBiblioteca& estado);
 
-// Index of the type in TabRegistros (0 to 8), or -1: read from its two
-// digits, with no name compared.
+// Index of the type in TabRegistros, or -1: read from its two digits, with
+// no name compared.
+inline constexpr auto kIndicePorTipo = [] {
+    std::array<signed char, 100> t{};
+    t.fill(-1);
+    for (int i = 0; i < kNumTipos; ++i) t[static_cast<std::size_t>((kTipos[i][0] - '0') * 10 + (kTipos[i][1] - '0'))] = static_cast<signed char>(i);
+    return t;
+}();
 constexpr int IndiceRegistro(std::string_view tipo) {
-    if (tipo.size() != 2 || tipo[0] < '1' || tipo[0] > '9' || tipo[1] < '0' || tipo[1] > '2') return -1;
-    constexpr signed char kPorTipo[10][3] = {
-        {-1, -1, -1}, {0, -1, -1}, {1, 2, 3}, {4, -1, -1}, {5, -1, -1},
-        {6, -1, -1}, {7, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {8, -1, -1},
-    };
-    return kPorTipo[tipo[0] - '0'][tipo[1] - '0'];
+    if (tipo.size() != 2 || tipo[0] < '0' || tipo[0] > '9' || tipo[1] < '0' || tipo[1] > '9') return -1;
+    return kIndicePorTipo[static_cast<std::size_t>((tipo[0] - '0') * 10 + (tipo[1] - '0'))];
 }
 
 static_assert([] {

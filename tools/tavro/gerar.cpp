@@ -170,7 +170,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
 
     // The layout, from the option or from the file, before anything is written.
     Leiaute leiaute = op.leiaute;
-    if (leiaute == Leiaute::Desconhecido) {
+    if (leiaute == Leiaute::Ambos) {
         int linhaA = 0, linhaB = 0;
         std::string tipo;
         std::vector<std::string> campos;
@@ -178,8 +178,8 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
             if (!l.erro.empty()) continue;
             DivideCampos(l.texto, tipo, campos);
             const Leiaute li = LeiauteImplicito(tipo, static_cast<int>(campos.size()));
-            if (li == Leiaute::Cat10207 && linhaA == 0) linhaA = l.numero;
-            if (li == Leiaute::Cat9807 && linhaB == 0) linhaB = l.numero;
+            if (li == Leiaute::CAT10207 && linhaA == 0) linhaA = l.numero;
+            if (li == Leiaute::CAT9807 && linhaB == 0) linhaB = l.numero;
         }
         if (linhaA != 0 && linhaB != 0) {
             std::cerr << "tavro: " << op.nomeEntrada << " mistura os leiautes: a linha " << linhaA
@@ -191,7 +191,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
                       << " (nenhum registro 20 a 60); use --leiaute 102 ou --leiaute 98. Nada foi gravado.\n";
             return 2;
         }
-        leiaute = linhaA != 0 ? Leiaute::Cat10207 : Leiaute::Cat9807;
+        leiaute = linhaA != 0 ? Leiaute::CAT10207 : Leiaute::CAT9807;
     }
 
     // The output folder: created when missing, refused when it is a file.
@@ -229,7 +229,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     }
     TavroDesfecho* desfecho = TavroCriaDesfecho();
     Desfechos desfechos(3);
-    const std::int32_t numeroDoLeiaute = leiaute == Leiaute::Cat9807 ? TAVRO_CAT9807 : TAVRO_CAT10207;
+    const std::int32_t numeroDoLeiaute = leiaute == Leiaute::CAT9807 ? TAVRO_CAT9807 : TAVRO_CAT10207;
 
     const auto inicio = std::chrono::steady_clock::now();
     std::vector<std::string> naoEnviadas;
@@ -315,7 +315,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     long alemDoLimite = 0;
     for (const auto& m : erros.mensagens)
         if (m.texto.starts_with("-93 ")) alemDoLimite += m.quantidade;
-    if (alemDoLimite > 0 || (leiaute == Leiaute::Cat9807 && Tamanho(arqSaida) > kLimiteCat9807))
+    if (alemDoLimite > 0 || (leiaute == Leiaute::CAT9807 && Tamanho(arqSaida) > kLimiteCat9807))
         avisos.push_back(Inteiro(alemDoLimite) + " registro(s) não couberam no limite de " +
                          Inteiro(static_cast<long long>(kLimiteCat9807)) +
                          " bytes por arquivo do leiaute CAT 98/07. Divida os registros em mais de um arquivo");

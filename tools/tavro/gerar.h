@@ -14,7 +14,7 @@ enum class Formato { Texto, Json, Silencioso, Csv };
 struct OpcoesGerar {
     std::string saida = ".";
     std::string listas;
-    Leiaute leiaute = Leiaute::Desconhecido;  // Desconhecido: from the file
+    Leiaute leiaute = Leiaute::Ambos;  // Ambos: from the file
     Codificacao codificacao = Codificacao::Auto;
     std::string nomeEntrada;  // for messages
     Formato formato = Formato::Texto;

@@ -154,8 +154,8 @@ int Principal(int argc, char** argv) {
             if (!valor(op.listas)) return Uso("--listas pede uma pasta");
         } else if (a == "--leiaute") {
             if (!valor(v)) return Uso("--leiaute pede 102 ou 98");
-            if (v == "102") op.leiaute = Leiaute::Cat10207;
-            else if (v == "98") op.leiaute = Leiaute::Cat9807;
+            if (v == "102") op.leiaute = Leiaute::CAT10207;
+            else if (v == "98") op.leiaute = Leiaute::CAT9807;
             else return Uso("--leiaute pede 102 ou 98");
         } else if (a == "--codificacao") {
             if (!valor(v)) return Uso("--codificacao pede auto, utf8 ou cp1252");

@@ -3,8 +3,6 @@
 #include <array>
 #include <tuple>
 
-#include "amostra.h"
-#include "catalogo/catalogo.h"
 #include "tavrolib/tavrolib.h"
 
 namespace tavro::cli {
@@ -17,7 +15,7 @@ std::int32_t Envia(F funcao, const std::vector<const char*>& v) {
     return std::apply(funcao, a);
 }
 
-constexpr auto D = Leiaute::Desconhecido, A = Leiaute::Cat10207, B = Leiaute::Cat9807;
+constexpr auto D = Leiaute::Ambos, A = Leiaute::CAT10207, B = Leiaute::CAT9807;
 
 // Record 10 opens a file of either layout, although its export bears the
 // CAT 102/07 name.
@@ -32,9 +30,10 @@ const TipoRegistro kExportacoes[] = {
 
 // A record 90 line may also carry the trailer's own fields (an output file
 // fed back): the library computes them either way.
+int CamposDoTrailer(Leiaute l) { return static_cast<int>(tavro::DefDe("90", l)->campos.size()); }
 const TipoRegistro kTrailersDeVolta[] = {
-    {"90", A, amostra::kCamposRegistro90_CAT10207, [](const auto&) { return Registro90_CAT10207(); }},
-    {"90", B, amostra::kCamposRegistro90_CAT9807, [](const auto&) { return Registro90_CAT9807(); }},
+    {"90", A, CamposDoTrailer(A), [](const auto&) { return Registro90_CAT10207(); }},
+    {"90", B, CamposDoTrailer(B), [](const auto&) { return Registro90_CAT9807(); }},
 };
 
 // Every row, exports first.
@@ -72,12 +71,7 @@ std::string CamposEsperados(std::string_view tipo, Leiaute leiaute) {
 }
 
 Leiaute LeiauteImplicito(std::string_view tipo, int campos) {
-    // The library's rule for one line.
-    switch (tavro::LeiauteDaLinha(tipo, static_cast<std::size_t>(campos))) {
-        case tavro::Leiaute::CAT10207: return A;
-        case tavro::Leiaute::CAT9807: return B;
-        default: return D;
-    }
+    return tavro::LeiauteDaLinha(tipo, static_cast<std::size_t>(campos));  // the library's rule for one line
 }
 
 std::string_view Nome(Leiaute l) {

@@ -6,13 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogo/catalogo.h"
+
 namespace tavro::cli {
 
-enum class Leiaute { Desconhecido, Cat10207, Cat9807 };
+// The library's own: Ambos when a file's layout is not known yet.
+using tavro::Leiaute;
 
 struct TipoRegistro {
     std::string_view tipo;
-    Leiaute leiaute;  // Desconhecido: both layouts (record 10)
+    Leiaute leiaute;  // Ambos: both layouts (record 10)
     int campos;
     std::int32_t (*envia)(const std::vector<const char*>& campos);
 };
