@@ -1,5 +1,8 @@
 #include "conferencia.h"
 
+#include "formas.h"
+#include "linhas.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -20,20 +23,6 @@
 namespace tavro {
 namespace {
 
-// A value as a message echoes it: at most kMaximoEco characters, then "…".
-std::string Eco(std::string_view v) {
-    if (v.size() <= kMaximoEco) return std::string(v);
-    return std::string(v.substr(0, kMaximoEco)) + "\x85";
-}
-
-// A Windows-1252 byte named by its character's code point: "U+0007".
-std::string CodigoDoCaractere(unsigned char b) {
-    const unsigned cp = b >= 0x80 && b < 0xA0 ? kCp1252De80a9F[b - 0x80] : b;
-    char t[16];
-    std::snprintf(t, sizeof t, "U+%04X", cp);
-    return t;
-}
-
 // The line in Windows-1252; what does not convert becomes "?". `falha`:
 // the offset of the first byte that did not, if any.
 void ParaCp1252(std::string_view t, std::string& r, std::optional<std::size_t>& falha) {
@@ -46,122 +35,6 @@ void ParaCp1252(std::string_view t, std::string& r, std::optional<std::size_t>& 
         t.remove_prefix(pos + 1);
         visto += pos + 1;
     }
-}
-
-constexpr std::string_view kMarca = "\xEF\xBB\xBF";
-
-// How a line ends: CR LF as the layout wants, LF or CR alone, or not at all
-// (the file's last line).
-enum class FimDeLinha : std::uint8_t { CRLF, LF, CR, Nenhum };
-
-// The first CR or LF from `pos` on, or npos: two memchr, which scan fast
-// even a file with no line end at all.
-std::size_t FimDeLinhaEm(std::string_view t, std::size_t pos) {
-    const char* inicio = t.data() + pos;
-    const std::size_t n = t.size() - pos;
-    const void* lf = std::memchr(inicio, '\n', n);
-    const std::size_t ate = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - inicio) : n;
-    const void* cr = std::memchr(inicio, '\r', ate);
-    const std::size_t fim = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - inicio) : ate;
-    return fim < n ? pos + fim : std::string_view::npos;
-}
-
-// Splits a stream of bytes, given in pieces, into lines: each LF, CR LF or
-// lone CR ends one. A line is handed on as a view of the piece when it lies
-// in one, else gathered first.
-class DivisorDeLinhas {
-public:
-    // `linha(conteudo, fim, inicio, depois, cortados)`: the line without its
-    // end (at most kMaximoDaLinha bytes of it), how it ends, the offsets of
-    // its first byte and of the byte after it, and how many of its bytes
-    // were not kept.
-    template <class F>
-    void Acrescenta(std::string_view pedaco, F&& linha) {
-        std::size_t pos = 0;
-        if (crPendente_ && !pedaco.empty()) {
-            // The CR that ended the last piece: with this LF, a CR LF.
-            crPendente_ = false;
-            const bool lf = pedaco[0] == '\n';
-            Entrega(resto_, lf ? FimDeLinha::CRLF : FimDeLinha::CR, lf ? 2 : 1, linha);
-            resto_.clear();
-            pos = lf ? 1 : 0;
-        }
-        while (pos < pedaco.size()) {
-            const std::size_t fim = FimDeLinhaEm(pedaco, pos);
-            if (fim == std::string_view::npos) {
-                Guarda(pedaco.substr(pos));
-                return;
-            }
-            const std::string_view parte = pedaco.substr(pos, fim - pos);
-            std::string_view conteudo = parte;
-            if (!resto_.empty() || cortados_ > 0) conteudo = Guarda(parte);
-            if (pedaco[fim] == '\n') {
-                Entrega(conteudo, FimDeLinha::LF, 1, linha);
-                pos = fim + 1;
-            } else if (fim + 1 == pedaco.size()) {
-                // A CR at the piece's end: whether LF follows, the next one tells.
-                if (resto_.empty() && cortados_ == 0) Guarda(parte);
-                crPendente_ = true;
-                return;
-            } else {
-                const bool lf = pedaco[fim + 1] == '\n';
-                Entrega(conteudo, lf ? FimDeLinha::CRLF : FimDeLinha::CR, lf ? 2 : 1, linha);
-                pos = fim + (lf ? 2 : 1);
-            }
-            resto_.clear();
-        }
-    }
-
-    template <class F>
-    void Termina(F&& linha) {
-        if (crPendente_)
-            Entrega(resto_, FimDeLinha::CR, 1, linha);
-        else if (!resto_.empty() || cortados_ > 0)
-            Entrega(resto_, FimDeLinha::Nenhum, 0, linha);
-        resto_.clear();
-        crPendente_ = false;
-    }
-
-private:
-    // Keeps what fits of a line's bytes; the rest is only counted, so that
-    // a file without line ends (what a crash can leave) never fills memory.
-    std::string_view Guarda(std::string_view parte) {
-        const std::size_t cabe = std::min(parte.size(), kMaximoDaLinha - std::min(kMaximoDaLinha, resto_.size()));
-        resto_.append(parte.substr(0, cabe));
-        cortados_ += parte.size() - cabe;
-        return resto_;
-    }
-
-    template <class F>
-    void Entrega(std::string_view conteudo, FimDeLinha fim, std::size_t bytesDoFim, F& linha) {
-        const std::uint64_t inicio = lidos_;
-        lidos_ += conteudo.size() + cortados_ + bytesDoFim;
-        const std::uint64_t cortados = cortados_;
-        cortados_ = 0;
-        linha(conteudo, fim, inicio, lidos_, cortados);
-    }
-
-    std::string resto_;
-    std::uint64_t cortados_ = 0;
-    bool crPendente_ = false;
-    std::uint64_t lidos_ = 0;
-};
-
-// Reads the source from its start through the splitter.
-template <class F>
-bool PercorreLinhas(FonteDeBytes& fonte, F&& linha) {
-    if (!fonte.Rebobina()) return false;
-    constexpr std::size_t kPedaco = 64 * 1024;
-    const std::unique_ptr<char[]> buffer(new char[kPedaco]);  // not zero-filled: read into first
-    DivisorDeLinhas divisor;
-    for (;;) {
-        const std::int64_t n = fonte.Le(buffer.get(), kPedaco);
-        if (n < 0) return false;
-        if (n == 0) break;
-        divisor.Acrescenta(std::string_view(buffer.get(), static_cast<std::size_t>(n)), linha);
-    }
-    divisor.Termina(linha);
-    return true;
 }
 
 // The byte findings that may repeat on every line, each reported on its
@@ -350,61 +223,9 @@ private:
         }
     }
 
-    // The value must be what the library writes from it: the same after
-    // normalisation, within its maximum, an amount in its one form. A value
-    // the record's own check rejects (an identifier, a date that is none) is
-    // named by that check alone.
+    // A value not as the library writes it: one finding, with what is wrong.
     void ConfereCampo(const Campo& c, int numero, std::string_view valor) {
-        const Ajustado normal = NormalizaCampo(valor, c, kSeparadoresDoArquivo.decimal, ajustado_);
-        const bool dataOuIdentificador = c.especie == Especie::Identificador || c.especie == Especie::Data ||
-                                         c.especie == Especie::DataHora;
-        std::string msg;
-        if (normal.defeito != Defeito::Nenhum) {
-            msg = std::string(MensagemDoDefeito(normal.defeito)) + Eco(valor);
-        } else if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0))) {
-            // A number is refused whole; a text would have been cut, with its observation.
-            msg = c.especie == Especie::Numero ? std::string(kMensagemValorLongo) + Eco(valor)
-                                               : std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
-                                                     std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
-        } else if (normal.valor == valor && (!c.EhValor() || valor.empty() || ValorJaEscrito(valor, c.decimais, kSeparadoresDoArquivo.decimal))) {
-            return;
-        } else if (dataOuIdentificador && !EmBranco(valor)) {
-            const bool data = c.especie == Especie::Data ? LeData(valor).has_value()
-                                                         : c.especie == Especie::DataHora && LeDataHora(valor).has_value();
-            if (!data) return;
-            msg = std::string(c.especie == Especie::Data ? "Data fora do formato DD/MM/AAAA :: "
-                                                         : "Data fora do formato DD/MM/AAAA HH:MM:SS :: ") +
-                  Eco(valor);
-        } else if (c.especie != Especie::Numero) {
-            msg = DescreveTexto(valor);
-        } else if (c.EhDigitos()) {
-            const std::size_t i = valor.find_first_not_of("0123456789");
-            msg = NaoPermitido("Número"_w, valor[i < valor.size() ? i : 0], valor);
-        } else {
-            msg = std::string("Valor fora da forma: dígitos, vírgula e "_w) + std::to_string(c.decimais) +
-                  " casas decimais :: " + Eco(valor);
-        }
-        Acha(Natureza::Campo, std::move(msg), numero, nullptr, &c);
-    }
-
-    // "<what> com caractere U+0007 não permitido :: <value>".
-    static std::string NaoPermitido(std::string_view oque, char ch, std::string_view valor) {
-        return std::string(oque)
-            .append(" com caractere ")
-            .append(CodigoDoCaractere(static_cast<unsigned char>(ch)))
-            .append(" não permitido :: "_w)
-            .append(Eco(valor));
-    }
-
-    // A text not as the library writes it: the first character it may not
-    // hold, or the blank it may not start with.
-    static std::string DescreveTexto(std::string_view valor) {
-        for (std::size_t i = 0; i < valor.size(); ++i) {
-            const char ch = valor[i];
-            if (LimpaTextoMuda(std::string_view(&ch, 1))) return NaoPermitido("Texto", ch, valor);
-            if (i == 0 && EhBranco(ch)) return std::string("Texto com espaço à esquerda :: "_w) + Eco(valor);
-        }
-        return std::string("Texto com espaço à esquerda :: "_w) + Eco(valor);
+        if (auto msg = ProblemaDaForma(c, valor, ajustado_)) Acha(Natureza::Campo, std::move(*msg), numero, nullptr, &c);
     }
 
     void Acha(Natureza n, std::string_view texto, int campo = 0, const DefRegistro* def = nullptr,

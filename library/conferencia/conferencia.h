@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formas.h"
+#include "linhas.h"
 #include "validation/validadores.h"
 
 namespace tavro {
@@ -35,37 +37,6 @@ struct Achado {
     std::string mensagem;  // Windows-1252, no control characters
 };
 
-// Where a file's bytes come from. They are read from the start twice: the
-// first pass learns the layout from the record types, the second checks.
-class FonteDeBytes {
-public:
-    virtual ~FonteDeBytes() = default;
-    // Reads up to `n` bytes: how many (0 at the end), or -1.
-    virtual std::int64_t Le(char* destino, std::size_t n) = 0;
-    // Back to the first byte; false when it cannot be.
-    virtual bool Rebobina() = 0;
-};
-
-// Bytes in memory as a source.
-class FonteNaMemoria final : public FonteDeBytes {
-public:
-    explicit FonteNaMemoria(std::string_view bytes) : bytes_(bytes) {}
-    std::int64_t Le(char* destino, std::size_t n) override {
-        n = std::min(n, bytes_.size() - pos_);
-        if (n > 0) std::memcpy(destino, bytes_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<std::int64_t>(n);
-    }
-    bool Rebobina() override {
-        pos_ = 0;
-        return true;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-};
-
 // Checks the file a line at a time, with memory that does not grow with
 // it, and hands each finding to `achou` as soon as it is made: lines in
 // order, the findings of one line in field order (line-wide ones first),
@@ -80,11 +51,6 @@ std::vector<Achado> ConfereConteudo(std::string_view bytes, const FonteLista* cf
 // Kinds of byte findings reported on at most this many lines each; the
 // rest are counted in one summary finding.
 inline constexpr std::size_t kMaximoPorFalhaDeBytes = 100;
-// Of a line longer than this, only its first bytes are kept and checked (a
-// finding says so): the longest record is far shorter.
-inline constexpr std::size_t kMaximoDaLinha = 1 << 20;
-// A value echoed in a message is cut at this many characters, with "…".
-inline constexpr std::size_t kMaximoEco = 80;
 
 // One line of the report (Windows-1252, without its line end), tab between
 // the parts: line, type, field, label, kind, message.
