@@ -3,16 +3,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <map>
-#include <sstream>
-#include <tuple>
-#include <algorithm>
+#include <optional>
 
+#include "desfechos.h"
+#include "formatos.h"
 #include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
 #include "utf8.h"
@@ -59,162 +56,67 @@ private:
     int ultimo_ = -1;
 };
 
-struct Contagem {
-    std::string tipo;
-    long ok = 0, obs = 0, erros = 0;
-};
-
-struct Rejeitado {
-    std::string titulo;
-    std::vector<std::string> erros;
-};
-
-// A message of the outcomes, without the value it names: "-6   CNPJ
-// Inválido :: 123" counts as "-6   CNPJ Inválido".
-struct Agrupada {
-    std::string registro, tipo, texto;  // tipo: "erro" or "obs"; texto in UTF-8
-    long quantidade = 0;
-};
-
-// What the records' outcomes told, gathered as they come: the first
-// rejected records with their errors, every message grouped.
-class Desfechos {
-public:
-    explicit Desfechos(std::size_t maximo) : maximo_(maximo) {}
-
-    void Registro(std::string_view tipo, const TavroDesfecho* d) {
-        const bool aceito = TavroDesfechoAceito(d) == 1;
-        const bool guarda = !aceito && primeiros.size() < maximo_;
-        if (guarda) primeiros.push_back({"REGISTRO " + std::string(tipo), {}});
-        for (std::int32_t i = 0; i < TavroDesfechoQuantidade(d); ++i) {
-            TavroMensagem m{};
-            if (TavroDesfechoMensagem(d, i, &m) != 0) continue;
-            std::string texto(m.texto);
-            // A message about the file as a whole (a type it lacks) belongs to no record.
-            const bool daExecucao = m.campo == 0 && !m.observacao && texto.find(" obrigat\xF3rio :: ") != std::string::npos;
-            if (guarda && !m.observacao && !daExecucao) primeiros.back().erros.push_back(ConverteParaUtf8(texto));
-            if (const auto v = texto.find(" :: "); v != std::string::npos) texto.resize(v);
-            if (!texto.empty() && texto[0] == '\t') texto.erase(0, 1);
-            auto chave = std::make_tuple(daExecucao ? std::string() : std::string(tipo),
-                                         std::string(m.observacao ? "obs" : "erro"), ConverteParaUtf8(texto));
-            if (contagem_[chave]++ == 0) ordem_.push_back(chave);
-        }
-    }
-
-    // Every message, grouped, most frequent first.
-    std::vector<Agrupada> Mensagens() const {
-        std::vector<Agrupada> r;
-        for (const auto& k : ordem_) r.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k), contagem_.at(k)});
-        std::stable_sort(r.begin(), r.end(), [](const Agrupada& a, const Agrupada& b) { return a.quantidade > b.quantidade; });
-        return r;
-    }
-
-    std::vector<Rejeitado> primeiros;  // the first records rejected
-
-private:
-    std::size_t maximo_;
-    std::map<std::tuple<std::string, std::string, std::string>, long> contagem_;
-    std::vector<std::tuple<std::string, std::string, std::string>> ordem_;
-};
-
 std::uintmax_t Tamanho(const fs::path& p) {
     std::error_code ec;
     const auto n = fs::file_size(p, ec);
     return ec ? 0 : n;
 }
 
-}  // namespace
+// The layout, from the option or from the file, before anything is
+// written; nothing when the file mixes both or shows neither (said).
+std::optional<Leiaute> LeiauteDoArquivo(const std::vector<Linha>& linhas, const OpcoesGerar& op) {
+    if (op.leiaute != Leiaute::Ambos) return op.leiaute;
 
-std::string Inteiro(long long n) {
-    std::string d = std::to_string(n < 0 ? -n : n), r;
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        if (i > 0 && (d.size() - i) % 3 == 0) r.push_back('.');
-        r.push_back(d[i]);
+    int linhaA = 0, linhaB = 0;
+    std::string tipo;
+    std::vector<std::string> campos;
+    for (const auto& l : linhas) {
+        if (!l.erro.empty()) continue;
+        DivideCampos(l.texto, tipo, campos);
+        const Leiaute li = LeiauteImplicito(tipo, static_cast<int>(campos.size()));
+        if (li == Leiaute::CAT10207 && linhaA == 0) linhaA = l.numero;
+        if (li == Leiaute::CAT9807 && linhaB == 0) linhaB = l.numero;
     }
-    return n < 0 ? "-" + r : r;
+    if (linhaA != 0 && linhaB != 0) {
+        std::cerr << "tavro: " << op.nomeEntrada << " mistura os leiautes: a linha " << linhaA
+                  << " é CAT 102/07 e a linha " << linhaB << " é CAT 98/07. Nada foi gravado.\n";
+        return std::nullopt;
+    }
+    if (linhaA == 0 && linhaB == 0) {
+        std::cerr << "tavro: não foi possível saber o leiaute de " << op.nomeEntrada
+                  << " (nenhum registro 20 a 60); use --leiaute 102 ou --leiaute 98. Nada foi gravado.\n";
+        return std::nullopt;
+    }
+        return linhaA != 0 ? Leiaute::CAT10207 : Leiaute::CAT9807;
 }
 
-std::string Decimal(double valor, int casas) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(casas) << valor;
-    std::string t = s.str();
-    const auto ponto = t.find('.');
-    const std::string inteiros = t.substr(0, ponto);
-    return Inteiro(std::stoll(inteiros)) + (ponto == std::string::npos ? "" : "," + t.substr(ponto + 1));
-}
-
-std::string Json(std::string_view texto) {
-    // Bytes that are not UTF-8 (a file name, say) are read as Windows-1252.
-    const std::string utf8 = EhUtf8Valido(texto) ? std::string(texto) : ConverteParaUtf8(texto);
-    std::string r = "\"";
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            r.push_back('\\');
-            r.push_back(c);
-        } else if (u < 0x20) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\u%04x", u);
-            r += b;
-        } else {
-            r.push_back(c);
-        }
-    }
-    return r + "\"";
-}
-
-int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
-    Codificacoes vistas;
-    const auto linhas = DivideLinhas(bytes, op.codificacao, &vistas);
-    std::vector<std::string> avisos;
-
-    // The layout, from the option or from the file, before anything is written.
-    Leiaute leiaute = op.leiaute;
-    if (leiaute == Leiaute::Ambos) {
-        int linhaA = 0, linhaB = 0;
-        std::string tipo;
-        std::vector<std::string> campos;
-        for (const auto& l : linhas) {
-            if (!l.erro.empty()) continue;
-            DivideCampos(l.texto, tipo, campos);
-            const Leiaute li = LeiauteImplicito(tipo, static_cast<int>(campos.size()));
-            if (li == Leiaute::CAT10207 && linhaA == 0) linhaA = l.numero;
-            if (li == Leiaute::CAT9807 && linhaB == 0) linhaB = l.numero;
-        }
-        if (linhaA != 0 && linhaB != 0) {
-            std::cerr << "tavro: " << op.nomeEntrada << " mistura os leiautes: a linha " << linhaA
-                      << " é CAT 102/07 e a linha " << linhaB << " é CAT 98/07. Nada foi gravado.\n";
-            return 2;
-        }
-        if (linhaA == 0 && linhaB == 0) {
-            std::cerr << "tavro: não foi possível saber o leiaute de " << op.nomeEntrada
-                      << " (nenhum registro 20 a 60); use --leiaute 102 ou --leiaute 98. Nada foi gravado.\n";
-            return 2;
-        }
-        leiaute = linhaA != 0 ? Leiaute::CAT10207 : Leiaute::CAT9807;
-    }
-
-    // The output folder: created when missing, refused when it is a file.
+// The output folder: created when missing, refused when it is a file.
+bool PreparaPasta(const OpcoesGerar& op) {
     std::error_code ec;
     if (fs::exists(op.saida, ec) && !fs::is_directory(op.saida, ec)) {
         std::cerr << "tavro: --saida " << op.saida << " é um arquivo, não uma pasta. Nada foi gravado.\n";
-        return 2;
+        return false;
     }
     if (!fs::exists(op.saida, ec) && !fs::create_directories(op.saida, ec)) {
         std::cerr << "tavro: não foi possível criar a pasta de saída " << op.saida << ": "
                   << ErroDoSistema(ec.value()) << ". Nada foi gravado.\n";
-        return 2;
+        return false;
     }
-    if (!vistas.utf8.empty() && !vistas.cp1252.empty()) {
-        auto primeiras = [](const std::vector<int>& v) {
-            std::string r;
-            for (std::size_t i = 0; i < v.size() && i < 3; ++i) r += (i ? ", " : "") + std::to_string(v[i]);
-            return r + (v.size() > 3 ? ", ..." : "");
-        };
-        avisos.push_back(op.nomeEntrada + " mistura codificações: linhas lidas como UTF-8 (" + primeiras(vistas.utf8) +
-                         ") e como Windows-1252 (" + primeiras(vistas.cp1252) + ")");
-    }
+    return true;
+}
 
+// What a run of the file told.
+struct Envio {
+    std::size_t enviados = 0, rejeitados = 0;
+    std::vector<std::string> naoEnviadas;  // lines not sent, and why
+    std::vector<Contagem> contagens;        // per type, from the run's counters
+    Desfechos desfechos{3};
+    double segundos = 0;
+};
+
+// Sends every line through a run of its own in the output folder; false
+// when the run could not start (said).
+bool Envia(const std::vector<Linha>& linhas, Leiaute leiaute, const OpcoesGerar& op, Envio& r) {
     falhasDeEscrita = 0;
     DefineTratadorMensagem(MostraNoTerminal);
     TavroExecucao* execucao = nullptr;
@@ -225,15 +127,12 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     if (TavroAbreExecucao(saida.c_str(), listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
         std::cerr << "tavro: " << ConverteParaUtf8(mensagem) << "\ntavro: a execução não pôde começar.\n";
         DefineTratadorMensagem(nullptr);
-        return 2;
+        return false;
     }
     TavroDesfecho* desfecho = TavroCriaDesfecho();
-    Desfechos desfechos(3);
     const std::int32_t numeroDoLeiaute = leiaute == Leiaute::CAT9807 ? TAVRO_CAT9807 : TAVRO_CAT10207;
 
     const auto inicio = std::chrono::steady_clock::now();
-    std::vector<std::string> naoEnviadas;
-    std::size_t enviados = 0, rejeitados = 0;
     {
         Progresso progresso(linhas.size(), op.formato == Formato::Texto);
         std::string tipo;
@@ -243,7 +142,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
             const Linha& l = linhas[i];
             progresso.Avanca(i + 1);
             if (!l.erro.empty()) {
-                naoEnviadas.push_back("linha " + std::to_string(l.numero) + ": " + l.erro);
+                r.naoEnviadas.push_back("linha " + std::to_string(l.numero) + ": " + l.erro);
                 continue;
             }
             DivideCampos(l.texto, tipo, campos);
@@ -258,69 +157,77 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
                     motivo = "tipo de registro desconhecido no leiaute " + std::string(Nome(leiaute)) + ": \"" +
                              ConverteParaUtf8(tipo.substr(0, 20)) + "\"";
                 }
-                naoEnviadas.push_back("linha " + std::to_string(l.numero) + ": " + motivo);
+                r.naoEnviadas.push_back("linha " + std::to_string(l.numero) + ": " + motivo);
                 continue;
             }
             ponteiros.clear();
             // A trailer's fields (an output file fed back) are computed by the library.
             if (t->tipo != "90")
                 for (const auto& c : campos) ponteiros.push_back(c.c_str());
-            ++enviados;
+            ++r.enviados;
             if (TavroEnviaRegistro(execucao, numeroDoLeiaute, std::stoi(std::string(t->tipo)), ponteiros.data(),
                                    static_cast<std::int32_t>(ponteiros.size()), desfecho) != 0)
-                ++rejeitados;
-            desfechos.Registro(t->tipo, desfecho);
+                ++r.rejeitados;
+            r.desfechos.Registro(t->tipo, desfecho);
         }
     }
-    std::vector<Contagem> contagens;
-    for (const int tipo : {10, 20, 21, 22, 30, 40, 50, 60, 90}) {
+    for (const int tipo : {
+#define TAVRO_TIPO(t) t,
+#include "tipos.inc"
+#undef TAVRO_TIPO
+         }) {
         TavroContagem c{};
         if (TavroContagemDoTipo(execucao, tipo, &c) == 0 && c.aceitos + c.com_observacoes + c.rejeitados > 0)
-            contagens.push_back({std::to_string(tipo), c.aceitos, c.com_observacoes, c.rejeitados});
+            r.contagens.push_back({std::to_string(tipo), c.aceitos, c.com_observacoes, c.rejeitados});
     }
     TavroLiberaDesfecho(desfecho);
     TavroFechaExecucao(execucao);
     DefineTratadorMensagem(nullptr);
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    const int status = falhasDeEscrita > 0 ? 2 : rejeitados == 0 && naoEnviadas.empty() ? 0 : 1;
+    r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     if (falhasDeEscrita > 0)
         std::cerr << "tavro: a biblioteca não conseguiu gravar " << falhasDeEscrita
                   << " vez(es) nos arquivos da execução (veja as mensagens acima).\n";
+    return true;
+}
 
+}  // namespace
+
+namespace {
+
+// The run's three files, only named and measured here: what became of
+// each record came from its outcome.
+struct Arquivo {
+    const char* chave;   // in the JSON summary
+    const char* rotulo;  // in the text summary
+    const char* nome;
+};
+constexpr Arquivo kArquivos[] = {{"saida", "Arquivo de saída:  ", "VIZorudude.txt"},
+                                 {"erros", "Arquivo de erros:  ", "erro_VIZorudude.txt"},
+                                 {"log", "Estatísticas:      ", "log_VIZorudude.txt"}};
+
+// What the summary tells.
+struct Relato {
+    const std::vector<Linha>& linhas;
+    Leiaute leiaute;
+    const Envio& envio;
+    std::vector<Agrupada> mensagens;
+    std::vector<std::string> avisos;
+    int status;
+};
+
+void RelataJson(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
     const fs::path dir(op.saida);
-    // The run's three files, only named and measured here: what became of
-    // each record came from its outcome.
-    struct Arquivo {
-        const char* chave;     // in the JSON summary
-        const char* rotulo;    // in the text summary
-        const char* nome;
-    };
-    static constexpr Arquivo kArquivos[] = {{"saida", "Arquivo de saída:  ", "VIZorudude.txt"},
-                                            {"erros", "Arquivo de erros:  ", "erro_VIZorudude.txt"},
-                                            {"log", "Estatísticas:      ", "log_VIZorudude.txt"}};
-    const fs::path arqSaida = dir / kArquivos[0].nome;
-
-    if (op.formato == Formato::Silencioso) {
-        for (const auto& a : avisos) std::cerr << "tavro: ATENÇÃO: " << a << ".\n";
-        for (const auto& n : naoEnviadas) std::cerr << "tavro: " << n << '\n';
-        return status;
-    }
+    const auto& linhas = r.linhas;
+    const auto& contagens = r.envio.contagens;
+    const auto& naoEnviadas = r.envio.naoEnviadas;
+    const auto& avisos = r.avisos;
+    const auto enviados = r.envio.enviados;
+    const auto segundos = r.envio.segundos;
+    const auto leiaute = r.leiaute;
+    const auto status = r.status;
     struct {
-        std::vector<Agrupada> mensagens;
-        std::vector<Rejeitado> primeiros;
-    } const erros{desfechos.Mensagens(), desfechos.primeiros};
-    // The library keeps a CAT 98/07 file within the tax authority's limit
-    // and rejects the records beyond it ("-93"); a file over it came from
-    // elsewhere (an older library, a file that was there).
-    long alemDoLimite = 0;
-    for (const auto& m : erros.mensagens)
-        if (m.texto.starts_with("-93 ")) alemDoLimite += m.quantidade;
-    if (alemDoLimite > 0 || (leiaute == Leiaute::CAT9807 && Tamanho(arqSaida) > kLimiteCat9807))
-        avisos.push_back(Inteiro(alemDoLimite) + " registro(s) não couberam no limite de " +
-                         Inteiro(static_cast<long long>(kLimiteCat9807)) +
-                         " bytes por arquivo do leiaute CAT 98/07. Divida os registros em mais de um arquivo");
-
-    if (op.formato == Formato::Json) {
+        const std::vector<Agrupada>& mensagens;
+    } const erros{r.mensagens};
         out << "{\"leiaute\":" << Json(Nome(leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)
             << ",\"linhas\":" << linhas.size() << ",\"enviados\":" << enviados << ",\"segundos\":" << segundos
             << ",\"registros\":{";
@@ -351,9 +258,21 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
             out << "}";
         }
         out << "},\"status\":" << status << "}\n";
-        return status;
-    }
+}
 
+void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
+    const fs::path dir(op.saida);
+    const auto& linhas = r.linhas;
+    const auto& contagens = r.envio.contagens;
+    const auto& naoEnviadas = r.envio.naoEnviadas;
+    const auto& avisos = r.avisos;
+    const auto enviados = r.envio.enviados;
+    const auto segundos = r.envio.segundos;
+    const auto leiaute = r.leiaute;
+    struct {
+        const std::vector<Agrupada>& mensagens;
+        const std::vector<Rejeitado>& primeiros;
+    } const erros{r.mensagens, r.envio.desfechos.primeiros};
     out << "Leiaute " << Nome(leiaute) << ": " << Inteiro(static_cast<long long>(enviados))
         << " registro(s) enviados de " << Inteiro(static_cast<long long>(linhas.size())) << " linha(s) de "
         << op.nomeEntrada;
@@ -405,6 +324,56 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
             for (const auto& e : r.erros) out << "    " << e << '\n';
         }
     }
+}
+
+}  // namespace
+
+int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
+    // Read the input.
+    Codificacoes vistas;
+    const auto linhas = DivideLinhas(bytes, op.codificacao, &vistas);
+    const std::optional<Leiaute> leiaute = LeiauteDoArquivo(linhas, op);
+    if (!leiaute) return 2;
+    // Prepare the folder.
+    if (!PreparaPasta(op)) return 2;
+    std::vector<std::string> avisos;
+    if (!vistas.utf8.empty() && !vistas.cp1252.empty()) {
+        auto primeiras = [](const std::vector<int>& v) {
+            std::string r;
+            for (std::size_t i = 0; i < v.size() && i < 3; ++i) r += (i ? ", " : "") + std::to_string(v[i]);
+            return r + (v.size() > 3 ? ", ..." : "");
+        };
+        avisos.push_back(op.nomeEntrada + " mistura codificações: linhas lidas como UTF-8 (" + primeiras(vistas.utf8) +
+                         ") e como Windows-1252 (" + primeiras(vistas.cp1252) + ")");
+    }
+
+    // Send.
+    Envio envio;
+    if (!Envia(linhas, *leiaute, op, envio)) return 2;
+    const int status = falhasDeEscrita > 0 ? 2 : envio.rejeitados == 0 && envio.naoEnviadas.empty() ? 0 : 1;
+
+    // Report.
+    if (op.formato == Formato::Silencioso) {
+        for (const auto& a : avisos) std::cerr << "tavro: ATENÇÃO: " << a << ".\n";
+        for (const auto& n : envio.naoEnviadas) std::cerr << "tavro: " << n << '\n';
+        return status;
+    }
+    Relato relato{linhas, *leiaute, envio, envio.desfechos.Mensagens(), std::move(avisos), status};
+    // The library keeps a CAT 98/07 file within the tax authority's limit
+    // and rejects the records beyond it ("-93"); a file over it came from
+    // elsewhere (an older library, a file that was there).
+    long alemDoLimite = 0;
+    for (const auto& m : relato.mensagens)
+        if (m.texto.starts_with("-93 ")) alemDoLimite += m.quantidade;
+    if (alemDoLimite > 0 ||
+        (*leiaute == Leiaute::CAT9807 && Tamanho(fs::path(op.saida) / kArquivos[0].nome) > kLimiteCat9807))
+        relato.avisos.push_back(Inteiro(alemDoLimite) + " registro(s) não couberam no limite de " +
+                                Inteiro(static_cast<long long>(kLimiteCat9807)) +
+                                " bytes por arquivo do leiaute CAT 98/07. Divida os registros em mais de um arquivo");
+    if (op.formato == Formato::Json)
+        RelataJson(relato, op, out);
+    else
+        RelataTexto(relato, op, out);
     return status;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entrada.h"
+#include "formatos.h"
 #include "tipos_de_registro.h"
 
 namespace tavro::cli {
@@ -24,12 +25,5 @@ struct OpcoesGerar {
 // usage or file error (nothing written), or a file the library could not
 // write.
 int Gera(std::string_view bytes, const OpcoesGerar& opcoes, std::ostream& saida);
-
-// Numbers the Brazilian way: 1.234 and 1,43.
-std::string Inteiro(long long n);
-std::string Decimal(double valor, int casas);
-
-// A text as a JSON string (UTF-8 in, quoted and escaped out).
-std::string Json(std::string_view texto);  // UTF-8, or Windows-1252 when it is not
 
 }  // namespace tavro::cli
