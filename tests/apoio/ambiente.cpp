@@ -16,12 +16,6 @@
 
 namespace tavro::teste {
 
-std::vector<std::string> Ambiente::mensagens;
-
-namespace {
-void TAVRO_CALL Captura(const char* texto) { Ambiente::mensagens.emplace_back(texto); }
-}  // namespace
-
 EstadoBiblioteca& EstadoPadrao() { return Padrao(); }
 void SubstituiPlataforma(plataforma::Plataforma* so) { tavro::SubstituiPlataforma(so); }
 void ForcaSeparadoresParaTeste(const plataforma::Separadores* s) { ForcaSeparadores(OProcesso(), s); }
@@ -86,26 +80,12 @@ void Ambiente::SetUp() {
     ReiniciaPadrao();
     plataforma::Separadores brasil{',', '.'};
     ForcaSeparadoresParaTeste(&brasil);
-    mensagens.clear();
-    DefineTratadorMensagem(Captura);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string nome = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : nome)
-        if (c == '/') c = '_';
-    raiz = std::filesystem::temp_directory_path() / ("tavro_" + std::to_string(::getpid()) + "_" + nome);
-    std::filesystem::remove_all(raiz);
-    std::filesystem::create_directories(raiz / "entrada");
-    std::filesystem::create_directories(raiz / "saida");
-    std::filesystem::copy_file(TAVRO_DADOS "/cfop.res", raiz / "entrada" / "cfop.res");
-    std::filesystem::copy_file(TAVRO_DADOS "/ncm.res", raiz / "entrada" / "ncm.res");
+    ComPasta::SetUp();
 }
 
 void Ambiente::TearDown() {
-    Finaliza_NF_Paulista();
+    ComPasta::TearDown();
     ReiniciaPadrao();
-    std::error_code ec;
-    std::filesystem::permissions(raiz / "saida", std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(raiz, ec);
 }
 
 std::size_t Ambiente::TamanhoErro() const { return Existe("erro_VIZorudude.txt") ? ArquivoErro().size() : 0; }
@@ -137,8 +117,6 @@ std::string Ambiente::UltimaLinha() const {
     const auto linhas = Linhas(s);
     return linhas.empty() ? std::string() : linhas.back();
 }
-
-void Ambiente::Inicia() { ASSERT_EQ(0, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str())); }
 
 }  // namespace tavro::teste
 

@@ -11,6 +11,7 @@
 
 #include "core/estado.h"
 #include "le_arquivo.h"
+#include "pasta.h"
 
 namespace tavro::teste {
 
@@ -52,20 +53,15 @@ public:
 // Every test gets: the library as just loaded, Brazilian separators, the
 // messages it shows captured in `mensagens`, and a folder with `entrada/`
 // (copies of the bundled code lists) and `saida/`.
-class Ambiente : public ::testing::Test {
+class Ambiente : public ComPasta {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string Saida() const { return (raiz / "saida").string(); }
-    std::string Entrada() const { return (raiz / "entrada").string(); }
     std::string ArquivoSaida() const { return LeArquivo(raiz / "saida" / "VIZorudude.txt"); }
     std::string ArquivoErro() const { return LeArquivo(raiz / "saida" / "erro_VIZorudude.txt"); }
     std::string ArquivoLog() const { return LeArquivo(raiz / "saida" / "log_VIZorudude.txt"); }
     bool Existe(const char* nome) const { return std::filesystem::exists(raiz / "saida" / nome); }
-    // Starts a run in the folder and expects it to succeed.
-    void Inicia();
-
     // What a call appended to the error file: take the size before, the text after.
     std::size_t TamanhoErro() const;
     std::string ErroDesde(std::size_t tamanho) const { return ArquivoErro().substr(tamanho); }
@@ -100,11 +96,6 @@ protected:
                 << "campo " << c.campo << " = " << (c.valor ? c.valor : "NULL");
         }
     }
-
-    std::filesystem::path raiz;
-
-public:
-    static std::vector<std::string> mensagens;
 };
 
 }  // namespace tavro::teste
