@@ -6,10 +6,13 @@
 # checker's page (WebAssembly, headless Chromium), the npm package (packed,
 # installed offline, node --test and tsc), the same suite
 # under AddressSanitizer + UndefinedBehaviorSanitizer (with leak detection)
-# and under ThreadSanitizer, then the fuzz target for about a minute.
+# and under ThreadSanitizer (built with clang, whose thread-safety analysis
+# checks the locks), then the fuzz target for about a minute. First, the C++
+# sources' form (clang-format).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/dependencias.sh base qt fuzz windows bindings pacotes web
+scripts/dependencias.sh base qt fuzz windows bindings pacotes web formato
+scripts/formato.sh
 
 cmake --preset default >/dev/null
 cmake --build --preset default

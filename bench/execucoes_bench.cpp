@@ -91,28 +91,28 @@ std::vector<std::string> CodigosNCM(const fs::path& ncm) {
 // list (the codes are the list's own strings, which outlive the steps).
 void NotaA(std::vector<Passo>& r, const std::vector<std::string>& ncm, std::mt19937& g) {
     r.push_back({[](const Api& a) {
-return a.Registro20_CAT10207("I", nullptr, "Venda a Consumidor Final", "1", "20956",
-                                                "10/12/2026 10:00:00", "10/12/2026 10:00:00", "1", "5102",
-                                                "000000000000", "000000000000", CNPJ, "Casa F", "R S\xE3o Manoel",
-                                                "176", "apto 18", "Centro", "S\xE3o Paulo", "SP", "10100000",
-                                                "Brasil", "5550723", nullptr);
+                     return a.Registro20_CAT10207("I", nullptr, "Venda a Consumidor Final", "1", "20956",
+                                                  "10/12/2026 10:00:00", "10/12/2026 10:00:00", "1", "5102",
+                                                  "000000000000", "000000000000", CNPJ, "Casa F", "R S\xE3o Manoel",
+                                                  "176", "apto 18", "Centro", "S\xE3o Paulo", "SP", "10100000",
+                                                  "Brasil", "5550723", nullptr);
                  },
                  1, 0});
     for (int i = 0; i < 5; ++i) {
         const char* codigo = ncm[std::uniform_int_distribution<std::size_t>(0, ncm.size() - 1)(g)].c_str();
         r.push_back({[codigo](const Api& a) {
                          return a.Registro30_CAT10207("P1", "Produto", codigo, "un", "2,0000", "5,5000", "11,00", "010",
-                                                    "18,00", "0,00", "0,00");
+                                                      "18,00", "0,00", "0,00");
                      },
                      0, 1});
     }
     r.push_back({[](const Api& a) {
-return a.Registro40_CAT10207("10,00", "1,80", "0,00", "0,00", "55,00", "0,00", "0,00", "0,00", "0,00", "0,00",
-                                   "55,00", "0,00", "0,00", "0,00");
+        return a.Registro40_CAT10207("10,00", "1,80", "0,00", "0,00", "55,00", "0,00", "0,00", "0,00", "0,00", "0,00",
+                                     "55,00", "0,00", "0,00", "0,00");
     }});
     r.push_back({[](const Api& a) {
-return a.Registro50_CAT10207("0", CNPJ, "Transportadora", "000000000000", "Av. Central, 1", "Sao Paulo", "SP",
-                                   "ABC1234", "SP", "1", "caixa", "X", "1", "1,000", "1,200");
+        return a.Registro50_CAT10207("0", CNPJ, "Transportadora", "000000000000", "Av. Central, 1", "Sao Paulo", "SP",
+                                     "ABC1234", "SP", "1", "caixa", "X", "1", "1,000", "1,200");
     }});
     r.push_back({[](const Api& a) { return a.Registro60_CAT10207("Fatura", "Fisco", "Contribuinte"); }});
 }
@@ -167,17 +167,19 @@ std::vector<Passo> ExecucaoB(int notas) {
     std::vector<Passo> r{Cabecalho()};
     for (int n = 0; n < notas; ++n) {
         r.push_back({[](const Api& a) {
-return a.Registro20_CAT9807("1", "123456", "123456789", "10/12/2026", "10/12/2026", CNPJ, "Empresa Exemplo",
-                                      "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100",
-                                      "55501234", "15,00", "0,00", "0,00", "0,00", "0,00", "Texto Livre", "15,00",
-                                      "Texto Livre", "Texto Livre", "2", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, "2", "15,00", "15,00", "0");
+            return a.Registro20_CAT9807("1", "123456", "123456789", "10/12/2026", "10/12/2026", CNPJ, "Empresa Exemplo",
+                                        "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100",
+                                        "55501234", "15,00", "0,00", "0,00", "0,00", "0,00", "Texto Livre", "15,00",
+                                        "Texto Livre", "Texto Livre", "2", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, "2", "15,00", "15,00", "0");
         }});
         for (int i = 0; i < 3; ++i)
             r.push_back({[](const Api& a) {
-return a.Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00", "5,00");
+                return a.Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00",
+                                            "5,00");
             }});
-        for (int i = 0; i < 2; ++i) r.push_back({[](const Api& a) { return a.Registro22_CAT9807("7,50", "12/01/2027"); }});
+        for (int i = 0; i < 2; ++i)
+            r.push_back({[](const Api& a) { return a.Registro22_CAT9807("7,50", "12/01/2027"); }});
     }
     r.push_back({[](const Api& a) { return a.Registro90_CAT9807(); }});
     return r;
@@ -300,9 +302,10 @@ void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& b
     std::vector<std::vector<double>> tempos(nSeries), usuario(nSeries);
     const auto roda = [&](std::size_t serie) {
         const double u = TempoDeUsuario();
-        tempos[serie].push_back(serie < bibliotecas.size()       ? Biblioteca(bibliotecas[serie], passos, dir, false)
-                                : serie == bibliotecas.size() ? Piso(passos, dir)
-                                                              : PisoFisico(passos, dir, serie == bibliotecas.size() + 2));
+        tempos[serie].push_back(serie < bibliotecas.size() ? Biblioteca(bibliotecas[serie], passos, dir, false)
+                                : serie == bibliotecas.size()
+                                    ? Piso(passos, dir)
+                                    : PisoFisico(passos, dir, serie == bibliotecas.size() + 2));
         usuario[serie].push_back(TempoDeUsuario() - u);
     };
     // Each round starts with another series, so that none always inherits
@@ -313,18 +316,20 @@ void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& b
     const std::size_t kPiso = bibliotecas.size();
     const double piso = Mediana(tempos[kPiso]), usuarioPiso = Mediana(usuario[kPiso]) / n * 1e6;
     const double fisico = Mediana(tempos[kPiso + 1]), verificado = Mediana(tempos[kPiso + 2]);
-    std::printf("%s: %zu registros | piso %.3f s, %.0f registros/s, usuário %.2f µs/registro | piso físico %.3f s, "
-                "%.0f registros/s | físico com verificações %.3f s\n",
-                nome, passos.size(), piso, n / piso, usuarioPiso, fisico, n / fisico, verificado);
+    std::printf(
+        "%s: %zu registros | piso %.3f s, %.0f registros/s, usuário %.2f µs/registro | piso físico %.3f s, "
+        "%.0f registros/s | físico com verificações %.3f s\n",
+        nome, passos.size(), piso, n / piso, usuarioPiso, fisico, n / fisico, verificado);
     // Where a system call's entry and exit are counted as user time (virtual
     // machines), the floor's user time is mostly that: what a library spends
     // beyond it is its own work.
     const double usuarioPrimeira = Mediana(usuario[0]) / n * 1e6;
     for (std::size_t k = 0; k < bibliotecas.size(); ++k) {
         const double t = Mediana(tempos[k]), u = Mediana(usuario[k]) / n * 1e6;
-        std::printf("  %-10s %.3f s, %.0f registros/s, razão %.2f (física %.2f, com verificações %.2f) | usuário %.2f "
-                    "µs/registro, %.2f além do piso",
-                    bibliotecas[k].nome.c_str(), t, n / t, t / piso, t / fisico, t / verificado, u, u - usuarioPiso);
+        std::printf(
+            "  %-10s %.3f s, %.0f registros/s, razão %.2f (física %.2f, com verificações %.2f) | usuário %.2f "
+            "µs/registro, %.2f além do piso",
+            bibliotecas[k].nome.c_str(), t, n / t, t / piso, t / fisico, t / verificado, u, u - usuarioPiso);
         if (k > 0)
             std::printf(" (%s/%s: %.2f; além do piso %.2f)", bibliotecas[0].nome.c_str(), bibliotecas[k].nome.c_str(),
                         usuarioPrimeira / u, (usuarioPrimeira - usuarioPiso) / (u - usuarioPiso));
@@ -335,7 +340,8 @@ void Mede(const char* nome, std::vector<Passo> passos, const std::vector<Api>& b
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--so-execucao-a") return SoExecucaoA(std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc == 5 && std::string(argv[1]) == "--so-execucao-a")
+        return SoExecucaoA(std::atoi(argv[2]), argv[3], argv[4]);
     // Run B: 1,200 invoices, about the most a CAT 98/07 file of 500,000 bytes holds.
     int notasA = 2000, notasB = 1200, vezes = 5;
     std::vector<std::pair<std::string, std::string>> caminhos;

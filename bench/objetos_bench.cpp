@@ -33,17 +33,41 @@ std::vector<Registro> ExecucaoA(int notas) {
     std::vector<Registro> r{{TAVRO_CAT10207, 10, {"1,00", CNPJ, "01/12/2026", "31/12/2026"}}};
     const char* ncm[] = {"22060090", "01012100", "84713012", "22021000", "61091000"};
     for (int n = 0; n < notas; ++n) {
-        r.push_back({TAVRO_CAT10207, 20,
-                     {"I", nullptr, "Venda a Consumidor Final", "1", "20956", "10/12/2026 10:00:00", "10/12/2026 10:00:00",
-                      "1", "5102", "000000000000", "000000000000", CNPJ, "Casa F", "R S\xE3o Manoel", "176", "apto 18",
-                      "Centro", "S\xE3o Paulo", "SP", "10100000", "Brasil", "5550723", nullptr}});
+        r.push_back({TAVRO_CAT10207,
+                     20,
+                     {"I",
+                      nullptr,
+                      "Venda a Consumidor Final",
+                      "1",
+                      "20956",
+                      "10/12/2026 10:00:00",
+                      "10/12/2026 10:00:00",
+                      "1",
+                      "5102",
+                      "000000000000",
+                      "000000000000",
+                      CNPJ,
+                      "Casa F",
+                      "R S\xE3o Manoel",
+                      "176",
+                      "apto 18",
+                      "Centro",
+                      "S\xE3o Paulo",
+                      "SP",
+                      "10100000",
+                      "Brasil",
+                      "5550723",
+                      nullptr}});
         for (const char* codigo : ncm)
-            r.push_back({TAVRO_CAT10207, 30,
+            r.push_back({TAVRO_CAT10207,
+                         30,
                          {"P1", "Produto", codigo, "un", "2,0000", "5,5000", "11,00", "010", "18,00", "0,00", "0,00"}});
-        r.push_back({TAVRO_CAT10207, 40,
+        r.push_back({TAVRO_CAT10207,
+                     40,
                      {"10,00", "1,80", "0,00", "0,00", "55,00", "0,00", "0,00", "0,00", "0,00", "0,00", "55,00", "0,00",
                       "0,00", "0,00"}});
-        r.push_back({TAVRO_CAT10207, 50,
+        r.push_back({TAVRO_CAT10207,
+                     50,
                      {"0", CNPJ, "Transportadora", "000000000000", "Av. Central, 1", "Sao Paulo", "SP", "ABC1234", "SP",
                       "1", "caixa", "X", "1", "1,000", "1,200"}});
         r.push_back({TAVRO_CAT10207, 60, {"Fatura", "Fisco", "Contribuinte"}});
@@ -55,13 +79,44 @@ std::vector<Registro> ExecucaoA(int notas) {
 std::vector<Registro> ExecucaoB(int notas) {
     std::vector<Registro> r{{TAVRO_CAT9807, 10, {"1,00", CNPJ, "01/12/2026", "31/12/2026"}}};
     for (int n = 0; n < notas; ++n) {
-        r.push_back({TAVRO_CAT9807, 20,
-                     {"1", "123456", "123456789", "10/12/2026", "10/12/2026", CNPJ, "Empresa Exemplo", "Rua das Flores",
-                      "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100", "55501234", "15,00", "0,00", "0,00",
-                      "0,00", "0,00", "Texto Livre", "15,00", "Texto Livre", "Texto Livre", "2", nullptr, nullptr,
-                      nullptr, nullptr, nullptr, nullptr, "2", "15,00", "15,00", "0"}});
+        r.push_back({TAVRO_CAT9807, 20, {"1",
+                                         "123456",
+                                         "123456789",
+                                         "10/12/2026",
+                                         "10/12/2026",
+                                         CNPJ,
+                                         "Empresa Exemplo",
+                                         "Rua das Flores",
+                                         "123",
+                                         "Loja",
+                                         "Centro",
+                                         "S\xE3o Paulo",
+                                         "SP",
+                                         "01310100",
+                                         "55501234",
+                                         "15,00",
+                                         "0,00",
+                                         "0,00",
+                                         "0,00",
+                                         "0,00",
+                                         "Texto Livre",
+                                         "15,00",
+                                         "Texto Livre",
+                                         "Texto Livre",
+                                         "2",
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         "2",
+                                         "15,00",
+                                         "15,00",
+                                         "0"}});
         for (int i = 0; i < 3; ++i)
-            r.push_back({TAVRO_CAT9807, 21, {"1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00", "5,00"}});
+            r.push_back(
+                {TAVRO_CAT9807, 21, {"1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00", "5,00"}});
         for (int i = 0; i < 2; ++i) r.push_back({TAVRO_CAT9807, 22, {"7,50", "12/01/2027"}});
     }
     r.push_back({TAVRO_CAT9807, 90, {}});
@@ -157,9 +212,10 @@ void CustoPorRegistro(const char* nome, const std::vector<Registro>& rs, const f
         }
     }
     const double n = static_cast<double>(rs.size()), p = Mediana(plana), o = Mediana(objeto);
-    std::printf("%s: %zu registros | exportações %.3f s, %.2f µs/registro | execução própria %.3f s, %.2f µs/registro | "
-                "razão %.2f\n",
-                nome, rs.size(), p, p / n * 1e6, o, o / n * 1e6, o / p);
+    std::printf(
+        "%s: %zu registros | exportações %.3f s, %.2f µs/registro | execução própria %.3f s, %.2f µs/registro | "
+        "razão %.2f\n",
+        nome, rs.size(), p, p / n * 1e6, o, o / n * 1e6, o / p);
 }
 
 void OitoContraUma(const char* nome, const std::vector<Registro>& rs, const fs::path& raiz, int vezes) {
@@ -175,9 +231,10 @@ void OitoContraUma(const char* nome, const std::vector<Registro>& rs, const fs::
         oito.push_back(Segundos(inicio));
     }
     const double n = static_cast<double>(rs.size()), u = Mediana(uma), o = Mediana(oito);
-    std::printf("%s: uma execução %.0f registros/s | oito execuções em oito threads %.0f registros/s | razão %.2f "
-                "(%u núcleos)\n",
-                nome, n / u, 8 * n / o, (8 * n / o) / (n / u), std::thread::hardware_concurrency());
+    std::printf(
+        "%s: uma execução %.0f registros/s | oito execuções em oito threads %.0f registros/s | razão %.2f "
+        "(%u núcleos)\n",
+        nome, n / u, 8 * n / o, (8 * n / o) / (n / u), std::thread::hardware_concurrency());
 }
 
 void TAVRO_CALL Silencio(const char*) {}

@@ -42,13 +42,34 @@ inline constexpr int kCamposRegistro90_CAT9807 = 4;
 inline Args10 Amostra10() { return {"1,00", kCNPJAmostra, "10/10/2007", "17/10/2007"}; }
 
 inline Args20_102 Amostra20_102() {
-    return {"I", nullptr, "Venda a Consumidor Final", "0", "20956", "10/10/2007 10:00:00", "10/10/2007 10:00:00",
-            "1", "5102", "000000000000", "000000000000", kCNPJAmostra, "Casa F", "R S\xE3o Manoel", "176",
-            "apto 18", "Centro", "S\xE3o Paulo", "SP", "10100000", "Brasil", "5550723", nullptr};
+    return {"I",
+            nullptr,
+            "Venda a Consumidor Final",
+            "0",
+            "20956",
+            "10/10/2007 10:00:00",
+            "10/10/2007 10:00:00",
+            "1",
+            "5102",
+            "000000000000",
+            "000000000000",
+            kCNPJAmostra,
+            "Casa F",
+            "R S\xE3o Manoel",
+            "176",
+            "apto 18",
+            "Centro",
+            "S\xE3o Paulo",
+            "SP",
+            "10100000",
+            "Brasil",
+            "5550723",
+            nullptr};
 }
 
 inline Args30 Amostra30() {
-    return {"Produto 0", "Pinga tipo 0", "22060090", "caixa", "1,0000", "5,0000", "5,00", "010", "18,00", "6,00", "10,00"};
+    return {"Produto 0", "Pinga tipo 0", "22060090", "caixa", "1,0000", "5,0000",
+            "5,00",      "010",          "18,00",    "6,00",  "10,00"};
 }
 
 inline Args40 Amostra40() {
@@ -57,9 +78,21 @@ inline Args40 Amostra40() {
 }
 
 inline Args50 Amostra50() {
-    return {"0",       kCNPJAmostra, "Transportadora Xing Ling", "000000000000", "Av. da Lentidao, 321",
-            "Sao Paulo", "SP",        "ABC1234",                  "SP",           "123456789012345",
-            "litros",  "Xing Ling",  "123456789",                "123,000",      "154,064"};
+    return {"0",
+            kCNPJAmostra,
+            "Transportadora Xing Ling",
+            "000000000000",
+            "Av. da Lentidao, 321",
+            "Sao Paulo",
+            "SP",
+            "ABC1234",
+            "SP",
+            "123456789012345",
+            "litros",
+            "Xing Ling",
+            "123456789",
+            "123,000",
+            "154,064"};
 }
 
 inline Args60 Amostra60() {
@@ -68,11 +101,41 @@ inline Args60 Amostra60() {
 }
 
 inline Args20_98 Amostra20_98() {
-    return {"1",        "123456",      "123456789", "10/10/2007", "10/10/2007", kCNPJAmostra, "Empresa Exemplo Ltda",
-            "Rua das Flores", "123",   "Loja",      "Centro",     "S\xE3o Paulo", "SP",        "01310100",
-            "55501234", "15,00",       "0,00",      "0,00",       "0,00",       "0,00",       "Texto Livre",
-            "15,00",    "Texto Livre", "Texto Livre", "2",        nullptr,      nullptr,      nullptr,
-            nullptr,    nullptr,       nullptr,     "2",          "15,00",      "15,00",      "0"};
+    return {"1",
+            "123456",
+            "123456789",
+            "10/10/2007",
+            "10/10/2007",
+            kCNPJAmostra,
+            "Empresa Exemplo Ltda",
+            "Rua das Flores",
+            "123",
+            "Loja",
+            "Centro",
+            "S\xE3o Paulo",
+            "SP",
+            "01310100",
+            "55501234",
+            "15,00",
+            "0,00",
+            "0,00",
+            "0,00",
+            "0,00",
+            "Texto Livre",
+            "15,00",
+            "Texto Livre",
+            "Texto Livre",
+            "2",
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            "2",
+            "15,00",
+            "15,00",
+            "0"};
 }
 
 inline Args21 Amostra21() { return {"1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "1,00", "1,00"}; }

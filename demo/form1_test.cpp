@@ -99,7 +99,8 @@ private slots:
         QCOMPARE(Acha<QTabWidget>("PageControl2")->tabText(0), QString("Nota Fiscal Paulista"));
         QCOMPARE(Acha<QLabel>("Label1")->text(), QString("Diretorio de Saída"));
         QCOMPARE(Acha<QLabel>("Label2")->text(), QString("Diretório de Entrada:"));
-        QCOMPARE(Acha<QLabel>("Label3")->text(), QString("O diretório de entrada deve conter os arquivos CFOP.res e NCM.res"));
+        QCOMPARE(Acha<QLabel>("Label3")->text(),
+                 QString("O diretório de entrada deve conter os arquivos CFOP.res e NCM.res"));
         QVERIFY(Acha<QLabel>("Label3")->styleSheet().contains("red"));
         QVERIFY(Acha("BitBtn1") && Acha("BitBtn2"));
         QCOMPARE(Acha<QGroupBox>("GroupBox2")->title(), QString("CAT 102/07"));
@@ -110,12 +111,18 @@ private slots:
             const char *nome, *texto;
             bool negrito;
         } botoes[] = {
-            {"Reg10Btn", "Registro 10", true},       {"Reg20Btn", "Registro 20", false},
-            {"Reg30Btn", "Registro 30", false},      {"Reg40Btn", "Registro 40", false},
-            {"Reg50Btn", "Registro 50", false},      {"Reg60Btn", "Registro 60", false},
-            {"Reg90Btn", "Registro 90", true},       {"Reg10_CAT9807", "Registro 10", true},
-            {"Reg20_CAT9807", "Registro 20", false}, {"Reg21_CAT9807", "Registro 21", false},
-            {"Reg22_CAT9807", "Registro 22", false}, {"Reg90_CAT9807", "Registro 90", true},
+            {"Reg10Btn", "Registro 10", true},
+            {"Reg20Btn", "Registro 20", false},
+            {"Reg30Btn", "Registro 30", false},
+            {"Reg40Btn", "Registro 40", false},
+            {"Reg50Btn", "Registro 50", false},
+            {"Reg60Btn", "Registro 60", false},
+            {"Reg90Btn", "Registro 90", true},
+            {"Reg10_CAT9807", "Registro 10", true},
+            {"Reg20_CAT9807", "Registro 20", false},
+            {"Reg21_CAT9807", "Registro 21", false},
+            {"Reg22_CAT9807", "Registro 22", false},
+            {"Reg90_CAT9807", "Registro 90", true},
             {"SairBtn", "Sair", false},
         };
         for (const auto& b : botoes) {

@@ -15,7 +15,8 @@ inline QByteArray Para1252(const QString& s) {
         for (QChar c : s) {
             std::string um;
             const QByteArray b = QString(c).toUtf8();
-            r += tavro::ConverteDeUtf8(std::string_view(b.constData(), static_cast<std::size_t>(b.size())), um) ? um : "?";
+            r += tavro::ConverteDeUtf8(std::string_view(b.constData(), static_cast<std::size_t>(b.size())), um) ? um
+                                                                                                                : "?";
         }
     }
     return QByteArray(r.data(), static_cast<qsizetype>(r.size()));

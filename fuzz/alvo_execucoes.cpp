@@ -128,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             std::vector<const char*> campos;
             for (int i = 0; i < quantidade; ++i) campos.push_back(in.Texto(guardados));
             const std::size_t antes = Linhas(saida);
-            const std::int32_t r =
-                TavroEnviaRegistro(a.execucao, reg.leiaute, reg.tipo, campos.data(), quantidade, d);
+            const std::int32_t r = TavroEnviaRegistro(a.execucao, reg.leiaute, reg.tipo, campos.data(), quantidade, d);
             const std::size_t depois = Linhas(saida);
             if (r != 0 && r != -1 && r != -2) Falha("record's result", r);
             if (r == 0 && depois != antes + 1) Falha("an accepted record's line", static_cast<long>(depois - antes));
@@ -159,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             if (c == nullptr) Falha("the checker on bytes");
             for (std::int32_t i = 0; i < TavroConferenciaQuantidade(c); ++i) {
                 TavroAchado f{};
-                if (TavroConferenciaAchado(c, i, &f) != 0 || f.linha < 1 || f.mensagem == nullptr) Falha("a finding", i);
+                if (TavroConferenciaAchado(c, i, &f) != 0 || f.linha < 1 || f.mensagem == nullptr)
+                    Falha("a finding", i);
             }
             TavroLiberaConferencia(c);
         } else if (op == 5) {

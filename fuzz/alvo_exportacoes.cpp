@@ -58,9 +58,9 @@ constexpr Tipo TipoDe(std::string_view nome) {
     if (nome == "Inicia_NF_Paulista") return Tipo::Inicia;
     if (nome == "Finaliza_NF_Paulista") return Tipo::Finaliza;
     if (nome == "Info_Versao") return Tipo::Versao;
-    if (nome == "DefineTratadorMensagem") return Tipo::Nenhum;  // the target keeps its own handler
+    if (nome == "DefineTratadorMensagem") return Tipo::Nenhum;      // the target keeps its own handler
     if (nome == "ConfereArquivo_NF_Paulista") return Tipo::Nenhum;  // run on whole files, after the calls
-    if (nome.starts_with("Tavro")) return Tipo::Nenhum;  // runs a host holds: their own target's
+    if (nome.starts_with("Tavro")) return Tipo::Nenhum;             // runs a host holds: their own target's
     return Tipo::Validador;
 }
 
@@ -71,7 +71,7 @@ Operacao Descreve(std::string_view nome, int argumentos, void* funcao) {
         // "RegistroNN_CAT...": the type counted; a trailer's line has the
         // fields the library computes, the others one per argument.
         op.registro = nome.substr(8, 2);
-        op.campos = op.registro != "90" ? argumentos
+        op.campos = op.registro != "90"          ? argumentos
                     : nome.ends_with("CAT10207") ? tavro::amostra::kCamposRegistro90_CAT10207
                                                  : tavro::amostra::kCamposRegistro90_CAT9807;
     }
@@ -221,9 +221,9 @@ struct Ambiente {
         const fs::path limpa = raiz / "limpa";
         fs::create_directories(limpa);
         if (Inicia_NF_Paulista(limpa.c_str(), entrada.c_str()) != 0 ||
-            Registro20_CAT10207("I", nullptr, "Venda", "1", "1", "10/10/2007 10:00:00", nullptr, "1", "5102",
-                                nullptr, nullptr, nullptr, "Casa F", "Rua", "1", nullptr, "Centro", "Cidade", "SP",
-                                nullptr, nullptr, nullptr, nullptr) != 0)
+            Registro20_CAT10207("I", nullptr, "Venda", "1", "1", "10/10/2007 10:00:00", nullptr, "1", "5102", nullptr,
+                                nullptr, nullptr, "Casa F", "Rua", "1", nullptr, "Centro", "Cidade", "SP", nullptr,
+                                nullptr, nullptr, nullptr) != 0)
             Falha("a fresh invoice state");
         Finaliza_NF_Paulista();
     }
@@ -383,7 +383,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     if (ex.iniciada) VerificaLog(amb.saida / "log_VIZorudude.txt", ex);
 
     const fs::path bruto = amb.raiz / "bruto.txt", relatorio = amb.raiz / "relatorio.txt";
-    std::ofstream(bruto, std::ios::binary).write(reinterpret_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
+    std::ofstream(bruto, std::ios::binary)
+        .write(reinterpret_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
     VerificaConferencia(bruto, amb.entrada, relatorio);
     if (fs::exists(arqSaida)) VerificaConferencia(arqSaida, amb.entrada, relatorio);
     return 0;

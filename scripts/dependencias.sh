@@ -5,7 +5,7 @@
 # Python packaging tools), pacotes (debhelper, help2man and lintian for the Debian
 # packages), perfil (valgrind, for the benchmarks' instruction counts; GNU
 # time, for their peak memory), web (emscripten for the checker's page,
-# Chromium and fonts to test it headless).
+# Chromium and fonts to test it headless), formato (clang-format).
 set -euo pipefail
 
 pacotes=()
@@ -19,6 +19,7 @@ for grupo in "$@"; do
     pacotes) pacotes+=(debhelper lintian help2man fakeroot) ;;
     perfil) pacotes+=(valgrind time) ;;
     web) pacotes+=(emscripten chromium fonts-liberation) ;;
+    formato) pacotes+=(clang-format) ;;
     *) echo "unknown group: $grupo" >&2; exit 2 ;;
   esac
 done

@@ -105,7 +105,7 @@ TEST_F(Confiabilidade, FullDiskLeavesNoHalfLine) {
     ASSERT_LT(i, 2000) << "the disk never filled";
     ASSERT_FALSE(mensagens.empty());
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + ArqSaida(), mensagens[0]);
-    const auto linhas = LinhasInteiras(LeArquivo(ArqSaida()));  // every line whole
+    const auto linhas = LinhasInteiras(LeArquivo(ArqSaida()));    // every line whole
     EXPECT_EQ(static_cast<std::size_t>(aceitos), linhas.size());  // and exactly the accepted ones
     // Space again: the next record is written normally, after the whole lines.
     fs::remove(Saida() + "/enche");

@@ -140,9 +140,8 @@ TEST_F(Execucoes, EightRunsAtOnceWriteWhatThePlainExportsWrite) {
             std::vector<std::function<void()>> passos102, passos98;
             const auto grava = [&](std::vector<std::function<void()>>& passos, TavroExecucao* e) {
                 return [&passos, e, d](int l, int t, std::vector<const char*> c) {
-                    passos.push_back([=] {
-                        TavroEnviaRegistro(e, l, t, c.data(), static_cast<std::int32_t>(c.size()), d);
-                    });
+                    passos.push_back(
+                        [=] { TavroEnviaRegistro(e, l, t, c.data(), static_cast<std::int32_t>(c.size()), d); });
                     return 0;
                 };
             };
@@ -198,7 +197,11 @@ TEST_F(Execucoes, AFolderHeldIsRefused) {
     char msg[512] = "x";
     EXPECT_EQ(-1, TavroAbreExecucao(a.c_str(), TAVRO_DADOS, &outra, msg, sizeof msg));
     EXPECT_EQ(nullptr, outra);
-    EXPECT_EQ("Erro. Outra execu\xE7\xE3o est\xE1 em andamento no diret\xF3rio de sa\xED" "da " + a + "/", std::string(msg));
+    EXPECT_EQ(
+        "Erro. Outra execu\xE7\xE3o est\xE1 em andamento no diret\xF3rio de sa\xED"
+        "da " +
+            a + "/",
+        std::string(msg));
 
     ASSERT_EQ(0, Inicia_NF_Paulista(b.c_str(), TAVRO_DADOS));
     EXPECT_EQ(-1, TavroAbreExecucao(b.c_str(), TAVRO_DADOS, &outra, nullptr, 0));
@@ -231,9 +234,10 @@ TEST_F(Execucoes, WrongCallsAreRefusedWithoutWriting) {
         TavroExecucao* execucao;
         int leiaute, tipo, quantidade;
     } casos[] = {
-        {nullptr, TAVRO_CAT10207, 10, 4}, {e, TAVRO_CAT10207, 10, 3}, {e, TAVRO_CAT10207, 10, 5},
-        {e, 7, 10, 4},                     {e, TAVRO_CAT10207, 21, 4}, {e, TAVRO_CAT9807, 30, 4},
-        {e, TAVRO_CAT10207, 11, 4},        {e, TAVRO_CAT10207, -10, 4},
+        {nullptr, TAVRO_CAT10207, 10, 4}, {e, TAVRO_CAT10207, 10, 3},
+        {e, TAVRO_CAT10207, 10, 5},       {e, 7, 10, 4},
+        {e, TAVRO_CAT10207, 21, 4},       {e, TAVRO_CAT9807, 30, 4},
+        {e, TAVRO_CAT10207, 11, 4},       {e, TAVRO_CAT10207, -10, 4},
     };
     for (const auto& c : casos)
         EXPECT_EQ(-2, TavroEnviaRegistro(c.execucao, c.leiaute, c.tipo, a10.data(), c.quantidade, nullptr))
@@ -288,19 +292,21 @@ TEST_F(Execucoes, EachOutcomeAsData) {
     comprador[13] = "013101001";  // a CEP of nine characters: cut, with its observation
     EXPECT_EQ(-1, envia(TAVRO_CAT9807, 20, V(comprador)));
     EXPECT_EQ(0, TavroDesfechoAceito(d));
-    EXPECT_TRUE(igual(
-        {{-18, 6, 0, "CPF ou CNPJ do Destinat\xE1rio", "-18   CNPJ ou CPF Inv\xE1lido :: 52998224724"},
-         {0, 14, 1, "CEP", "CEP:                                        \tQuantidade de caracteres maior que o permitido - Permitido: 8; Passados: 9"}},
-        mensagens()));
+    EXPECT_TRUE(igual({{-18, 6, 0, "CPF ou CNPJ do Destinat\xE1rio", "-18   CNPJ ou CPF Inv\xE1lido :: 52998224724"},
+                       {0, 14, 1, "CEP",
+                        "CEP:                                        \tQuantidade de caracteres maior que o permitido "
+                        "- Permitido: 8; Passados: 9"}},
+                      mensagens()));
 
     ASSERT_EQ(0, envia(TAVRO_CAT9807, 20, V(Amostra20_98())));
     ASSERT_EQ(0, envia(TAVRO_CAT9807, 22, V(Amostra22())));
     auto numero = Amostra21();
     numero[0] = "12A";
     EXPECT_EQ(-1, envia(TAVRO_CAT9807, 21, V(numero)));
-    EXPECT_TRUE(igual({{-95, 1, 0, "N\xFAmero do Item", "-95   Campo num\xE9rico com caractere inv\xE1lido :: 12A"},
-                       {0, 0, 1, "", "\tQuebra de sequ\xEAncia conforme L\xF3gica de Ordena\xE7\xE3o Inter-Registros."}},
-                      mensagens()));
+    EXPECT_TRUE(
+        igual({{-95, 1, 0, "N\xFAmero do Item", "-95   Campo num\xE9rico com caractere inv\xE1lido :: 12A"},
+               {0, 0, 1, "", "\tQuebra de sequ\xEAncia conforme L\xF3gica de Ordena\xE7\xE3o Inter-Registros."}},
+              mensagens()));
 
     // The counters are the log's.
     ASSERT_EQ(0, envia(TAVRO_CAT9807, 90, {}));

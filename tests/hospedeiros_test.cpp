@@ -131,7 +131,8 @@ TEST_F(Hospedeiros, ManyThreadsSendRecordsIntoOneRun) {
         for (int i = 0; i < kPorThread; i += 397)
             EXPECT_EQ(1u, vistos.count("22|" + std::to_string(t * 100000 + i) + ",00|12/02/2008"));
     EXPECT_EQ("90|00000|00000|16000|0,00", linhas.back());
-    EXPECT_NE(std::string::npos, LeArquivo(Arquivo("log_VIZorudude.txt")).find("Registro 22\t16000\t0\t0\t0,00%\t16000"));
+    EXPECT_NE(std::string::npos,
+              LeArquivo(Arquivo("log_VIZorudude.txt")).find("Registro 22\t16000\t0\t0\t0,00%\t16000"));
 }
 
 // The validators and filters from many threads, while other threads send
@@ -229,9 +230,12 @@ TEST_F(Hospedeiros, OneRunPerFolderAcrossProcesses) {
         ASSERT_TRUE(outro.Iniciou());
         mensagens.clear();
         EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
-        EXPECT_EQ(std::vector<std::string>{std::string("Erro. Outra execu\xE7\xE3o est\xE1 em andamento no diret\xF3rio de "
-                                                       "sa\xED" "da ") + Saida() + "/"},
-                  mensagens);
+        EXPECT_EQ(
+            std::vector<std::string>{std::string("Erro. Outra execu\xE7\xE3o est\xE1 em andamento no diret\xF3rio de "
+                                                 "sa\xED"
+                                                 "da ") +
+                                     Saida() + "/"},
+            mensagens);
         outro.Segue();
         Inicia();
         Finaliza_NF_Paulista();
@@ -559,9 +563,10 @@ TEST_F(Hospedeiros, LeftoversAtTheRunsNamesAtTheStart) {
     fs::create_directory(Arquivo("VIZorudude.txt"));
     mensagens.clear();
     EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
-    EXPECT_EQ(std::vector<std::string>{"Erro. N\xE3o foi poss\xEDvel apagar o arquivo de uma execu\xE7\xE3o anterior: " +
-                                       Arquivo("VIZorudude.txt")},
-              mensagens);
+    EXPECT_EQ(
+        std::vector<std::string>{"Erro. N\xE3o foi poss\xEDvel apagar o arquivo de uma execu\xE7\xE3o anterior: " +
+                                 Arquivo("VIZorudude.txt")},
+        mensagens);
 }
 
 // A folder the host may write but not read is locked all the same: a second
@@ -675,12 +680,15 @@ TEST_F(Hospedeiros, TheRunsFilesKeepTheirNames) {
     fs::create_hard_link(alheio, Arquivo("erro_VIZorudude.txt"));
     mensagens.clear();
     EXPECT_EQ(-1, Registro22_CAT9807("", ""));  // its block finds the name taken
-    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Arquivo("erro_VIZorudude.txt")}, mensagens);
+    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Arquivo("erro_VIZorudude.txt")},
+              mensagens);
     EXPECT_EQ("intocado", LeArquivo(alheio.string()));
 
     fs::remove(Arquivo("VIZorudude.txt"));
     mensagens.clear();
-    const std::string k97 = "-97   Registro n\xE3o gravado: erro ao escrever no arquivo de sa\xED" "da";
+    const std::string k97 =
+        "-97   Registro n\xE3o gravado: erro ao escrever no arquivo de sa\xED"
+        "da";
     fs::remove(Arquivo("erro_VIZorudude.txt"));
     EXPECT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + Arquivo("VIZorudude.txt"), mensagens.at(0));
@@ -695,7 +703,9 @@ TEST_F(Hospedeiros, TheRunsFilesKeepTheirNames) {
 // record with -97; the error file renamed away gets a new one at its name,
 // with a message, and the renamed one is left alone.
 TEST_F(Hospedeiros, FilesAreCheckedAtTheirNames) {
-    const std::string k97 = "-97   Registro n\xE3o gravado: erro ao escrever no arquivo de sa\xED" "da";
+    const std::string k97 =
+        "-97   Registro n\xE3o gravado: erro ao escrever no arquivo de sa\xED"
+        "da";
     const struct {
         const char* caso;
         void (*estraga)(const fs::path& saida);
@@ -741,8 +751,10 @@ TEST_F(Hospedeiros, FilesAreCheckedAtTheirNames) {
     const auto velho = LeArquivo((raiz / "saida" / "erro.old").string());
     mensagens.clear();
     EXPECT_EQ(-1, Registro22_CAT9807("", "13/02/2008"));
-    EXPECT_EQ(std::vector<std::string>{"Erro. O arquivo foi removido ou substitu\xED" "do durante a execu\xE7\xE3o; um novo foi "
-                                       "criado: " + Arquivo("erro_VIZorudude.txt")},
+    EXPECT_EQ(std::vector<std::string>{"Erro. O arquivo foi removido ou substitu\xED"
+                                       "do durante a execu\xE7\xE3o; um novo foi "
+                                       "criado: " +
+                                       Arquivo("erro_VIZorudude.txt")},
               mensagens);
     EXPECT_EQ(velho, LeArquivo((raiz / "saida" / "erro.old").string()));
     EXPECT_NE(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find("13/02/2008"));
@@ -787,8 +799,8 @@ TEST_F(Hospedeiros, ExportsFromThreadExitDestructors) {
     certas = 0;
     static pthread_key_t chave;
     ASSERT_EQ(0, ::pthread_key_create(&chave, [](void*) {
-        if (vCOD_NCM("22060090") == 1 && Registro22_CAT9807("1,00", "12/02/2008") == 0) ++certas;
-    }));
+                  if (vCOD_NCM("22060090") == 1 && Registro22_CAT9807("1,00", "12/02/2008") == 0) ++certas;
+              }));
     struct AoFim {
         ~AoFim() {
             if (vCOD_NCM("22060090") == 1 && Registro22_CAT9807("2,00", "12/02/2008") == 0) ++certas;
@@ -827,7 +839,9 @@ TEST_F(Hospedeiros, AFolderThatCannotBeOpenedIsNotCalledAbsent) {
         }
         const bool recusada = Inicia_NF_Paulista(saida.c_str(), entrada.c_str()) == -1;
         const std::string esperado =
-            "Erro. N\xE3o foi poss\xEDvel abrir o diret\xF3rio de sa\xED" "da: " + saida + "/ (limite de arquivos abertos atingido)";
+            "Erro. N\xE3o foi poss\xEDvel abrir o diret\xF3rio de sa\xED"
+            "da: " +
+            saida + "/ (limite de arquivos abertos atingido)";
         ::_exit(recusada && visto == esperado ? 0 : 1);
     }
     int status = 0;

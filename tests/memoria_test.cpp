@@ -75,8 +75,9 @@ TEST(Memoria, ARecordIsAllOrNothingWhenMemoryRunsOut) {
         ASSERT_EQ(0, Inicia_NF_Paulista(raiz.c_str(), TAVRO_DADOS));
         ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/12/2026", "31/12/2026"));
         const auto nota = [] {
-            return Registro20_CAT9807("1", "", "1", "10/12/2026", "", "", "", "", "", "", "", "", "", "", "", "15,00", "0",
-                                      "0", "0", "0", "", "15,00", "", "", "1", "", "", "", "", "", "", "1", "", "", "");
+            return Registro20_CAT9807("1", "", "1", "10/12/2026", "", "", "", "", "", "", "", "", "", "", "", "15,00",
+                                      "0", "0", "0", "0", "", "15,00", "", "", "1", "", "", "", "", "", "", "1", "", "",
+                                      "");
         };
         ASSERT_EQ(0, nota());
         ASSERT_EQ(0, Registro22_CAT9807("1,00", "12/01/2027"));

@@ -17,15 +17,19 @@ constexpr Campo Valor(std::string_view rotulo, std::string_view naoPreenchido = 
     return CampoNumero(rotulo, L, 15, 2, naoPreenchido);
 }
 constexpr Campo kCampos[] = {
-    Valor("Base de Cálculo do ICMS:"_w, "-1   O Registro40 campo \"Base de Cálculo do ICMS\" não foi preenchido, verifique"_w),
+    Valor("Base de Cálculo do ICMS:"_w,
+          "-1   O Registro40 campo \"Base de Cálculo do ICMS\" não foi preenchido, verifique"_w),
     Valor("Valor Total do ICMS:"_w, "-2   O Registro40 campo \"Valor Total do ICMS\" não foi preenchido, verifique"_w),
     Valor("Base de Cálculo do ICMS ST:"_w,
           "-3   O Registro40 campo \"Base de Cálculo do ICMS ST\" não foi preenchido, verifique"_w),
-    Valor("Valor Total do ICMS ST:"_w, "-4   O Registro40 campo \"Valor Total do ICMS ST\" não foi preenchido, verifique"_w),
+    Valor("Valor Total do ICMS ST:"_w,
+          "-4   O Registro40 campo \"Valor Total do ICMS ST\" não foi preenchido, verifique"_w),
     Valor("Valor Total dos produtos e serviços:"_w,
           "-5   O Registro40 campo \"Valor Total dos produtos e serviços\" não foi preenchido, verifique"_w),
-    Valor("Valor Total do Frete:"_w, "-6   O Registro40 campo \"Valor Total do Frete\" não foi preenchido, verifique"_w),
-    Valor("Valor Total do Seguro:"_w, "-7   O Registro40 campo \"Valor Total do Seguro:\" não foi preenchido, verifique"_w),
+    Valor("Valor Total do Frete:"_w,
+          "-6   O Registro40 campo \"Valor Total do Frete\" não foi preenchido, verifique"_w),
+    Valor("Valor Total do Seguro:"_w,
+          "-7   O Registro40 campo \"Valor Total do Seguro:\" não foi preenchido, verifique"_w),
     Valor("Valor Total do Desconto:"_w),
     Valor("Valor Total do IPI:"_w),
     Valor("Outras Despesas acessórias:"_w),
@@ -47,11 +51,12 @@ constexpr Verificacao kVerificacoes[] = {
 
 static_assert(UmArgumentoPorCampo("Registro40_CAT10207", std::size(kCampos)));  // one argument per field
 
-const DefRegistro kRegistro40_CAT10207{.tipo = "40",
-                                  .campos = kCampos,
-                                  .verificacoes = kVerificacoes,
-                                  .leiaute = Leiaute::CAT10207,
-                                  .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro40 = true; }};
+const DefRegistro kRegistro40_CAT10207{
+    .tipo = "40",
+    .campos = kCampos,
+    .verificacoes = kVerificacoes,
+    .leiaute = Leiaute::CAT10207,
+    .naNota = NaNota::Dentro,
+    .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro40 = true; }};
 
 }  // namespace tavro

@@ -41,14 +41,16 @@ constexpr Verificacao kVerificacoes[] = {
     Regra("-2   Só deve haver 1(um) Registro50 por NF :: Função Registro50 chamada mais de 1(uma) vez"_w,
           [](const Valores& v) { return v.Ctx().nota.TemRegistro50; }),
     // The validator accepts 0 and 1, so the message names those.
-    Regra("-3   Modalidade do Frete Inválida. Valores esperados: \"0\" ou \"1\" :: "_w,
-          [](const Valores& v) { return !TipoFreteValido(v(kModalidade)); }, kModalidade),
-    Regra("-4   CNPJ ou CPF Inválido :: "_w,
-          [](const Valores& v) {
-              const auto& d = v(kTransportador);
-              return !EmBranco(d) && !IdentificadorValido(d, Identificador::CPFouCNPJ);
-          },
-          kTransportador),
+    Regra(
+        "-3   Modalidade do Frete Inválida. Valores esperados: \"0\" ou \"1\" :: "_w,
+        [](const Valores& v) { return !TipoFreteValido(v(kModalidade)); }, kModalidade),
+    Regra(
+        "-4   CNPJ ou CPF Inválido :: "_w,
+        [](const Valores& v) {
+            const auto& d = v(kTransportador);
+            return !EmBranco(d) && !IdentificadorValido(d, Identificador::CPFouCNPJ);
+        },
+        kTransportador),
     Regra("-5   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w,
           [](const Valores& v) { return !ItemPermitidoNaNF(v.Ctx().nota.FuncaoNFAtual); }),
 };
@@ -57,11 +59,12 @@ constexpr Verificacao kVerificacoes[] = {
 
 static_assert(UmArgumentoPorCampo("Registro50_CAT10207", std::size(kCampos)));  // one argument per field
 
-const DefRegistro kRegistro50_CAT10207{.tipo = "50",
-                                  .campos = kCampos,
-                                  .verificacoes = kVerificacoes,
-                                  .leiaute = Leiaute::CAT10207,
-                                  .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro50 = true; }};
+const DefRegistro kRegistro50_CAT10207{
+    .tipo = "50",
+    .campos = kCampos,
+    .verificacoes = kVerificacoes,
+    .leiaute = Leiaute::CAT10207,
+    .naNota = NaNota::Dentro,
+    .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro50 = true; }};
 
 }  // namespace tavro

@@ -30,11 +30,12 @@ constexpr Verificacao kVerificacoes[] = {
 
 static_assert(UmArgumentoPorCampo("Registro60_CAT10207", std::size(kCampos)));  // one argument per field
 
-const DefRegistro kRegistro60_CAT10207{.tipo = "60",
-                                  .campos = kCampos,
-                                  .verificacoes = kVerificacoes,
-                                  .leiaute = Leiaute::CAT10207,
-                                  .naNota = NaNota::Dentro,
-                                  .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro60 = true; }};
+const DefRegistro kRegistro60_CAT10207{
+    .tipo = "60",
+    .campos = kCampos,
+    .verificacoes = kVerificacoes,
+    .leiaute = Leiaute::CAT10207,
+    .naNota = NaNota::Dentro,
+    .aoAceitar = [](const Valores& v) noexcept { v.Ctx().nota.TemRegistro60 = true; }};
 
 }  // namespace tavro

@@ -27,16 +27,15 @@ std::vector<std::string> Contagens(const Contexto& ctx) {
             ContagemAceitos(ctx, "50"), ContagemAceitos(ctx, "60")};
 }
 
-
 }  // namespace
 
 static_assert(ArgumentosDe("Registro90_CAT10207") == 0);  // the trailer computes its fields
 
 const DefRegistro kRegistro90_CAT10207{.tipo = "90",
-                              .campos = kCampos,
-                              .verificacoes = kVerificacoes,
-                              .leiaute = Leiaute::CAT10207,
-                              .calculaValores = Contagens,
-                              .aoFinal = VerificaObrigatorios};
+                                       .campos = kCampos,
+                                       .verificacoes = kVerificacoes,
+                                       .leiaute = Leiaute::CAT10207,
+                                       .calculaValores = Contagens,
+                                       .aoFinal = VerificaObrigatorios};
 
 }  // namespace tavro

@@ -13,7 +13,6 @@ using namespace tavro::amostra;
 
 namespace {
 
-
 const auto kCancelamento30 = "-10   NFs de Cancelamento não podem possuir registros 30, 40, 50 e 60"_w;
 
 // A new invoice (function "I"), so that the one-per-invoice records start afresh.
@@ -69,30 +68,30 @@ TEST_F(Cat10207, Record20AllBlank) {
 }
 
 TEST_F(Cat10207, Record20ValidationMessages) {
-    VerificaCampos(
-        Registro20_CAT10207, Amostra20_102(),
-        {
-            {19, "XX",
-             W({"-16   Unidade da Federação Inválida :: XX"_w,
-                "-20   Código de Endereçamento Postal Inválida: 10100000"_w})},
-            {6, "31/02/2007 10:00:00",
-             W({"-17   Data de Emissão Inválida (DD/MM/AAAA HH:MM:SS) :: 31/02/2007 10:00:00"_w})},
-            {7, "10/10/2007 25:00:00",
-             W({"-18   Data de Entrada ou Saída Inválida (DD/MM/AAAA HH:MM:SS) :: 10/10/2007 25:00:00"_w})},
-            {7, "   ", {}},
-            {12, "11222333000182", W({"-19   CNPJ ou CPF Inválido :: 11222333000182"_w})},
-            {12, "52998224725", {}},
-            {12, "sem digitos", W({"-19   CNPJ ou CPF Inválido :: semdigitos"_w})},
-            {12, nullptr, {}},
-            {20, "20000000", W({"-20   Código de Endereçamento Postal Inválida: 20000000"_w})},
-            {20, nullptr, {}},
-            {8, "2", W({"-21   Tipo da NF Inválida :: 2"_w})},
-            {9, "5101", {}},
-            {9, "9999", W({"-22   CFOP Inválido Inválida :: 9999"_w})},
-            {4, "A1", W({"-95   Campo numérico com caractere inválido :: A1"_w})},
-            {4, "AB", W({"-3   O Registro20 campo \"Série da Nota Fiscal\" não foi preenchido, verifique"_w,
-                         "-95   Campo numérico com caractere inválido :: AB"_w})},
-        });
+    VerificaCampos(Registro20_CAT10207, Amostra20_102(),
+                   {
+                       {19, "XX",
+                        W({"-16   Unidade da Federação Inválida :: XX"_w,
+                           "-20   Código de Endereçamento Postal Inválida: 10100000"_w})},
+                       {6, "31/02/2007 10:00:00",
+                        W({"-17   Data de Emissão Inválida (DD/MM/AAAA HH:MM:SS) :: 31/02/2007 10:00:00"_w})},
+                       {7, "10/10/2007 25:00:00",
+                        W({"-18   Data de Entrada ou Saída Inválida (DD/MM/AAAA HH:MM:SS) :: 10/10/2007 25:00:00"_w})},
+                       {7, "   ", {}},
+                       {12, "11222333000182", W({"-19   CNPJ ou CPF Inválido :: 11222333000182"_w})},
+                       {12, "52998224725", {}},
+                       {12, "sem digitos", W({"-19   CNPJ ou CPF Inválido :: semdigitos"_w})},
+                       {12, nullptr, {}},
+                       {20, "20000000", W({"-20   Código de Endereçamento Postal Inválida: 20000000"_w})},
+                       {20, nullptr, {}},
+                       {8, "2", W({"-21   Tipo da NF Inválida :: 2"_w})},
+                       {9, "5101", {}},
+                       {9, "9999", W({"-22   CFOP Inválido Inválida :: 9999"_w})},
+                       {4, "A1", W({"-95   Campo numérico com caractere inválido :: A1"_w})},
+                       {4, "AB",
+                        W({"-3   O Registro20 campo \"Série da Nota Fiscal\" não foi preenchido, verifique"_w,
+                           "-95   Campo numérico com caractere inválido :: AB"_w})},
+                   });
 }
 
 TEST_F(Cat10207, Record20FunctionCodes) {

@@ -17,10 +17,13 @@ namespace {
 
 constexpr int L = 44, L2 = 45;
 constexpr Campo kCampos[] = {
-    CampoNumero("Série da NFVC:"_w, L, 1, 0, "-1   O Registro20 campo \"Série da NFVC\" não foi preenchido, verifique"_w),
+    CampoNumero("Série da NFVC:"_w, L, 1, 0,
+                "-1   O Registro20 campo \"Série da NFVC\" não foi preenchido, verifique"_w),
     CampoNumero("Subsérie da NFVC:"_w, L, 6, 0),
-    CampoNumero("Número da NFVC:"_w, L, 9, 0, "-2   O Registro20 campo \"Número da NFVC\" não foi preenchido, verifique"_w),
-    CampoData("Data de emissão:"_w, L, 10, "-3   O Registro20 campo \"Data de Emissão\" não foi preenchido, verifique"_w),
+    CampoNumero("Número da NFVC:"_w, L, 9, 0,
+                "-2   O Registro20 campo \"Número da NFVC\" não foi preenchido, verifique"_w),
+    CampoData("Data de emissão:"_w, L, 10,
+              "-3   O Registro20 campo \"Data de Emissão\" não foi preenchido, verifique"_w),
     CampoData("Data da saída:"_w, L, 10),
     CampoIdentificador("CPF ou CNPJ do Destinatário"_w, L, 14),
     CampoTexto("Nome do destinatário:"_w, L, 60),
@@ -63,31 +66,46 @@ constexpr Campo kCampos[] = {
 };
 
 enum {
-    kSerie = 1, kEmissao = 4, kSaida = 5, kComprador = 6, kUF = 13, kCEP = 14, kTotal = 22, kEntrega = 25,
+    kSerie = 1,
+    kEmissao = 4,
+    kSaida = 5,
+    kComprador = 6,
+    kUF = 13,
+    kCEP = 14,
+    kTotal = 22,
+    kEntrega = 25,
     kPrazo = 32,
 };
 
 constexpr Verificacao kVerificacoes[] = {
     kNaoPreenchidos,
-    Regra("-12   Série da NFVC Inválida :: "_w, [](const Valores& v) { return !SerieNFVCValida(v(kSerie)); }, kSerie),
-    Regra("-13   Valor de \"Realiza entrega em domicílio\" Inválido :: "_w,
-          [](const Valores& v) { return !EntregaDomicilioValida(v(kEntrega)); }, kEntrega),
-    Regra("-14   Valor de \"Realiza venda a prazo\" Inválido :: "_w,
-          [](const Valores& v) { return !VendaPrazoValida(v(kPrazo)); }, kPrazo),
-    Regra("-15   Unidade da Federação Inválida :: "_w,
-          [](const Valores& v) { return !EmBranco(v(kUF)) && !UFValida(v(kUF)); }, kUF),
-    Regra("-16   Data de emissão Inválida (DD/MM/AAAA) :: "_w, [](const Valores& v) { return !DataValida(v(kEmissao)); },
-          kEmissao),
-    Regra("-17   Data da Saída Inválida (DD/MM/AAAA) :: "_w,
-          [](const Valores& v) { return !EmBranco(v(kSaida)) && !DataValida(v(kSaida)); }, kSaida),
-    Regra("-18   CNPJ ou CPF Inválido :: "_w,
-          [](const Valores& v) {
-              const auto& d = v(kComprador);
-              return !EmBranco(d) && !IdentificadorValido(d, Identificador::CPFouCNPJ);
-          },
-          kComprador),
-    Regra("-19   Código de Endereçamento Postal Inválida: "_w,
-          [](const Valores& v) { return !EmBranco(v(kCEP)) && !CEPValidoParaUF(v(kCEP), v(kUF)); }, kCEP),
+    Regra(
+        "-12   Série da NFVC Inválida :: "_w, [](const Valores& v) { return !SerieNFVCValida(v(kSerie)); }, kSerie),
+    Regra(
+        "-13   Valor de \"Realiza entrega em domicílio\" Inválido :: "_w,
+        [](const Valores& v) { return !EntregaDomicilioValida(v(kEntrega)); }, kEntrega),
+    Regra(
+        "-14   Valor de \"Realiza venda a prazo\" Inválido :: "_w,
+        [](const Valores& v) { return !VendaPrazoValida(v(kPrazo)); }, kPrazo),
+    Regra(
+        "-15   Unidade da Federação Inválida :: "_w,
+        [](const Valores& v) { return !EmBranco(v(kUF)) && !UFValida(v(kUF)); }, kUF),
+    Regra(
+        "-16   Data de emissão Inválida (DD/MM/AAAA) :: "_w, [](const Valores& v) { return !DataValida(v(kEmissao)); },
+        kEmissao),
+    Regra(
+        "-17   Data da Saída Inválida (DD/MM/AAAA) :: "_w,
+        [](const Valores& v) { return !EmBranco(v(kSaida)) && !DataValida(v(kSaida)); }, kSaida),
+    Regra(
+        "-18   CNPJ ou CPF Inválido :: "_w,
+        [](const Valores& v) {
+            const auto& d = v(kComprador);
+            return !EmBranco(d) && !IdentificadorValido(d, Identificador::CPFouCNPJ);
+        },
+        kComprador),
+    Regra(
+        "-19   Código de Endereçamento Postal Inválida: "_w,
+        [](const Valores& v) { return !EmBranco(v(kCEP)) && !CEPValidoParaUF(v(kCEP), v(kUF)); }, kCEP),
 };
 
 // The invoice total in whole cents, exactly as typed; a total that does not
@@ -96,18 +114,17 @@ std::int64_t Centavos(const Valores& v) { return LeCentavos(v(kTotal), kSeparado
 bool ExcedeSoma(const Valores& v) { return Centavos(v) > kSomaNFVCMaximaCentavos - v.Ctx().somaNFVCCentavos; }
 void SomaTotal(const Valores& v) noexcept { v.Ctx().somaNFVCCentavos += Centavos(v); }
 
-
 }  // namespace
 
 static_assert(UmArgumentoPorCampo("Registro20_CAT9807", std::size(kCampos)));  // one argument per field
 
 const DefRegistro kRegistro20_CAT9807{.tipo = "20",
-                                  .campos = kCampos,
-                                  .verificacoes = kVerificacoes,
-                                  .leiaute = Leiaute::CAT9807,
-                                  .naNota = NaNota::Abre,
-                                  .campoEmissao = kEmissao,
-                                  .excedeTrailer = ExcedeSoma,
-                                  .aoAceitar = SomaTotal};
+                                      .campos = kCampos,
+                                      .verificacoes = kVerificacoes,
+                                      .leiaute = Leiaute::CAT9807,
+                                      .naNota = NaNota::Abre,
+                                      .campoEmissao = kEmissao,
+                                      .excedeTrailer = ExcedeSoma,
+                                      .aoAceitar = SomaTotal};
 
 }  // namespace tavro

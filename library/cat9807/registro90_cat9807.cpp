@@ -29,16 +29,15 @@ std::vector<std::string> Valores90(const Contexto& ctx) {
             FormataFixo(ctx.somaNFVCCentavos, 2, 2, false, kSeparadoresDoArquivo)};
 }
 
-
 }  // namespace
 
 static_assert(ArgumentosDe("Registro90_CAT9807") == 0);  // the trailer computes its fields
 
 const DefRegistro kRegistro90_CAT9807{.tipo = "90",
-                              .campos = kCampos,
-                              .verificacoes = kVerificacoes,
-                              .leiaute = Leiaute::CAT9807,
-                              .calculaValores = Valores90,
-                              .aoFinal = VerificaObrigatorios};
+                                      .campos = kCampos,
+                                      .verificacoes = kVerificacoes,
+                                      .leiaute = Leiaute::CAT9807,
+                                      .calculaValores = Valores90,
+                                      .aoFinal = VerificaObrigatorios};
 
 }  // namespace tavro

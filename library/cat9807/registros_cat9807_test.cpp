@@ -59,29 +59,30 @@ TEST_F(Cat9807, Record20AllBlank) {
 }
 
 TEST_F(Cat9807, Record20Messages) {
-    VerificaCampos(Registro20_CAT9807, Amostra20_98(),
-                   {
-                       {1, "A",
-                        W({"-1   O Registro20 campo \"Série da NFVC\" não foi preenchido, verifique"_w,
-                           "-12   Série da NFVC Inválida :: "_w, "-95   Campo numérico com caractere inválido :: A"_w})},
-                       {1, "4", W({"-12   Série da NFVC Inválida :: 4"_w})},
-                       {25, "3", W({"-13   Valor de \"Realiza entrega em domicílio\" Inválido :: 3"_w})},
-                       {32, "0", W({"-14   Valor de \"Realiza venda a prazo\" Inválido :: 0"_w})},
-                       {13, "XX",
-                        W({"-15   Unidade da Federação Inválida :: XX"_w,
-                           "-19   Código de Endereçamento Postal Inválida: 01310100"_w})},
-                       {13, nullptr, W({"-19   Código de Endereçamento Postal Inválida: 01310100"_w})},
-                       {4, "30/02/1984", W({"-16   Data de emissão Inválida (DD/MM/AAAA) :: 30/02/1984"_w})},
-                       {5, "1984-13-01", W({"-17   Data da Saída Inválida (DD/MM/AAAA) :: 1984-13-01"_w})},
-                       {5, nullptr, {}},
-                       {6, "11.222.333/0001-81", {}},
-                       {6, "5299822472", W({"-18   CNPJ ou CPF Inválido :: 5299822472"_w})},
-                       {6, "529.982.247-25", {}},
-                       {6, nullptr, {}},
-                       {14, "20000000", W({"-19   Código de Endereçamento Postal Inválida: 20000000"_w})},
-                       {14, nullptr, {}},
-                       {10, "Loja 5", {}},
-                   });
+    VerificaCampos(
+        Registro20_CAT9807, Amostra20_98(),
+        {
+            {1, "A",
+             W({"-1   O Registro20 campo \"Série da NFVC\" não foi preenchido, verifique"_w,
+                "-12   Série da NFVC Inválida :: "_w, "-95   Campo numérico com caractere inválido :: A"_w})},
+            {1, "4", W({"-12   Série da NFVC Inválida :: 4"_w})},
+            {25, "3", W({"-13   Valor de \"Realiza entrega em domicílio\" Inválido :: 3"_w})},
+            {32, "0", W({"-14   Valor de \"Realiza venda a prazo\" Inválido :: 0"_w})},
+            {13, "XX",
+             W({"-15   Unidade da Federação Inválida :: XX"_w,
+                "-19   Código de Endereçamento Postal Inválida: 01310100"_w})},
+            {13, nullptr, W({"-19   Código de Endereçamento Postal Inválida: 01310100"_w})},
+            {4, "30/02/1984", W({"-16   Data de emissão Inválida (DD/MM/AAAA) :: 30/02/1984"_w})},
+            {5, "1984-13-01", W({"-17   Data da Saída Inválida (DD/MM/AAAA) :: 1984-13-01"_w})},
+            {5, nullptr, {}},
+            {6, "11.222.333/0001-81", {}},
+            {6, "5299822472", W({"-18   CNPJ ou CPF Inválido :: 5299822472"_w})},
+            {6, "529.982.247-25", {}},
+            {6, nullptr, {}},
+            {14, "20000000", W({"-19   Código de Endereçamento Postal Inválida: 20000000"_w})},
+            {14, nullptr, {}},
+            {10, "Loja 5", {}},
+        });
 }
 
 TEST_F(Cat9807, Record20ComplementIsTextAndTotalLosesItsGrouping) {
@@ -312,8 +313,10 @@ TEST_F(Cat9807, DecimalPointSettingsWriteTheDecimalComma) {
     const auto comPonto = [](const char* total) {
         auto a = Amostra20_98();
         for (const char*& v : a)
-            if (v != nullptr && std::string_view(v) == "15,00") v = "15.00";
-            else if (v != nullptr && std::string_view(v) == "0,00") v = "0.00";
+            if (v != nullptr && std::string_view(v) == "15,00")
+                v = "15.00";
+            else if (v != nullptr && std::string_view(v) == "0,00")
+                v = "0.00";
         a[21] = total;
         return a;
     };

@@ -49,16 +49,20 @@ constexpr bool TemRegistro(std::string_view tipo) {
 
 // Every type the run counts has its record here, and every record's type
 // is one the run counts.
-static_assert([] {
-    for (const char* t : kTipos)
-        if (!TemRegistro(t)) return false;
-    return true;
-}(), "um tipo de registro da execução está sem registro no catálogo");
-static_assert([] {
-    for (const auto& e : kCatalogo)
-        if (IndiceRegistro(e.tipo) < 0) return false;
-    return true;
-}(), "um registro do catálogo tem um tipo que a execução não conta");
+static_assert(
+    [] {
+        for (const char* t : kTipos)
+            if (!TemRegistro(t)) return false;
+        return true;
+    }(),
+    "um tipo de registro da execução está sem registro no catálogo");
+static_assert(
+    [] {
+        for (const auto& e : kCatalogo)
+            if (IndiceRegistro(e.tipo) < 0) return false;
+        return true;
+    }(),
+    "um registro do catálogo tem um tipo que a execução não conta");
 
 // A type only one layout has: that layout; Ambos otherwise.
 Leiaute LeiauteDoTipo(std::string_view tipo) {
@@ -94,8 +98,8 @@ std::vector<CampoDescrito> CamposDe(const EntradaDoCatalogo& e) {
     std::vector<CampoDescrito> r;
     if (e.argumentos == 0) return r;
     for (const Campo& c : e.def->campos)
-        r.push_back({c.RotuloLimpo(), kEspecies[static_cast<int>(c.especie)], c.maximo, c.decimais,
-                     !c.naoPreenchido.empty()});
+        r.push_back(
+            {c.RotuloLimpo(), kEspecies[static_cast<int>(c.especie)], c.maximo, c.decimais, !c.naoPreenchido.empty()});
     return r;
 }
 

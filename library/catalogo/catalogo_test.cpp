@@ -40,8 +40,8 @@ TEST(Catalogo, TheLayoutALineImplies) {
         Leiaute esperado;
     } casos[] = {
         {"21", 8, Leiaute::CAT9807},   {"21", 3, Leiaute::CAT9807},  // the type alone tells
-        {"30", 11, Leiaute::CAT10207}, {"60", 0, Leiaute::CAT10207},
-        {"20", 23, Leiaute::CAT10207}, {"20", 35, Leiaute::CAT9807},  // both have it: the fields tell
+        {"30", 11, Leiaute::CAT10207}, {"60", 0, Leiaute::CAT10207}, {"20", 23, Leiaute::CAT10207},
+        {"20", 35, Leiaute::CAT9807},  // both have it: the fields tell
         {"20", 22, Leiaute::Ambos},    {"90", 5, Leiaute::CAT10207}, {"90", 4, Leiaute::CAT9807},
         {"90", 0, Leiaute::Ambos},     {"10", 4, Leiaute::Ambos},    {"99", 1, Leiaute::Ambos},
     };
@@ -55,9 +55,9 @@ TEST(Catalogo, TheLayoutOfAFile) {
         return l.Resultado();
     };
     EXPECT_EQ(Leiaute::CAT10207, de({{"10", 4}, {"20", 35}, {"30", 11}}));  // a type of one layout comes first
-    EXPECT_EQ(Leiaute::CAT9807, de({{"10", 4}, {"90", 5}, {"20", 35}}));  // then a record 20's fields
-    EXPECT_EQ(Leiaute::CAT9807, de({{"10", 4}, {"90", 4}}));              // then a record 90's
-    EXPECT_EQ(Leiaute::CAT10207, de({{"10", 4}}));                       // else CAT 102/07
+    EXPECT_EQ(Leiaute::CAT9807, de({{"10", 4}, {"90", 5}, {"20", 35}}));    // then a record 20's fields
+    EXPECT_EQ(Leiaute::CAT9807, de({{"10", 4}, {"90", 4}}));                // then a record 90's
+    EXPECT_EQ(Leiaute::CAT10207, de({{"10", 4}}));                          // else CAT 102/07
     EXPECT_EQ(Leiaute::CAT10207, de({}));
 }
 

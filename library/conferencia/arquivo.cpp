@@ -100,11 +100,13 @@ std::int64_t ConfereComListas(plataforma::Plataforma& so, FonteDeBytes& fonte, s
     std::optional<FonteLista> cfop, ncm;
     if (!listas.empty()) {
         if (!so.ArquivoExiste(arqCFOP) || !so.LeArquivo(arqCFOP, guardadaCFOP.buffer)) {
-            falha = std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w).append(plataforma::CaminhoNaMensagem(arqCFOP));
+            falha = std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w)
+                        .append(plataforma::CaminhoNaMensagem(arqCFOP));
             return -1;
         }
         if (!so.ArquivoExiste(arqNCM) || !so.LeArquivo(arqNCM, guardadaNCM.buffer)) {
-            falha = std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w).append(plataforma::CaminhoNaMensagem(arqNCM));
+            falha = std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w)
+                        .append(plataforma::CaminhoNaMensagem(arqNCM));
             return -1;
         }
         guardadaCFOP.dados = FimDosDados(guardadaCFOP.buffer);
@@ -126,7 +128,8 @@ std::int64_t ConfereComListas(plataforma::Plataforma& so, FonteDeBytes& fonte, s
 std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
                             const std::function<void(const Achado&)>& achou, std::string& falha) {
     const auto naoLido = [&] {
-        falha = std::string("Erro. O arquivo a conferir não foi encontrado ou não pôde ser lido: "_w).append(plataforma::CaminhoNaMensagem(arquivo));
+        falha = std::string("Erro. O arquivo a conferir não foi encontrado ou não pôde ser lido: "_w)
+                    .append(plataforma::CaminhoNaMensagem(arquivo));
         return -1;
     };
     if (arquivo.empty()) return naoLido();
@@ -147,15 +150,18 @@ std::int32_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arqui
     if (!relatorio.empty()) {
         const auto conferido = so.IdentidadeDe(arquivo), destino = so.IdentidadeDe(relatorio);
         if (!arquivo.empty() && conferido && destino && *conferido == *destino) {
-            falha = std::string("Erro. O relatório não pode ser o próprio arquivo conferido: "_w).append(plataforma::CaminhoNaMensagem(relatorio));
+            falha = std::string("Erro. O relatório não pode ser o próprio arquivo conferido: "_w)
+                        .append(plataforma::CaminhoNaMensagem(relatorio));
             return -1;
         }
     }
     Relatorio saida(so, relatorio);
-    const std::int64_t achados = ConfereArquivo(so, arquivo, listas, [&](const Achado& a) { saida.Acrescenta(a); }, falha);
+    const std::int64_t achados = ConfereArquivo(
+        so, arquivo, listas, [&](const Achado& a) { saida.Acrescenta(a); }, falha);
     if (achados < 0) return -1;
     if (!saida.Conclui()) {
-        falha = std::string("Erro. Não foi possível gravar o relatório da conferência: "_w).append(plataforma::CaminhoNaMensagem(relatorio));
+        falha = std::string("Erro. Não foi possível gravar o relatório da conferência: "_w)
+                    .append(plataforma::CaminhoNaMensagem(relatorio));
         return -1;
     }
     constexpr auto kMaximo = std::int64_t{std::numeric_limits<std::int32_t>::max()};

@@ -24,9 +24,11 @@ fs::path Pasta(const char* nome) {
     return p;
 }
 
-constexpr std::string_view kConforme = "\xEF\xBB\xBF" "10|1,00|11222333000181|10/10/2007|17/10/2007\r\n"
-                                       "20|1||1|10/10/2007||||||||||||1,00|0,00|0,00|0,00|0,00||1,00|||1|||||||1|||\r\n"
-                                       "90|00001|00000|00000|1,00\r\n";
+constexpr std::string_view kConforme =
+    "\xEF\xBB\xBF"
+    "10|1,00|11222333000181|10/10/2007|17/10/2007\r\n"
+    "20|1||1|10/10/2007||||||||||||1,00|0,00|0,00|0,00|0,00||1,00|||1|||||||1|||\r\n"
+    "90|00001|00000|00000|1,00\r\n";
 
 // Puts another file at the path when the checker goes back to the start.
 class TrocaNaVolta final : public plataforma::PlataformaEncaminhada {
@@ -51,7 +53,8 @@ TEST(ConferenciaDeArquivo, BothReadingsAreOfTheOneFileOpened) {
     TrocaNaVolta so(p / "a.txt", p / "b.txt");
     std::string falha;
     std::vector<Achado> achados;
-    EXPECT_EQ(0, ConfereArquivo(so, (p / "a.txt").string(), "", [&](const Achado& a) { achados.push_back(a); }, falha));
+    EXPECT_EQ(0, ConfereArquivo(
+                     so, (p / "a.txt").string(), "", [&](const Achado& a) { achados.push_back(a); }, falha));
     EXPECT_TRUE(achados.empty()) << LinhaDoRelatorio(achados.front());
     fs::remove_all(p);
 }
@@ -73,12 +76,13 @@ TEST(ConferenciaDeArquivo, AFileOfNulBytesNeedsNoMemoryOfItsSize) {
         std::string falha;
         std::int64_t achados = 0;
         bool longa = false;
-        const std::int64_t n = ConfereArquivo(plataforma::DoSistema(), (p / "nul.txt").string(), "",
-                                              [&](const Achado& a) {
-                                                  ++achados;
-                                                  longa = longa || a.mensagem.starts_with("Linha de 2147483648 bytes");
-                                              },
-                                              falha);
+        const std::int64_t n = ConfereArquivo(
+            plataforma::DoSistema(), (p / "nul.txt").string(), "",
+            [&](const Achado& a) {
+                ++achados;
+                longa = longa || a.mensagem.starts_with("Linha de 2147483648 bytes");
+            },
+            falha);
         ::_exit(n > 0 && n == achados && longa ? 0 : 1);
     }
     int status = 0;

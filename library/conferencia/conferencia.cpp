@@ -41,7 +41,8 @@ void ParaCp1252(std::string_view t, std::string& r, std::optional<std::size_t>& 
 // first lines only.
 enum class FalhaDeBytes : std::uint8_t { SemFim, LF, CR, Vazia, Utf8, SemEquivalente, Quantas };
 constexpr std::string_view kFalhasDeBytes[] = {
-    "Linha sem CR LF no fim", "Linha terminada em LF sem CR", "Linha terminada em CR sem LF", "Linha vazia",
+    "Linha sem CR LF no fim",        "Linha terminada em LF sem CR",
+    "Linha terminada em CR sem LF",  "Linha vazia",
     "Sequência inválida em UTF-8"_w, "Caractere sem equivalente em Windows-1252"_w,
 };
 
@@ -98,7 +99,8 @@ public:
         tipo_.clear();
         if (numero_ == 0) {
             numero_ = 1;  // an empty file: its findings go to line 1
-            if (!marca_) Acha(Natureza::Arquivo, "Arquivo sem a marca de ordem de bytes do UTF-8 (EF BB BF) no início"_w);
+            if (!marca_)
+                Acha(Natureza::Arquivo, "Arquivo sem a marca de ordem de bytes do UTF-8 (EF BB BF) no início"_w);
         }
         for (std::size_t k = 0; k < static_cast<std::size_t>(FalhaDeBytes::Quantas); ++k) {
             if (contagem_[k] <= kMaximoPorFalhaDeBytes) continue;
@@ -118,7 +120,8 @@ private:
     void Bytes(FalhaDeBytes f, std::string_view detalhe = {}) {
         const auto k = static_cast<std::size_t>(f);
         ultimaLinha_[k] = numero_;
-        if (++contagem_[k] <= kMaximoPorFalhaDeBytes) Acha(Natureza::Arquivo, std::string(kFalhasDeBytes[k]).append(detalhe));
+        if (++contagem_[k] <= kMaximoPorFalhaDeBytes)
+            Acha(Natureza::Arquivo, std::string(kFalhasDeBytes[k]).append(detalhe));
     }
 
     std::string_view Tipo() const { return std::string_view(texto_).substr(0, texto_.find('|')); }
@@ -173,16 +176,17 @@ private:
         // only told in CAT 102/07, as the writer does.
         if (EmissaoForaDoPeriodo(*def, v))
             Acha(Natureza::Registro,
-                 def->leiaute == Leiaute::CAT9807 ? std::string(kMensagemForaDoPeriodo).append(DescrevePeriodo(*periodo_))
-                                                  : std::string(kObservacaoForaDoPeriodo),
+                 def->leiaute == Leiaute::CAT9807
+                     ? std::string(kMensagemForaDoPeriodo).append(DescrevePeriodo(*periodo_))
+                     : std::string(kObservacaoForaDoPeriodo),
                  def->campoEmissao, def);
         if (def->calculaValores != nullptr) {
             const std::vector<std::string> esperados = def->calculaValores(ctx_);
             for (std::size_t i = 0; i < n && i < esperados.size(); ++i)
                 if (campos_[i] != esperados[i])
                     Acha(Natureza::Trailer,
-                         std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] + " :: " +
-                             Eco(campos_[i]),
+                         std::string("Difere do que o arquivo contém: esperado "_w) + esperados[i] +
+                             " :: " + Eco(campos_[i]),
                          static_cast<int>(i) + 1, def);
         }
         ++registros_[static_cast<std::size_t>(indice)].OK;
@@ -225,7 +229,8 @@ private:
 
     // A value not as the library writes it: one finding, with what is wrong.
     void ConfereCampo(const Campo& c, int numero, std::string_view valor) {
-        if (auto msg = ProblemaDaForma(c, valor, ajustado_)) Acha(Natureza::Campo, std::move(*msg), numero, nullptr, &c);
+        if (auto msg = ProblemaDaForma(c, valor, ajustado_))
+            Acha(Natureza::Campo, std::move(*msg), numero, nullptr, &c);
     }
 
     void Acha(Natureza n, std::string_view texto, int campo = 0, const DefRegistro* def = nullptr,
@@ -248,9 +253,9 @@ private:
     std::uint64_t tamanho_;
     const std::function<void(const Achado&)>& achou_;
     std::size_t numero_ = 0;
-    std::string texto_;     // the line being checked, in Windows-1252
-    std::string tipo_;      // its type, when known
-    std::string ajustado_;  // room for a field's normal form
+    std::string texto_;                     // the line being checked, in Windows-1252
+    std::string tipo_;                      // its type, when known
+    std::string ajustado_;                  // room for a field's normal form
     std::vector<std::string_view> campos_;  // its fields, views of texto_
     std::vector<Achado> achados_;           // its findings
     std::array<std::size_t, static_cast<std::size_t>(FalhaDeBytes::Quantas)> contagem_{}, ultimaLinha_{};
@@ -258,7 +263,6 @@ private:
     bool marca_ = false;
     int ultimoDaNota_ = -1;
 };
-
 
 }  // namespace
 
@@ -283,18 +287,19 @@ bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista*
     LeiauteDoArquivo leiaute;
     std::uint64_t tamanho = 0;
     bool primeira = true;
-    const bool lido = PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha, std::uint64_t, std::uint64_t depois,
-                                                std::uint64_t) {
-        if (primeira && conteudo.starts_with(kMarca)) conteudo.remove_prefix(kMarca.size());
-        primeira = false;
-        leiaute.Linha(conteudo.substr(0, conteudo.find('|')),
-                      static_cast<std::size_t>(std::count(conteudo.begin(), conteudo.end(), '|')));
-        tamanho = depois;
-    });
+    const bool lido = PercorreLinhas(
+        fonte, [&](std::string_view conteudo, FimDeLinha, std::uint64_t, std::uint64_t depois, std::uint64_t) {
+            if (primeira && conteudo.starts_with(kMarca)) conteudo.remove_prefix(kMarca.size());
+            primeira = false;
+            leiaute.Linha(conteudo.substr(0, conteudo.find('|')),
+                          static_cast<std::size_t>(std::count(conteudo.begin(), conteudo.end(), '|')));
+            tamanho = depois;
+        });
     if (!lido) return false;
     Conferencia conferencia(cfop, ncm, leiaute.Resultado(), tamanho, achou);
-    if (!PercorreLinhas(fonte, [&](std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois,
-                                   std::uint64_t cortados) { conferencia.Linha(conteudo, fim, inicio, depois, cortados); }))
+    if (!PercorreLinhas(fonte,
+                        [&](std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois,
+                            std::uint64_t cortados) { conferencia.Linha(conteudo, fim, inicio, depois, cortados); }))
         return false;
     conferencia.Termina();
     return true;

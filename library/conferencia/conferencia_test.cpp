@@ -174,8 +174,9 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
          Natureza::Campo, "-95   Campo num\xE9rico com caractere inv\xE1lido :: 209/56", 5},
         {"CPF of ten digits", "cat9807", [](const std::string& s) { return ComCampo(s, 2, 6, "5299822472"); }, 2,
          Natureza::Registro, "-18   CNPJ ou CPF Inv\xE1lido :: 5299822472", 6},
-        {"CPF with its punctuation", "cat10207", [](const std::string& s) { return ComCampo(s, 2, 12, "529.982.247-25"); },
-         2, Natureza::Registro, "-19   CNPJ ou CPF Inv\xE1lido :: 529.982.247-25", 12},
+        {"CPF with its punctuation", "cat10207",
+         [](const std::string& s) { return ComCampo(s, 2, 12, "529.982.247-25"); }, 2, Natureza::Registro,
+         "-19   CNPJ ou CPF Inv\xE1lido :: 529.982.247-25", 12},
         {"one digit repeated", "cat10207", [](const std::string& s) { return ComCampo(s, 5, 2, "00000000000000"); }, 5,
          Natureza::Registro, "-4   CNPJ ou CPF Inv\xE1lido :: 00000000000000", 2},
         {"CNPJ of the issuer as a word", "cat9807", [](const std::string& s) { return ComCampo(s, 1, 2, "ISENTO"); }, 1,
@@ -192,9 +193,8 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
          "-92   Data Inicial posterior \xE0 Data Final"},
         {"invoice number too long", "cat9807", [](const std::string& s) { return ComCampo(s, 2, 3, "1234567890"); }, 2,
          Natureza::Campo, "-91   Valor maior que o tamanho do campo :: 1234567890", 3},
-        {"amount too long", "cat9807",
-         [](const std::string& s) { return ComCampo(s, 2, 16, "1234567890123456,00"); }, 2, Natureza::Campo,
-         "-91   Valor maior que o tamanho do campo :: 1234567890123456,00", 16},
+        {"amount too long", "cat9807", [](const std::string& s) { return ComCampo(s, 2, 16, "1234567890123456,00"); },
+         2, Natureza::Campo, "-91   Valor maior que o tamanho do campo :: 1234567890123456,00", 16},
         {"letter in a digits field", "cat10207", [](const std::string& s) { return ComCampo(s, 2, 4, "D"); }, 2,
          Natureza::Campo, "-95   Campo num\xE9rico com caractere inv\xE1lido :: D", 4},
         {"year of two digits", "cat9807", [](const std::string& s) { return ComCampo(s, 4, 2, "12/02/08"); }, 4,
@@ -209,8 +209,9 @@ TEST(Conferencia, EveryDamageIsFoundAtItsLine) {
          "Data de emiss\xE3o fora do per\xEDodo do arquivo", 6},
         {"text starting with a blank", "cat10207", [](const std::string& s) { return ComCampo(s, 6, 1, " Dados"); }, 6,
          Natureza::Campo, "Texto com espa\xE7o \xE0 esquerda ::  Dados", 1},
-        {"text with a control character", "cat9807", [](const std::string& s) { return ComCampo(s, 3, 4, "Descri\x7F"); },
-         3, Natureza::Campo, "Texto com caractere U+007F n\xE3o permitido :: Descri", 4},
+        {"text with a control character", "cat9807",
+         [](const std::string& s) { return ComCampo(s, 3, 4, "Descri\x7F"); }, 3, Natureza::Campo,
+         "Texto com caractere U+007F n\xE3o permitido :: Descri", 4},
         {"wrong number of fields", "cat10207",
          [](const std::string& s) {
              auto p = PartesComFim(s);
@@ -370,19 +371,25 @@ TEST(Conferencia, EachFaultIsNamedAsWhatItIs) {
         std::vector<std::string> achados;  // the whole report, line by line
     };
     const std::vector<Caso> casos = {
-        {"a CAT 98/07 record 20 in a CAT 102/07 file", trocaLinha(cat10207, 2, PartesComFim(cat9807)[1]),
+        {"a CAT 98/07 record 20 in a CAT 102/07 file",
+         trocaLinha(cat10207, 2, PartesComFim(cat9807)[1]),
          {"2\t20\t\t\tleiaute\tQuantidade de campos diferente da do leiaute CAT 102/07: esperados 23 :: 35"}},
-        {"a CAT 98/07 trailer in a CAT 102/07 file", trocaLinha(cat10207, 7, "90|00001|00001|00001|15,00\r\n"),
+        {"a CAT 98/07 trailer in a CAT 102/07 file",
+         trocaLinha(cat10207, 7, "90|00001|00001|00001|15,00\r\n"),
          {"7\t90\t\t\tleiaute\tQuantidade de campos diferente da do leiaute CAT 102/07: esperados 5 :: 4"}},
-        {"CR line ends", trocaFins(cat10207, "\r"),
+        {"CR line ends",
+         trocaFins(cat10207, "\r"),
          {"1\t\t\t\tarquivo\tLinha terminada em CR sem LF", "2\t\t\t\tarquivo\tLinha terminada em CR sem LF",
           "3\t\t\t\tarquivo\tLinha terminada em CR sem LF", "4\t\t\t\tarquivo\tLinha terminada em CR sem LF",
           "5\t\t\t\tarquivo\tLinha terminada em CR sem LF", "6\t\t\t\tarquivo\tLinha terminada em CR sem LF",
           "7\t\t\t\tarquivo\tLinha terminada em CR sem LF"}},
-        {"mixed line ends", trocaLinha(trocaLinha(cat9807, 2, PartesComFim(cat9807)[1].substr(0, PartesComFim(cat9807)[1].size() - 2) + "\n"), 3,
-                                       "21|1|123456|1|Descricao da mercadoria|Kg|1,000|1,00|1,00\r"),
+        {"mixed line ends",
+         trocaLinha(
+             trocaLinha(cat9807, 2, PartesComFim(cat9807)[1].substr(0, PartesComFim(cat9807)[1].size() - 2) + "\n"), 3,
+             "21|1|123456|1|Descricao da mercadoria|Kg|1,000|1,00|1,00\r"),
          {"2\t\t\t\tarquivo\tLinha terminada em LF sem CR", "3\t\t\t\tarquivo\tLinha terminada em CR sem LF"}},
-        {"a line of 1 MB without a field", cat10207 + longa + "\r\n",
+        {"a line of 1 MB without a field",
+         cat10207 + longa + "\r\n",
          {"8\t\t\t\tleiaute\tTipo de registro desconhecido :: " + longa.substr(0, 80) + "\x85"}},
     };
     for (const auto& c : casos) {
@@ -394,7 +401,9 @@ TEST(Conferencia, EachFaultIsNamedAsWhatItIs) {
 
 // A fault on every line is reported on the first 100 and counted once more.
 TEST(Conferencia, RepeatedByteFindingsAreCountedNotListed) {
-    std::string arquivo = "\xEF\xBB\xBF" "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
+    std::string arquivo =
+        "\xEF\xBB\xBF"
+        "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
     arquivo += PartesComFim(Fixture("cat9807"))[1];
     arquivo.back() = '\n';
     arquivo.erase(arquivo.size() - 2, 1);
@@ -421,7 +430,8 @@ TEST_F(ConferenciaDeExecucao, TheCheckedFileIsNeverTheReport) {
          {arquivo.string(), (raiz / "saida" / "." / "VIZorudude.txt").string(), (raiz / "ligado.txt").string()}) {
         mensagens.clear();
         EXPECT_EQ(-1, ConfereArquivo_NF_Paulista(arquivo.string().c_str(), Entrada().c_str(), relatorio.c_str()));
-        EXPECT_EQ(std::vector<std::string>{"Erro. O relat\xF3rio n\xE3o pode ser o pr\xF3prio arquivo conferido: " + relatorio},
+        EXPECT_EQ(std::vector<std::string>{"Erro. O relat\xF3rio n\xE3o pode ser o pr\xF3prio arquivo conferido: " +
+                                           relatorio},
                   mensagens);
         EXPECT_EQ(original, LeArquivo(arquivo)) << relatorio;
     }

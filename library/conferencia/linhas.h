@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-
-
 namespace tavro {
 
 // Of a line longer than this, only its first bytes are kept and checked (a
@@ -48,7 +46,6 @@ private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
 };
-
 
 inline constexpr std::string_view kMarca = "\xEF\xBB\xBF";
 

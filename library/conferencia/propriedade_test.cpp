@@ -27,24 +27,31 @@ namespace {
 
 // Values a host may send for a field of each kind, in and out of form.
 const std::vector<std::string>& Sortidos(const Campo& c) {
-    static const std::vector<std::string> textos = {"Texto", "! Venda", "Caf\xE9 \x80", "a\x01" "b", "  x", "",
-                                                    "a|b",   "\x7F" "z"};
-    static const std::vector<std::string> digitos = {"1", "123", "12.3", "12/3", "1,5", "", "abc", "0", "12A",
-                                                     "(1) 2-3", "1234567890123456789"};
-    static const std::vector<std::string> valores = {"15,00", "1.234,56", "7",     "0,125", "15.00",
-                                                     "-1,00", "1,2,3",    "",      "1.500", "2,675",
-                                                     "99999999999999999,99"};
-    static const std::vector<std::string> identificadores = {"52998224725",  "529.982.247-25", "11.222.333/0001-81", "",
-                                                             "ISENTO",       "5299822472",     "11111111111",
-                                                             "11222333000181"};
+    static const std::vector<std::string> textos = {"Texto",
+                                                    "! Venda",
+                                                    "Caf\xE9 \x80",
+                                                    "a\x01"
+                                                    "b",
+                                                    "  x",
+                                                    "",
+                                                    "a|b",
+                                                    "\x7F"
+                                                    "z"};
+    static const std::vector<std::string> digitos = {
+        "1", "123", "12.3", "12/3", "1,5", "", "abc", "0", "12A", "(1) 2-3", "1234567890123456789"};
+    static const std::vector<std::string> valores = {
+        "15,00", "1.234,56", "7", "0,125", "15.00", "-1,00", "1,2,3", "", "1.500", "2,675", "99999999999999999,99"};
+    static const std::vector<std::string> identificadores = {
+        "52998224725", "529.982.247-25", "11.222.333/0001-81", "",
+        "ISENTO",      "5299822472",     "11111111111",        "11222333000181"};
     // Drawn for record 10 too: none of them makes a period without the
     // sample invoices' 10/10/2007 (a start after it ends after its end).
-    static const std::vector<std::string> datas = {"10/10/2007", "10-10-2007", "10/10/2007 lixo", "$A/10/2007",
-                                                   "31/02/2007", "",           "10/10/07",        "10/10/0007",
-                                                   "01/01/2020", "10/10/2007 00:00:00 x"};
-    static const std::vector<std::string> datasHoras = {"10/10/2007 10:00:00", "10/10/2007T10:00:00",
-                                                        "10-10-2007 24:00:00", "10/10/2007", "",
-                                                        "01/01/2020 10:00:00", "10/10/07 10:00:00"};
+    static const std::vector<std::string> datas = {
+        "10/10/2007", "10-10-2007", "10/10/2007 lixo", "$A/10/2007", "31/02/2007",
+        "",           "10/10/07",   "10/10/0007",      "01/01/2020", "10/10/2007 00:00:00 x"};
+    static const std::vector<std::string> datasHoras = {
+        "10/10/2007 10:00:00", "10/10/2007T10:00:00", "10-10-2007 24:00:00", "10/10/2007", "",
+        "01/01/2020 10:00:00", "10/10/07 10:00:00"};
     switch (c.especie) {
         case Especie::Texto:
             return textos;
@@ -63,7 +70,8 @@ const std::vector<std::string>& Sortidos(const Campo& c) {
 const DefRegistro* DefDaLinha(std::string_view tipo, bool cat9807) {
     if (tipo == "10") return &kRegistro10_CAT10207;
     if (cat9807) {
-        for (const DefRegistro* d : {&kRegistro20_CAT9807, &kRegistro21_CAT9807, &kRegistro22_CAT9807, &kRegistro90_CAT9807})
+        for (const DefRegistro* d :
+             {&kRegistro20_CAT9807, &kRegistro21_CAT9807, &kRegistro22_CAT9807, &kRegistro90_CAT9807})
             if (d->tipo == tipo) return d;
         return nullptr;
     }
@@ -103,7 +111,8 @@ protected:
         for (int k = Sorteia(2) == 0 ? 0 : 1 + Sorteia(2); k > 0; --k) {
             const int i = Sorteia(static_cast<int>(N));
             const auto& pool = Sortidos(def.campos[static_cast<std::size_t>(i)]);
-            a[static_cast<std::size_t>(i)] = guardados.emplace_back(pool[static_cast<std::size_t>(Sorteia(static_cast<int>(pool.size())))]).c_str();
+            a[static_cast<std::size_t>(i)] =
+                guardados.emplace_back(pool[static_cast<std::size_t>(Sorteia(static_cast<int>(pool.size())))]).c_str();
         }
         const std::size_t antes = TamanhoErro();
         const bool aceito = Chama(exportacao, a) == 0;
@@ -178,12 +187,14 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
                     possiveis.push_back({n + 1, campo, ponto, std::string(kMensagemValorIlegivel)});
                     if (v.size() < static_cast<std::size_t>(c.maximo))
                         possiveis.push_back({n + 1, campo, "-" + v, std::string(kMensagemValorIlegivel)});
-                    possiveis.push_back({n + 1, campo,
-                                         std::string(static_cast<std::size_t>(c.maximo) - static_cast<std::size_t>(c.decimais), '9') +
-                                             "," + std::string(static_cast<std::size_t>(c.decimais), '0'),
-                                         std::string(kMensagemValorLongo)});
+                    possiveis.push_back(
+                        {n + 1, campo,
+                         std::string(static_cast<std::size_t>(c.maximo) - static_cast<std::size_t>(c.decimais), '9') +
+                             "," + std::string(static_cast<std::size_t>(c.decimais), '0'),
+                         std::string(kMensagemValorLongo)});
                 } else if (c.EhDigitos()) {
-                    possiveis.push_back({n + 1, campo, v.substr(0, v.size() - 1) + "/", std::string(kMensagemCaractereInvalido)});
+                    possiveis.push_back(
+                        {n + 1, campo, v.substr(0, v.size() - 1) + "/", std::string(kMensagemCaractereInvalido)});
                     possiveis.push_back({n + 1, campo, v + "A", std::string(kMensagemCaractereInvalido)});
                     possiveis.push_back({n + 1, campo, std::string(static_cast<std::size_t>(c.maximo) + 1, '1'),
                                          std::string(kMensagemValorLongo)});
@@ -203,8 +214,8 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
                     }
                 } else if (v.size() < static_cast<std::size_t>(c.maximo)) {
                     possiveis.push_back({n + 1, campo, " " + v, std::string("Texto com espaço à esquerda"_w)});
-                    possiveis.push_back(
-                        {n + 1, campo, v.substr(0, 1) + "\x1F" + v.substr(1), std::string("Texto com caractere U+001F não permitido"_w)});
+                    possiveis.push_back({n + 1, campo, v.substr(0, 1) + "\x1F" + v.substr(1),
+                                         std::string("Texto com caractere U+001F não permitido"_w)});
                 }
             }
         }
@@ -216,14 +227,14 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
             std::string& l = estragadas[e.linha - 1];
             std::size_t inicio = 0;
             for (int i = 0; i < e.campo; ++i) inicio = l.find('|', inicio) + 1;
-            l.replace(inicio, l.find('|', inicio) == std::string::npos ? std::string::npos : l.find('|', inicio) - inicio,
+            l.replace(inicio,
+                      l.find('|', inicio) == std::string::npos ? std::string::npos : l.find('|', inicio) - inicio,
                       e.valor);
             std::string bytes = "\xEF\xBB\xBF";
             for (const auto& x : estragadas) bytes += x + "\r\n";  // the lines as the file holds them, in UTF-8
             const auto achou = Confere(bytes);
             const bool naLinha = std::any_of(achou.begin(), achou.end(), [&](const Achado& a) {
-                return a.linha == e.linha && (a.campo == e.campo || a.campo == 0) &&
-                       a.mensagem.starts_with(e.mensagem);
+                return a.linha == e.linha && (a.campo == e.campo || a.campo == 0) && a.mensagem.starts_with(e.mensagem);
             });
             ++estragos;
             EXPECT_TRUE(naLinha) << "round " << rodada << ", line " << e.linha << ", field " << e.campo << " = \""

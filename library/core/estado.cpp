@@ -1,6 +1,5 @@
 #include "estado.h"
 
-
 #include <new>
 #include <utility>
 
@@ -54,7 +53,8 @@ namespace {
 std::size_t TamanhoDosRascunhos(const EstadoBiblioteca& estado) {
     const auto& r = estado.rascunhos;
     std::size_t n = r.linha.capacity() + r.bytes.capacity() + r.bloco.capacity() +
-                    r.ajustados.capacity() * sizeof(std::string) + (r.recebidos.capacity() + r.valores.capacity()) * sizeof(std::string_view);
+                    r.ajustados.capacity() * sizeof(std::string) +
+                    (r.recebidos.capacity() + r.valores.capacity()) * sizeof(std::string_view);
     for (const auto& a : r.ajustados) n += a.capacity();
     const auto& ex = estado.execucao;
     return n + ex.ListaErros.Capacidade() + ex.ListaRelatorio.Capacidade() + ex.ListaObs.Capacidade();

@@ -59,8 +59,8 @@ struct MensagemDoDesfecho {
     std::int32_t codigo = 0;  // the message's leading "-N"; 0 when it has none
     std::int32_t campo = 0;   // from 1; 0: the record as a whole
     bool observacao = false;
-    std::string rotulo;       // the field's label, without padding
-    std::string texto;        // as the error file writes it, after its "\t  "
+    std::string rotulo;  // the field's label, without padding
+    std::string texto;   // as the error file writes it, after its "\t  "
 };
 struct Desfecho {
     bool aceito = false;
@@ -71,7 +71,8 @@ struct Desfecho {
         quantas = 0;
     }
     // A message more, its code read from its text.
-    MensagemDoDesfecho& Acrescenta(std::string_view texto, std::int32_t campo, bool observacao, std::string_view rotulo) {
+    MensagemDoDesfecho& Acrescenta(std::string_view texto, std::int32_t campo, bool observacao,
+                                   std::string_view rotulo) {
         if (mensagens.size() <= quantas) mensagens.emplace_back();
         MensagemDoDesfecho& m = mensagens[quantas++];
         m.codigo = Codigo(texto);
@@ -160,14 +161,14 @@ struct EstadoNF {
 // Memory that records reuse, so that a record allocates nothing once the
 // buffers have grown. Nothing in it carries over from one call to the next.
 struct Rascunhos {
-    std::vector<std::string_view> recebidos;  // the values of a record as received
-    std::vector<std::string> ajustados;  // the values of a record that had to be rewritten
-    std::vector<std::string_view> valores;   // its adjusted values, views of those or of what was received
-    std::vector<Defeito> defeitos;           // what keeps each of them from the file
+    std::vector<std::string_view> recebidos;           // the values of a record as received
+    std::vector<std::string> ajustados;                // the values of a record that had to be rewritten
+    std::vector<std::string_view> valores;             // its adjusted values, views of those or of what was received
+    std::vector<Defeito> defeitos;                     // what keeps each of them from the file
     std::vector<std::int32_t> camposErros, camposObs;  // the field of each error and observation (0: none)
-    std::string linha;                   // its output line
-    std::string bytes;                   // that line in UTF-8
-    std::string bloco;                   // a block of the error file
+    std::string linha;                                 // its output line
+    std::string bytes;                                 // that line in UTF-8
+    std::string bloco;                                 // a block of the error file
 };
 
 // The host's message handler: set in a turn, read by threads that deliver
@@ -268,7 +269,8 @@ std::size_t MemoriaRetida(const EstadoBiblioteca& estado);
 inline constexpr auto kIndicePorTipo = [] {
     std::array<signed char, 100> t{};
     t.fill(-1);
-    for (int i = 0; i < kNumTipos; ++i) t[static_cast<std::size_t>((kTipos[i][0] - '0') * 10 + (kTipos[i][1] - '0'))] = static_cast<signed char>(i);
+    for (int i = 0; i < kNumTipos; ++i)
+        t[static_cast<std::size_t>((kTipos[i][0] - '0') * 10 + (kTipos[i][1] - '0'))] = static_cast<signed char>(i);
     return t;
 }();
 constexpr int IndiceRegistro(std::string_view tipo) {

@@ -55,14 +55,16 @@ std::optional<std::string> AbrePastas(plataforma::Plataforma& so, std::string_vi
     if (auto p = abre(plataforma::Junta(saida, ""), pastas.saida, "Erro. Diretório de saída informado inexistente. "_w,
                       "Erro. Não foi possível abrir o diretório de saída: "_w))
         return p;
-    if (auto p = abre(plataforma::Junta(entrada, ""), pastas.entrada,
-                      "Erro. Diretório de entrada informado inexistente. "_w,
-                      "Erro. Não foi possível abrir o diretório de entrada: "_w))
+    if (auto p =
+            abre(plataforma::Junta(entrada, ""), pastas.entrada, "Erro. Diretório de entrada informado inexistente. "_w,
+                 "Erro. Não foi possível abrir o diretório de entrada: "_w))
         return p;
     if (!so.VersaoNaPasta(pastas.entrada, "cfop.res"))
-        return std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + plataforma::CaminhoNaMensagem(ex.ArqCFOP);
+        return std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) +
+               plataforma::CaminhoNaMensagem(ex.ArqCFOP);
     if (!so.VersaoNaPasta(pastas.entrada, "ncm.res"))
-        return std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w) + plataforma::CaminhoNaMensagem(ex.ArqNCM);
+        return std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w) +
+               plataforma::CaminhoNaMensagem(ex.ArqNCM);
     return std::nullopt;
 }
 
@@ -303,7 +305,8 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
         so.LiberaPasta(trava);
         pastas.Fecha(so);
         EsvaziaListas(ex);
-        return falha(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) + plataforma::CaminhoNaMensagem(*preso));
+        return falha(std::string("Erro. Não foi possível apagar o arquivo de uma execução anterior: "_w) +
+                     plataforma::CaminhoNaMensagem(*preso));
     }
     ex.TravaDaPasta = trava;
     ex.PastaTomada = pastaTomada;

@@ -36,8 +36,10 @@ TEST_F(Execucao_, StartChecksInOrderWithTheirMessages) {
     } casos[] = {
         {ausente, ausente, std::string("Erro. Diretório de saída informado inexistente. "_w) + ausente + "/"},
         {Saida(), ausente, std::string("Erro. Diretório de entrada informado inexistente. "_w) + ausente + "/"},
-        {Saida(), vazia, std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + vazia + "/cfop.res"},
-        {Saida(), soCfop, std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w) + soCfop + "/ncm.res"},
+        {Saida(), vazia,
+         std::string("Erro. O arquivo de entrada CFOP.RES não foi encontrado em "_w) + vazia + "/cfop.res"},
+        {Saida(), soCfop,
+         std::string("Erro. O arquivo de entrada NCM.RES não foi encontrado em "_w) + soCfop + "/ncm.res"},
     };
     for (const auto& c : casos) {
         mensagens.clear();
@@ -101,7 +103,8 @@ TEST_F(Execucao_, RecordCallsOutsideARun) {
     Finaliza_NF_Paulista();
     EXPECT_EQ(-1, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
     EXPECT_EQ(-1, Registro90_CAT9807());
-    const std::string bloco = std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
+    const std::string bloco =
+        std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
     EXPECT_EQ(bloco + bloco, ArquivoErro());
     EXPECT_TRUE(tavro::teste::Execucao().ListaRelatorio.empty());
     for (const auto& r : tavro::teste::Execucao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
@@ -113,7 +116,8 @@ TEST_F(Execucao_, RecordBeforeAnyStartUsesTheFallbackFile) {
     EscreveArquivo("Erro_VIZorudude.txt", "antigo");
     EXPECT_EQ(-1, Registro60_CAT10207("a", "b", "c"));
     EXPECT_EQ(-1, Registro60_CAT10207("a", "b", "c"));
-    const std::string bloco = std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
+    const std::string bloco =
+        std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
     EXPECT_EQ(bloco + bloco, LeArquivo("Erro_VIZorudude.txt"));
     fs::current_path(antes);
 }
@@ -150,7 +154,8 @@ TEST_F(Execucao_, OldFileThatCannotBeDeletedStopsTheStart) {
             mensagens.clear();
             const auto r = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str());
             relato = std::to_string(r) + "|" + (tavro::teste::Execucao().Iniciado ? "started" : "not started") + "|" +
-                     (mensagens.empty() ? std::string() : mensagens[0]) + "|" + LeArquivo(raiz / "saida" / "VIZorudude.txt");
+                     (mensagens.empty() ? std::string() : mensagens[0]) + "|" +
+                     LeArquivo(raiz / "saida" / "VIZorudude.txt");
         }
         (void)!::write(tubo[1], relato.data(), relato.size());
         ::_exit(0);

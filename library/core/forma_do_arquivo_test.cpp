@@ -82,13 +82,23 @@ protected:
 // a rejection, not an amount a hundred times too large.
 TEST_F(FormaDoArquivo, AmountsUnderTheDecimalComma) {
     const auto erro = [](const char* v) { return Caso{v, std::nullopt, W({std::string(k94) + v})}; };
-    Verifica(Registro22_CAT9807, Amostra22(), 1,
-             {
-                 {"15,00", "15,00"}, {"1.234,56", "1234,56"}, {"1.234.567", "1234567,00"}, {"R$ 7,5", "7,50"},
-                 erro("15.00"), erro("1.500"), erro("1.23,45"), erro("-15,00"), erro("12/5"), erro("15/00"),
-                 erro("1,2,3"), erro("12:30"),
-                 {"", std::nullopt, W({"-1   O Registro22 campo \"Valor da parcela\" não foi preenchido, verifique"_w})},
-             });
+    Verifica(
+        Registro22_CAT9807, Amostra22(), 1,
+        {
+            {"15,00", "15,00"},
+            {"1.234,56", "1234,56"},
+            {"1.234.567", "1234567,00"},
+            {"R$ 7,5", "7,50"},
+            erro("15.00"),
+            erro("1.500"),
+            erro("1.23,45"),
+            erro("-15,00"),
+            erro("12/5"),
+            erro("15/00"),
+            erro("1,2,3"),
+            erro("12:30"),
+            {"", std::nullopt, W({"-1   O Registro22 campo \"Valor da parcela\" não foi preenchido, verifique"_w})},
+        });
 }
 
 // Windows set to a decimal point: the host's amounts are read with it, and
@@ -112,9 +122,11 @@ TEST_F(FormaDoArquivo, AmountsUnderTheDecimalPoint) {
     ASSERT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
     ASSERT_EQ(0, Registro90_CAT9807());
     Finaliza_NF_Paulista();
-    EXPECT_EQ("\xEF\xBB\xBF" "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n22|0,50|12/02/2008\r\n"
-              "90|00000|00000|00001|0,00\r\n",
-              ArquivoSaida());
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n22|0,50|12/02/2008\r\n"
+        "90|00000|00000|00001|0,00\r\n",
+        ArquivoSaida());
     EXPECT_NE(std::string::npos, ArquivoLog().find("Registro 22\t1\t0\t1\t50,00%\t2\r\n")) << ArquivoLog();
 }
 
@@ -122,8 +134,14 @@ TEST_F(FormaDoArquivo, AmountsUnderTheDecimalPoint) {
 TEST_F(FormaDoArquivo, DigitsFieldsHoldDigits) {
     const auto erro = [](const char* v) { return Caso{v, std::nullopt, W({std::string(k95) + v})}; };
     Verifica(Registro20_CAT9807, Amostra20_98(), 3,
-             {{"123456789", "123456789"}, {"123.456", "123456"}, {"(12) 3-4+5", "12345"}, erro("N\xBA 42"),
-              erro("12A"), erro("123/4"), erro("12:30"), erro("1,5")});
+             {{"123456789", "123456789"},
+              {"123.456", "123456"},
+              {"(12) 3-4+5", "12345"},
+              erro("N\xBA 42"),
+              erro("12A"),
+              erro("123/4"),
+              erro("12:30"),
+              erro("1,5")});
     Verifica(Registro20_CAT9807, Amostra20_98(), 1, {erro("D-1")});
     Verifica(Registro20_CAT9807, Amostra20_98(), 15, {{"(11) 5555-0723", "1155550723"}});
     Verifica(Registro20_CAT10207, Amostra20_102(), 20, {{"01310-100", "01310100"}});
@@ -141,8 +159,11 @@ TEST_F(FormaDoArquivo, NumbersThatDoNotFitAreRefused) {
     Verifica(Registro20_CAT10207, Amostra20_102(), 4, {{"123", "123"}, longo("1234")});
     Verifica(Registro20_CAT10207, Amostra20_102(), 9, {longo("51020", W({"-22   CFOP Inválido Inválida :: 51020"_w}))});
     Verifica(Registro20_CAT9807, Amostra20_98(), 16,
-             {longo("1234567890123456,00"), longo("99999999999999999,99"), {"12345678,5", "12345678,50"},
-              {"R$ 15,00", "15,00"}, {"123456789012345,00", "123456789012345,00"}});
+             {longo("1234567890123456,00"),
+              longo("99999999999999999,99"),
+              {"12345678,5", "12345678,50"},
+              {"R$ 15,00", "15,00"},
+              {"123456789012345,00", "123456789012345,00"}});
 }
 
 // A record's date has a year of four digits, from 1900 on; the exported
@@ -193,7 +214,10 @@ TEST_F(FormaDoArquivo, OverLongDatesKeepTheirObservation) {
 TEST_F(FormaDoArquivo, InvoicesOfTheFilesPeriod) {
     const auto fora = [](const char* v) { return Caso{v, std::nullopt, W({std::string(k90)})}; };
     Verifica(Registro20_CAT9807, Amostra20_98(), 4,
-             {fora("09/10/2007"), {"10/10/2007", "10/10/2007"}, {"17/10/2007", "17/10/2007"}, fora("18/10/2007"),
+             {fora("09/10/2007"),
+              {"10/10/2007", "10/10/2007"},
+              {"17/10/2007", "17/10/2007"},
+              fora("18/10/2007"),
               fora("01/01/2020")},
              [] { ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10())); });
     // No record 10, no period; the exit date is not looked at.
@@ -204,7 +228,9 @@ TEST_F(FormaDoArquivo, InvoicesOfTheFilesPeriod) {
     struct {
         const char* emissao;
         bool fora;
-    } casos102[] = {{"09/10/2007 23:59:59", true}, {"10/10/2007 00:00:00", false}, {"17/10/2007 23:59:59", false},
+    } casos102[] = {{"09/10/2007 23:59:59", true},
+                    {"10/10/2007 00:00:00", false},
+                    {"17/10/2007 23:59:59", false},
                     {"18/10/2007 00:00:00", true}};
     for (const auto& c : casos102) {
         Finaliza_NF_Paulista();
@@ -249,15 +275,16 @@ TEST_F(FormaDoArquivo, IdentifiersAreTheirDigits) {
                  e18("52998224726", "52998224726"),
              });
     Verifica(Registro10_CAT10207, Amostra10(), 2,
-             {{"11.222.333/0001-81", "11222333000181"}, erro("-6   CNPJ Inválido :: "_w)("52998224725", "52998224725"),
+             {{"11.222.333/0001-81", "11222333000181"},
+              erro("-6   CNPJ Inválido :: "_w)("52998224725", "52998224725"),
               erro("-6   CNPJ Inválido :: "_w)("ISENTO", "ISENTO")},
              [] {});
     Verifica(Registro20_CAT10207, Amostra20_102(), 12,
-             {{"529.982.247-25", "52998224725"}, {"", ""},
+             {{"529.982.247-25", "52998224725"},
+              {"", ""},
               erro("-19   CNPJ ou CPF Inválido :: "_w)("00000000000", "00000000000")});
     Verifica(Registro50_CAT10207, Amostra50(), 2,
-             {{"529.982.247-25", "52998224725"}, erro("-4   CNPJ ou CPF Inválido :: "_w)("ISENTO", "ISENTO")},
-             [] {
+             {{"529.982.247-25", "52998224725"}, erro("-4   CNPJ ou CPF Inválido :: "_w)("ISENTO", "ISENTO")}, [] {
                  ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
                  ASSERT_EQ(0, Chama(Registro20_CAT10207, Amostra20_102()));
              });
@@ -275,15 +302,17 @@ TEST_F(FormaDoArquivo, DatesInTheLayoutsForm) {
     Verifica(Registro10_CAT10207, Amostra10(), 3, {{"12-10-2007", "12/10/2007"}, {"12/10/2007 10:00:00", "12/10/2007"}},
              [] {});
     Verifica(Registro20_CAT10207, Amostra20_102(), 6,
-             {{"10/10/2007T10:00:00", "10/10/2007 10:00:00"}, {"10/10/2007 10:00:00.123", "10/10/2007 10:00:00"},
+             {{"10/10/2007T10:00:00", "10/10/2007 10:00:00"},
+              {"10/10/2007 10:00:00.123", "10/10/2007 10:00:00"},
               {"10-10-2007 24:00:00", "10/10/2007 24:00:00"}});
 }
 
 TEST_F(FormaDoArquivo, APeriodEndingBeforeItStartsIsRejected) {
-    const std::string k92(
-        "-92   Data Inicial posterior à Data Final"_w);
-    EXPECT_EQ(W({k92}), ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/02/2008", "31/01/2008"); }));
-    EXPECT_EQ(W({k92}), ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/01/2009", "31/12/2008"); }));
+    const std::string k92("-92   Data Inicial posterior à Data Final"_w);
+    EXPECT_EQ(W({k92}),
+              ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/02/2008", "31/01/2008"); }));
+    EXPECT_EQ(W({k92}),
+              ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/01/2009", "31/12/2008"); }));
     // Invalid dates get their own messages only.
     EXPECT_EQ(W({"-8   Data Final Inválida (DD/MM/AAAA) :: 00/01/2008"_w}),
               ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/02/2008", "00/01/2008"); }));
@@ -361,8 +390,13 @@ TEST_F(FormaDoArquivo, ACat9807FileStaysWithinFiveHundredThousandBytes) {
 // A text starts with a character and holds none without one.
 TEST_F(FormaDoArquivo, TextsStartWithACharacter) {
     Verifica(Registro21_CAT9807, Amostra21(), 4,
-             {{"! Venda", "Venda"}, {"|\t Venda", "Venda"}, {"\x7F\x81 Venda \x8D\x8F\x90\x9D", "Venda "},
-              {"Venda\x01 \x1F" "a", "Venda a"}, {"Caf\xE9 \x80 5", "Caf\xC3\xA9 \xE2\x82\xAC 5"},
+             {{"! Venda", "Venda"},
+              {"|\t Venda", "Venda"},
+              {"\x7F\x81 Venda \x8D\x8F\x90\x9D", "Venda "},
+              {"Venda\x01 \x1F"
+               "a",
+               "Venda a"},
+              {"Caf\xE9 \x80 5", "Caf\xC3\xA9 \xE2\x82\xAC 5"},
               {"! ", std::nullopt,
                W({"-3   O Registro21 campo \"Descrição da mercadoria\" não foi preenchido, verifique"_w})}});
 }

@@ -58,11 +58,13 @@ bool Falhou(const EstadoBiblioteca& estado, const std::string& caminho) {
 bool Acrescenta(EstadoBiblioteca& estado, ArquivoDaExecucao& a, const std::string& caminho, std::string_view bytes,
                 std::string_view prefixo = {}, bool refazPerdido = true, std::size_t* acrescentados = nullptr) {
     bool refeito = false;
-    const bool ok =
-        AcrescentaNaPasta(estado.So(), estado.execucao.PastaSaida, a, bytes, prefixo, refazPerdido, acrescentados, &refeito);
+    const bool ok = AcrescentaNaPasta(estado.So(), estado.execucao.PastaSaida, a, bytes, prefixo, refazPerdido,
+                                      acrescentados, &refeito);
     if (refeito)
-        MostraMensagem(estado, std::string("Erro. O arquivo foi removido ou substituído durante a execução; um novo foi criado: "_w) +
-                       plataforma::CaminhoNaMensagem(caminho));
+        MostraMensagem(
+            estado,
+            std::string("Erro. O arquivo foi removido ou substituído durante a execução; um novo foi criado: "_w) +
+                plataforma::CaminhoNaMensagem(caminho));
     return ok || Falhou(estado, caminho);
 }
 
@@ -152,8 +154,8 @@ void GravaLog(EstadoBiblioteca& estado) {
     const std::int64_t pctTotal =
         total < 1 ? 0 : DezMilesimos(static_cast<double>(totalErros * 100) / static_cast<double>(total));
     Linha(log, "Total\t\t" + std::to_string(totalOK) + "\t" + std::to_string(totalObs) + "\t" +
-                   std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2, false, kSeparadoresDoArquivo) + "%\t" +
-                   std::to_string(total));
+                   std::to_string(totalErros) + "\t" + FormataFixo(pctTotal, 4, 2, false, kSeparadoresDoArquivo) +
+                   "%\t" + std::to_string(total));
     Acrescenta(estado, ex.Log, ex.ArqLog, log);
     ex.Log.Fecha(estado.So());
     EsvaziaListas(ex);

@@ -38,14 +38,15 @@ class Gravacao : public Ambiente {};
 
 TEST_F(Gravacao, OutputFileHasMarkAndUtf8Lines) {
     Inicia();
-    ASSERT_EQ(0, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "1,00",
-                                    "0", "0", "0", "0", "", "1", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
+    ASSERT_EQ(0, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "1,00", "0",
+                                    "0", "0", "0", "", "1", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
     ASSERT_EQ(0, Registro21_CAT9807("1", "S\xE3o Paulo", "1", "a\x80z", "", "1", "1", "1"));
     const std::string saida = ArquivoSaida();
-    EXPECT_EQ("\xEF\xBB\xBF"
-              "20|1||1|10/10/2008||||||||||||1,00|0,00|0,00|0,00|0,00||1,00|||1|||||||1|||\r\n"
-              "21|1|S\xC3\xA3o Paulo|1|a\xE2\x82\xACz||1,000|1,00|1,00\r\n",
-              saida);
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "20|1||1|10/10/2008||||||||||||1,00|0,00|0,00|0,00|0,00||1,00|||1|||||||1|||\r\n"
+        "21|1|S\xC3\xA3o Paulo|1|a\xE2\x82\xACz||1,000|1,00|1,00\r\n",
+        saida);
     EXPECT_FALSE(Existe("erro_VIZorudude.txt"));
 }
 
@@ -53,7 +54,10 @@ TEST_F(Gravacao, ExistingOutputFileGetsNoNewMark) {
     Inicia();
     ASSERT_EQ(0, Registro22_CAT9807("1", "10/10/2008"));
     ASSERT_EQ(0, Registro22_CAT9807("2", "11/10/2008"));
-    EXPECT_EQ("\xEF\xBB\xBF" "22|1,00|10/10/2008\r\n22|2,00|11/10/2008\r\n", ArquivoSaida());
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "22|1,00|10/10/2008\r\n22|2,00|11/10/2008\r\n",
+        ArquivoSaida());
 }
 
 TEST_F(Gravacao, RejectedRecordBlockWithErrorsAndObservations) {
@@ -89,24 +93,28 @@ TEST_F(Gravacao, AcceptedRecordWithObservationsGoesToBothFiles) {
     Inicia();
     EXPECT_EQ(0, Registro10_CAT10207("  1", kCNPJ, "01/01/2008", "31/01/2008  "));
     // Leading blanks go; a date is written in its form, without what follows it.
-    EXPECT_EQ("\xEF\xBB\xBF" "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n", ArquivoSaida());
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n",
+        ArquivoSaida());
     EXPECT_FALSE(Existe("erro_VIZorudude.txt"));
     EXPECT_EQ(0, Registro60_CAT10207(nullptr, nullptr, std::string(5003, 'x').c_str()));
     const std::string erro = ArquivoErro();
     EXPECT_EQ(0u, erro.find("\r\nREGISTRO 60\r\n"));
     EXPECT_EQ(std::string::npos, erro.find("Erro(s) do Registro"));
-    EXPECT_NE(std::string::npos,
-              erro.find(std::string("\r\n\r\n\tObservação do Registro:\r\n\t  Informações Complementares de interesse do "
-                                    "Contribuinte: \tQuantidade de caracteres maior que o permitido - Permitido: "
-                                    "5000; Passados: 5003\r\n"_w)));
+    EXPECT_NE(
+        std::string::npos,
+        erro.find(std::string("\r\n\r\n\tObservação do Registro:\r\n\t  Informações Complementares de interesse do "
+                              "Contribuinte: \tQuantidade de caracteres maior que o permitido - Permitido: "
+                              "5000; Passados: 5003\r\n"_w)));
 }
 
 TEST_F(Gravacao, LogFiguresAndRounding) {
     Inicia();
     auto& tab = Execucao().TabRegistros;
-    tab[0].OK = 1;                      // 10: 0,00%
-    tab[1].OK = 2, tab[1].Erros = 1;    // 20: one error in three records
-    tab[4].OK = 31, tab[4].Erros = 1;   // 30: one in 32 is 3.125 -> 3,13
+    tab[0].OK = 1;                     // 10: 0,00%
+    tab[1].OK = 2, tab[1].Erros = 1;   // 20: one error in three records
+    tab[4].OK = 31, tab[4].Erros = 1;  // 30: one in 32 is 3.125 -> 3,13
     tab[4].Obs = 2;
     tab[8].OK = 1;
     Finaliza_NF_Paulista();
@@ -193,8 +201,9 @@ TEST_F(Gravacao, UnwrittenRecordIsRejectedWithItsReport) {
     // No change of state: the invoice was not opened, the sum did not grow,
     // and the invoice's records are refused.
     mensagens.clear();
-    EXPECT_EQ(-1, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "7,00",
-                                     "0", "0", "0", "0", "", "7,00", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
+    EXPECT_EQ(
+        -1, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "7,00", "0", "0",
+                               "0", "0", "", "7,00", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
     EXPECT_EQ(0, Execucao().SomaNFVCCentavos);
     fs::remove(raiz / "saida" / "VIZorudude.txt");
     EXPECT_EQ(W({"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}),
@@ -217,7 +226,8 @@ TEST_F(Gravacao, OutputAndErrorFilesFailIndependently) {
     falha.falha = "log_VIZorudude.txt";
     mensagens.clear();
     Finaliza_NF_Paulista();
-    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/log_VIZorudude.txt"}, mensagens);
+    EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/log_VIZorudude.txt"},
+              mensagens);
     EXPECT_FALSE(Execucao().Iniciado);
     SubstituiPlataforma(nullptr);
 }

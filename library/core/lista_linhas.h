@@ -54,9 +54,7 @@ public:
         fins_.clear();
     }
     // The memory it holds.
-    std::size_t Capacidade() const {
-        return capacidade_ + linha_.capacity() + fins_.capacity() * sizeof(std::size_t);
-    }
+    std::size_t Capacidade() const { return capacidade_ + linha_.capacity() + fins_.capacity() * sizeof(std::size_t); }
     // Empties and gives the memory back.
     void Libera() {
         texto_.reset();

@@ -1,6 +1,5 @@
 #include "numero.h"
 
-
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -116,11 +115,12 @@ bool AjustaValor(std::string_view texto, int casas, char decimal, std::string& s
     if (primeiro != std::string_view::npos) {
         // Groups of three after a first group of one to three digits; a
         // single grouping separator without the decimal one is not guessed.
-        if (primeiro == 0 || primeiro > 3 || (!temDecimal && inteiro.find(grupo, primeiro + 1) == std::string_view::npos))
+        if (primeiro == 0 || primeiro > 3 ||
+            (!temDecimal && inteiro.find(grupo, primeiro + 1) == std::string_view::npos))
             return false;
         for (std::size_t i = primeiro; i < inteiro.size(); i += 4)
-            if (inteiro[i] != grupo || i + 4 > inteiro.size() || !EhDigito(inteiro[i + 1]) || !EhDigito(inteiro[i + 2]) ||
-                !EhDigito(inteiro[i + 3]))
+            if (inteiro[i] != grupo || i + 4 > inteiro.size() || !EhDigito(inteiro[i + 1]) ||
+                !EhDigito(inteiro[i + 2]) || !EhDigito(inteiro[i + 3]))
                 return false;
     }
     std::size_t n = 0;  // the integer digits, their grouping taken out in place
@@ -140,7 +140,8 @@ std::optional<std::int64_t> LeCentavos(std::string_view texto, char decimal) {
     constexpr std::int64_t kMaximo = std::numeric_limits<std::int64_t>::max();
     std::int64_t centavos = 0;
     const auto acrescenta = [&](char c) {
-        return !__builtin_mul_overflow(centavos, 10, &centavos) && !__builtin_add_overflow(centavos, c - '0', &centavos);
+        return !__builtin_mul_overflow(centavos, 10, &centavos) &&
+               !__builtin_add_overflow(centavos, c - '0', &centavos);
     };
     for (char c : partes->inteiros)
         if (!acrescenta(c)) return kMaximo;
@@ -232,8 +233,8 @@ std::string FormataNumero(double valor, int casas, bool agrupaMilhares) {
 std::int64_t DezMilesimos(double valor) {
     if (!std::isfinite(valor)) return 0;
     const double escalado = std::nearbyint(valor * 10000.0);  // the default rounding: half to even
-    if (std::fabs(escalado) >= 9.0e18) return escalado < 0 ? std::numeric_limits<std::int64_t>::min()
-                                                           : std::numeric_limits<std::int64_t>::max();
+    if (std::fabs(escalado) >= 9.0e18)
+        return escalado < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(escalado);
 }
 

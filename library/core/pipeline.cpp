@@ -22,7 +22,8 @@ namespace {
 void AcrescentaRotulo(std::string& s, const Campo& c) {
     static constexpr std::string_view kEspacos = "                                                                ";
     s.append(c.rotulo);
-    std::size_t falta = c.largura > static_cast<int>(c.rotulo.size()) ? static_cast<std::size_t>(c.largura) - c.rotulo.size() : 0;
+    std::size_t falta =
+        c.largura > static_cast<int>(c.rotulo.size()) ? static_cast<std::size_t>(c.largura) - c.rotulo.size() : 0;
     for (; falta > kEspacos.size(); falta -= kEspacos.size()) s.append(kEspacos);
     s.append(kEspacos.substr(0, falta));
 }
@@ -80,7 +81,8 @@ private:
 };
 
 const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
-    static auto& feitos = *new std::vector<std::unique_ptr<PrefixosDoRelatorio>>;  // never destroyed: threads may still call while the process exits
+    static auto& feitos = *new std::vector<std::unique_ptr<PrefixosDoRelatorio>>;  // never destroyed: threads may still
+                                                                                   // call while the process exits
     for (const auto& p : feitos)
         if (p->Def() == &def) return *p;
     return *feitos.emplace_back(std::make_unique<PrefixosDoRelatorio>(def));
@@ -296,8 +298,9 @@ private:
             for (std::size_t i = 0; i < lista.size(); ++i) {
                 std::int32_t campo = i < campos.size() ? campos[i] : 0;
                 if (campo < 0 || static_cast<std::size_t>(campo) > n_) campo = 0;
-                d.Acrescenta(lista[i], campo, observacao,
-                             campo > 0 ? def_.campos[static_cast<std::size_t>(campo - 1)].RotuloLimpo() : std::string_view());
+                d.Acrescenta(
+                    lista[i], campo, observacao,
+                    campo > 0 ? def_.campos[static_cast<std::size_t>(campo - 1)].RotuloLimpo() : std::string_view());
             }
         };
         guarda(ex_.ListaErros, rascunho_.camposErros, false);
@@ -373,7 +376,8 @@ constexpr auto kDigitos = TabelaDigitos();
 Ajustado AjustaNumero(std::string_view recebido, const Campo& campo, char decimal, std::string& ajustado) {
     if (campo.EhValor()) {
         // Typed as the file holds it (the usual case): nothing to read.
-        if (decimal == kSeparadoresDoArquivo.decimal && ValorJaEscrito(recebido, campo.decimais, decimal)) return {recebido};
+        if (decimal == kSeparadoresDoArquivo.decimal && ValorJaEscrito(recebido, campo.decimais, decimal))
+            return {recebido};
         const bool leu = AjustaValor(recebido, campo.decimais, decimal, ajustado);
         return {ajustado, leu ? Defeito::Nenhum : Defeito::ValorIlegivel};
     }
@@ -483,7 +487,8 @@ void GuardaPeriodo(const Valores& valores, int campoInicio, int campoFim) noexce
 }
 
 void TrocaQuebrasDeLinha(char* inicio, char* fim) {
-    std::replace_if(inicio, fim, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        inicio, fim, [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }
 
 std::string ComoRecebido(std::string_view recebido) {

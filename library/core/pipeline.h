@@ -58,7 +58,7 @@ constexpr Campo CampoTexto(std::string_view rotulo, int largura, int maximo, std
     return {rotulo, largura, maximo, Especie::Texto, 0, naoPreenchido};
 }
 constexpr Campo CampoNumero(std::string_view rotulo, int largura, int maximo, int decimais,
-                       std::string_view naoPreenchido = {}) {
+                            std::string_view naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::Numero, decimais, naoPreenchido};
 }
 constexpr Campo CampoIdentificador(std::string_view rotulo, int largura, int maximo,
@@ -68,8 +68,7 @@ constexpr Campo CampoIdentificador(std::string_view rotulo, int largura, int max
 constexpr Campo CampoData(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::Data, 0, naoPreenchido};
 }
-constexpr Campo CampoDataHora(std::string_view rotulo, int largura, int maximo,
-                              std::string_view naoPreenchido = {}) {
+constexpr Campo CampoDataHora(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::DataHora, 0, naoPreenchido};
 }
 
@@ -100,7 +99,7 @@ struct Contexto {
     std::array<TRegistroStat, kNumTipos>& registros;
     std::int64_t& somaNFVCCentavos;
     std::optional<Periodo>& periodo;  // the period of the file's record 10, once accepted
-    const FonteLista* cfop;  // null: codes are not looked up
+    const FonteLista* cfop;           // null: codes are not looked up
     const FonteLista* ncm;
 
     std::int32_t Aceitos(std::string_view tipo) const {
@@ -186,7 +185,8 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
                 if (!def.campos[i].naoPreenchido.empty() && EmBranco(valores[i]))
                     achou(static_cast<int>(i) + 1, def.campos[i].naoPreenchido, std::string_view());
         } else if (v.falha(valores)) {
-            achou(v.campoValor, v.mensagem, v.campoValor > 0 ? std::string_view(valores(v.campoValor)) : std::string_view());
+            achou(v.campoValor, v.mensagem,
+                  v.campoValor > 0 ? std::string_view(valores(v.campoValor)) : std::string_view());
         }
     }
 }
@@ -195,8 +195,8 @@ void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& acho
 // turn) and returns 0 (accepted) or -1. Never throws.
 // A run that keeps its outcomes (GuardaDesfecho) finds the record's in
 // UltimoDesfecho; the fields missing from `argumentos` are empty.
-std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
-                             std::span<const char* const> argumentos) TAVRO_EXIGE(estado.trava);
+std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def, std::span<const char* const> argumentos)
+    TAVRO_EXIGE(estado.trava);
 inline std::int32_t ExportaRegistro(EstadoBiblioteca& estado, const DefRegistro& def,
                                     std::initializer_list<const char*> argumentos) TAVRO_EXIGE(estado.trava) {
     return ExportaRegistro(estado, def, std::span<const char* const>(argumentos.begin(), argumentos.size()));

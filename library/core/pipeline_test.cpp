@@ -25,9 +25,11 @@ constexpr Campo kCamposTeste[] = {
     CampoNumero("Digitos:", 8, 5, 0),
 };
 constexpr Verificacao kVerificacoesTeste[] = {
-    Regra("-2   primeiro", [](const Valores& v) { return v(2) == "0,0000"; }, 2),
+    Regra(
+        "-2   primeiro", [](const Valores& v) { return v(2) == "0,0000"; }, 2),
     kNaoPreenchidos,
-    Regra("-3   sempre :: ", [](const Valores& v) { return v(4) == "9"; }, 4),
+    Regra(
+        "-3   sempre :: ", [](const Valores& v) { return v(4) == "9"; }, 4),
 };
 // Counted as type "21", whose later types are 22 to 90.
 constexpr DefRegistro kTeste{"21", kCamposTeste, kVerificacoesTeste};
@@ -104,8 +106,10 @@ TEST_F(Pipeline, OverLongTextsAreCutAndOverLongNumbersRefused) {
     ASSERT_EQ(2u, linhas.size());
     EXPECT_EQ("21|123456,700|1,0000|" + longo.substr(0, 5000) + "|12345", linhas[0]);
     EXPECT_EQ("21|1,000|1,0000|" + cincoMil + "|1", linhas[1]);
-    EXPECT_NE(std::string::npos,
-              ArquivoErro().find("\t  Longo:  \tQuantidade de caracteres maior que o permitido - Permitido: 5000; Passados: 5001\r\n"));
+    EXPECT_NE(
+        std::string::npos,
+        ArquivoErro().find(
+            "\t  Longo:  \tQuantidade de caracteres maior que o permitido - Permitido: 5000; Passados: 5001\r\n"));
     EXPECT_EQ(1, Execucao().TabRegistros[2].Obs);
     EXPECT_EQ(2, Execucao().TabRegistros[2].OK);
 
@@ -145,22 +149,30 @@ TEST_F(Pipeline, Record10Cases) {
         std::vector<std::string> erros;
     } casos[] = {
         {"1", kCNPJ, "01/01/2008", "31/01/2008", {}},
-        {"1,00", kCNPJ, "01/01/2008", "31/01/2008",
-         {std::string("-1   Só deve haver 1(um) Registro10 no arquivo da NF :: Função Registro10 chamada mais de 1(uma) vez"_w)}},
+        {"1,00",
+         kCNPJ,
+         "01/01/2008",
+         "31/01/2008",
+         {std::string(
+             "-1   Só deve haver 1(um) Registro10 no arquivo da NF :: Função Registro10 chamada mais de 1(uma) vez"_w)}},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(c.erros.empty() ? 0 : -1, Registro10_CAT10207(c.versao, c.cnpj, c.inicio, c.fim));
     }
-    EXPECT_EQ("\xEF\xBB\xBF" "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n", ArquivoSaida());
-    EXPECT_EQ(std::string("\r\nREGISTRO 10\r\n"
-                          "\tVersão do Leiaute: \t1,00 -> 1,00\r\n"
-                          "\tCNPJ do emitente:  \t11222333000181 -> 11222333000181\r\n"
-                          "\tData de início:    \t01/01/2008 -> 01/01/2008\r\n"
-                          "\tData de fim:       \t31/01/2008 -> 31/01/2008\r\n"
-                          "\r\n\tErro(s) do Registro:\r\n"
-                          "\t  -1   Só deve haver 1(um) Registro10 no arquivo da NF :: Função Registro10 chamada mais de "
-                          "1(uma) vez\r\n"_w),
-              ArquivoErro());
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n",
+        ArquivoSaida());
+    EXPECT_EQ(
+        std::string("\r\nREGISTRO 10\r\n"
+                    "\tVersão do Leiaute: \t1,00 -> 1,00\r\n"
+                    "\tCNPJ do emitente:  \t11222333000181 -> 11222333000181\r\n"
+                    "\tData de início:    \t01/01/2008 -> 01/01/2008\r\n"
+                    "\tData de fim:       \t31/01/2008 -> 31/01/2008\r\n"
+                    "\r\n\tErro(s) do Registro:\r\n"
+                    "\t  -1   Só deve haver 1(um) Registro10 no arquivo da NF :: Função Registro10 chamada mais de "
+                    "1(uma) vez\r\n"_w),
+        ArquivoErro());
     EXPECT_EQ(1, Execucao().TabRegistros[0].OK);
     EXPECT_EQ(1, Execucao().TabRegistros[0].Erros);
 }
@@ -170,19 +182,31 @@ TEST_F(Pipeline, Record10Messages) {
         const char *versao, *cnpj, *inicio, *fim;
         std::vector<std::string_view> erros;
     } casos[] = {
-        {"1.00", kCNPJ, "01/01/2008", "31/01/2008",
+        {"1.00",
+         kCNPJ,
+         "01/01/2008",
+         "31/01/2008",
          {"-9   Código da versão do leiaute Inválido :: 1.00"_w, "-94   Valor numérico inválido :: 1.00"_w}},
-        {"1,00", "   ", "01/01/2008", "31/01/2008",
+        {"1,00",
+         "   ",
+         "01/01/2008",
+         "31/01/2008",
          {"-3   O Registro10 campo \"CNPJ do emitente\" não foi preenchido, verifique"_w}},
         {"1,00", "abc", "01/01/2008", "31/01/2008", {"-6   CNPJ Inválido :: abc"_w}},
-        {"", "", "", "",
+        {"",
+         "",
+         "",
+         "",
          {"-2   O Registro10 campo \"Versão do leiaute\" não foi preenchido, verifique"_w,
           "-3   O Registro10 campo \"CNPJ do emitente\" não foi preenchido, verifique"_w,
           "-4   O Registro10 campo \"Data de início\" não foi preenchido, verifique"_w,
           "-5   O Registro10 campo \"Data de fim\" não foi preenchido, verifique"_w,
           "-7   Data Inicial Inválida (DD/MM/AAAA) :: "_w, "-8   Data Final Inválida (DD/MM/AAAA) :: "_w,
           "-9   Código da versão do leiaute Inválido :: "_w}},
-        {"1,00", "11222333000182", "31/02/2008", "1/1/2008",
+        {"1,00",
+         "11222333000182",
+         "31/02/2008",
+         "1/1/2008",
          {"-6   CNPJ Inválido :: 11222333000182"_w, "-7   Data Inicial Inválida (DD/MM/AAAA) :: 31/02/2008"_w,
           "-8   Data Final Inválida (DD/MM/AAAA) :: 1/1/2008"_w}},
     };
@@ -255,6 +279,10 @@ TEST_F(Pipeline, TwoStatesSideBySide) {
 
     FinalizaExecucao(a);
     FinalizaExecucao(b);
-    EXPECT_EQ(std::vector<std::string>{"\xEF\xBB\xBF" "21|1,000|1,5000|a|1"}, Linhas(LeArquivo(raiz / "a" / "VIZorudude.txt")));
-    EXPECT_EQ(std::vector<std::string>{"\xEF\xBB\xBF" "21|2,000|1,5000|b|2"}, Linhas(LeArquivo(raiz / "b" / "VIZorudude.txt")));
+    EXPECT_EQ(std::vector<std::string>{"\xEF\xBB\xBF"
+                                       "21|1,000|1,5000|a|1"},
+              Linhas(LeArquivo(raiz / "a" / "VIZorudude.txt")));
+    EXPECT_EQ(std::vector<std::string>{"\xEF\xBB\xBF"
+                                       "21|2,000|1,5000|b|2"},
+              Linhas(LeArquivo(raiz / "b" / "VIZorudude.txt")));
 }

@@ -33,8 +33,8 @@ void VerificaObrigatorios(EstadoBiblioteca& estado) {
     }
 }
 
-constexpr Verificacao kUmTrailerPorArquivo = Regra(
-    "-1   Só deve haver 1(um) Registro90 no arquivo da NF :: Função Registro90 chamada mais de 1(uma) vez"_w,
-    [](const Valores& v) { return v.Ctx().Aceitos("90") > 0; });
+constexpr Verificacao kUmTrailerPorArquivo =
+    Regra("-1   Só deve haver 1(um) Registro90 no arquivo da NF :: Função Registro90 chamada mais de 1(uma) vez"_w,
+          [](const Valores& v) { return v.Ctx().Aceitos("90") > 0; });
 
 }  // namespace tavro

@@ -15,9 +15,10 @@ TAVRO_API std::int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char* arquivo
         std::string falha;
         // Its paths come in the ANSI code page on Windows.
         using tavro::plataforma::CaminhoDoCodigoAnsi;
-        const std::int32_t n = tavro::ConfereArquivo(
-            tavro::plataforma::DoSistema(), CaminhoDoCodigoAnsi(tavro::Texto(arquivo)),
-            CaminhoDoCodigoAnsi(tavro::Texto(diretorio_listas)), CaminhoDoCodigoAnsi(tavro::Texto(arquivo_relatorio)), falha);
+        const std::int32_t n =
+            tavro::ConfereArquivo(tavro::plataforma::DoSistema(), CaminhoDoCodigoAnsi(tavro::Texto(arquivo)),
+                                  CaminhoDoCodigoAnsi(tavro::Texto(diretorio_listas)),
+                                  CaminhoDoCodigoAnsi(tavro::Texto(arquivo_relatorio)), falha);
         if (n < 0) tavro::MostraMensagem(tavro::OProcesso(), tavro::PlataformaSubstituta(), falha);
         return n;
     });

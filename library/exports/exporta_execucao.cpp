@@ -20,8 +20,7 @@ TAVRO_API std::int32_t TAVRO_CALL Inicia_NF_Paulista(const char* diretorio_saida
         return tavro::NaVez(padrao.trava, std::int32_t{-1}, [&] {
             padrao.trava.AfirmaTrancada();
             // Its folders come in the ANSI code page on Windows.
-            return tavro::IniciaExecucao(padrao,
-                                         tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_saida)),
+            return tavro::IniciaExecucao(padrao, tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_saida)),
                                          tavro::plataforma::CaminhoDoCodigoAnsi(tavro::Texto(diretorio_entrada)),
                                          tavro::TiposObrigatorios());
         });

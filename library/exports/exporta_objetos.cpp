@@ -49,7 +49,7 @@ namespace {
 constexpr std::int32_t kChamadaErrada = -2;
 
 tavro::Leiaute LeiauteDe(std::int32_t leiaute) {
-    return leiaute == TAVRO_CAT10207 ? tavro::Leiaute::CAT10207
+    return leiaute == TAVRO_CAT10207  ? tavro::Leiaute::CAT10207
            : leiaute == TAVRO_CAT9807 ? tavro::Leiaute::CAT9807
                                       : tavro::Leiaute::Ambos;
 }
@@ -79,7 +79,8 @@ void CopiaMensagem(const std::string& texto, char* destino, std::int32_t tamanho
     destino[n] = '\0';
 }
 
-TavroConferencia* Conferencia(const std::function<std::int64_t(const std::function<void(const tavro::Achado&)>&)>& confere) {
+TavroConferencia* Conferencia(
+    const std::function<std::int64_t(const std::function<void(const tavro::Achado&)>&)>& confere) {
     auto c = std::make_unique<TavroConferencia>();
     if (confere([&](const tavro::Achado& a) { c->achados.push_back(a); }) < 0) return nullptr;
     return c.release();
@@ -201,16 +202,18 @@ TAVRO_API TavroConferencia* TAVRO_CALL TavroConfereBytes(const char* bytes, std:
         if (tamanho < 0 || (tamanho > 0 && bytes == nullptr)) return static_cast<TavroConferencia*>(nullptr);
         return Conferencia([&](const auto& achou) {
             std::string falha;
-            return tavro::ConfereBytes(tavro::plataforma::DoSistema(),
-                                       std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(tamanho)),
-                                       tavro::Texto(diretorio_listas), achou, falha);
+            return tavro::ConfereBytes(
+                tavro::plataforma::DoSistema(),
+                std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(tamanho)),
+                tavro::Texto(diretorio_listas), achou, falha);
         });
     });
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaQuantidade(const TavroConferencia* conferencia) {
-    return conferencia != nullptr ? static_cast<std::int32_t>(std::min<std::size_t>(conferencia->achados.size(), INT32_MAX))
-                                  : 0;
+    return conferencia != nullptr
+               ? static_cast<std::int32_t>(std::min<std::size_t>(conferencia->achados.size(), INT32_MAX))
+               : 0;
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia* conferencia, std::int32_t indice,

@@ -59,10 +59,18 @@ TAVRO_API void TAVRO_CALL RemoveNumInvalid(char** destino, const char* texto) {
     tavro::Protegido([&] { tavro::Entrega(destino, tavro::RemoveNum(Texto(texto))); });
 }
 
-TAVRO_API TAVRO_BOOL TAVRO_CALL IsVIZorududeDate(const char* d) { return Valida([&] { return tavro::DataValidaDeAnoQualquer(Texto(d)); }); }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vCPF(const char* v) { return Valida([&] { return tavro::CPFValido(Texto(v)); }); }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vCNPJ(const char* v) { return Valida([&] { return tavro::CNPJValido(Texto(v)); }); }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vUF(const char* v) { return Valida([&] { return tavro::UFValida(Texto(v)); }); }
+TAVRO_API TAVRO_BOOL TAVRO_CALL IsVIZorududeDate(const char* d) {
+    return Valida([&] { return tavro::DataValidaDeAnoQualquer(Texto(d)); });
+}
+TAVRO_API TAVRO_BOOL TAVRO_CALL vCPF(const char* v) {
+    return Valida([&] { return tavro::CPFValido(Texto(v)); });
+}
+TAVRO_API TAVRO_BOOL TAVRO_CALL vCNPJ(const char* v) {
+    return Valida([&] { return tavro::CNPJValido(Texto(v)); });
+}
+TAVRO_API TAVRO_BOOL TAVRO_CALL vUF(const char* v) {
+    return Valida([&] { return tavro::UFValida(Texto(v)); });
+}
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
     return Valida([&] { return tavro::CEPValidoParaUF(Texto(cep), Texto(uf)); });
 }
@@ -71,18 +79,27 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
 TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) {
     return Valida([&] {
         auto& padrao = tavro::Padrao();
-        const char decimal = tavro::LendoOEstado(padrao.trava, [&] { return tavro::SeparadoresDoHospedeiro(padrao).decimal; });
+        const char decimal =
+            tavro::LendoOEstado(padrao.trava, [&] { return tavro::SeparadoresDoHospedeiro(padrao).decimal; });
         return tavro::LeiauteValidoComDecimal(Texto(v), decimal);
     });
 }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) { return Valida([&] { return tavro::CSTValido(Texto(v)); }); }
+TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) {
+    return Valida([&] { return tavro::CSTValido(Texto(v)); });
+}
 // The code lists of the input directory of the latest start: the path is
 // read in the library's turn, the list outside it, into this thread's buffer.
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_CFOP(const char* v) {
-    return Valida([&] { return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, &tavro::ListasDaThread::cfop, "cfop.res", Texto(v)); });
+    return Valida([&] {
+        return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, &tavro::ListasDaThread::cfop,
+                              "cfop.res", Texto(v));
+    });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_NCM(const char* v) {
-    return Valida([&] { return tavro::NaLista(tavro::NCMValido, &tavro::EstadoExecucao::ArqNCM, &tavro::ListasDaThread::ncm, "ncm.res", Texto(v)); });
+    return Valida([&] {
+        return tavro::NaLista(tavro::NCMValido, &tavro::EstadoExecucao::ArqNCM, &tavro::ListasDaThread::ncm, "ncm.res",
+                              Texto(v));
+    });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vInd_tipo_frete(const char* v) {
     return Valida([&] { return tavro::TipoFreteValido(Texto(v)); });
@@ -93,7 +110,9 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vFunc_Reg(const char* v) {
 TAVRO_API TAVRO_BOOL TAVRO_CALL vxJust(const char* justificativa, const char* funcao) {
     return Valida([&] { return tavro::JustificativaValida(Texto(justificativa), Texto(funcao)); });
 }
-TAVRO_API TAVRO_BOOL TAVRO_CALL vtpNF(const char* v) { return Valida([&] { return tavro::TipoNFValido(Texto(v)); }); }
+TAVRO_API TAVRO_BOOL TAVRO_CALL vtpNF(const char* v) {
+    return Valida([&] { return tavro::TipoNFValido(Texto(v)); });
+}
 // The record type is not looked at: only the current invoice's function.
 TAVRO_API TAVRO_BOOL TAVRO_CALL vItemNF(const char* /*tipo_registro*/) {
     return Valida([] {

@@ -207,7 +207,9 @@ public:
     }
     bool Renomeia(const std::string& o, const std::string& d) override { return alvo_.Renomeia(o, d); }
     Travamento TravaPasta(Arquivo p, Arquivo& t) override { return alvo_.TravaPasta(p, t); }
-    Arquivo AbrePasta(const std::string& c, FalhaDePasta& f, std::string& r) override { return alvo_.AbrePasta(c, f, r); }
+    Arquivo AbrePasta(const std::string& c, FalhaDePasta& f, std::string& r) override {
+        return alvo_.AbrePasta(c, f, r);
+    }
     void FechaPasta(Arquivo p) override { alvo_.FechaPasta(p); }
     Tipo TipoNaPasta(Arquivo p, const std::string& n) override { return alvo_.TipoNaPasta(p, n); }
     bool ApagaNaPasta(Arquivo p, const std::string& n) override { return alvo_.ApagaNaPasta(p, n); }

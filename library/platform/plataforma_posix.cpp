@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVRO_COM_ASAN 1
 #elif defined(__has_feature)
@@ -131,7 +130,8 @@ std::string RazaoDoSistema(int e) {
         case ELOOP:
             return "links demais no caminho";
         case EIO:
-            return "erro de entrada e sa\xED" "da";
+            return "erro de entrada e sa\xED"
+                   "da";
         case ENOMEM:
             return "mem\xF3ria insuficiente";
         default:
@@ -146,9 +146,7 @@ public:
         return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
 
-    bool ApagaArquivo(const std::string& caminho) override {
-        return ::unlink(caminho.c_str()) == 0;
-    }
+    bool ApagaArquivo(const std::string& caminho) override { return ::unlink(caminho.c_str()) == 0; }
 
     Arquivo AbreParaAcrescentar(const std::string& caminho, bool& criado) override {
         // The usual case, a file that exists, costs one open; only a missing
@@ -218,8 +216,8 @@ public:
         if (fd >= 0) return fd;
         const int e = errno;
         falha = e == ENOENT || e == ENOTDIR ? FalhaDePasta::Inexistente
-                : e == ENAMETOOLONG        ? FalhaDePasta::LongoDemais
-                                           : FalhaDePasta::Outra;
+                : e == ENAMETOOLONG         ? FalhaDePasta::LongoDemais
+                                            : FalhaDePasta::Outra;
         razao = RazaoDoSistema(e);
         return kSemArquivo;
     }
@@ -320,8 +318,8 @@ public:
         // created exclusively, with the permissions a new file gets.
         static std::atomic<unsigned> contador{0};
         for (int tentativa = 0; tentativa < 100; ++tentativa) {
-            const auto relogio = static_cast<unsigned long long>(
-                std::chrono::steady_clock::now().time_since_epoch().count());
+            const auto relogio =
+                static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
             char sufixo[64];
             std::snprintf(sufixo, sizeof sufixo, ".%ld.%u.%llx.tmp", static_cast<long>(::getpid()), contador++,
                           relogio);

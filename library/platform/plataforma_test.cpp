@@ -83,8 +83,8 @@ TEST(Plataforma, PathsJoinWithTheDirectoryAsGiven) {
 // comma: the environment says nothing about how the host writes its numbers.
 TEST(Plataforma, RegionalSeparatorsAreBrazilianWhateverTheEnvironment) {
     auto& so = plataforma::DoSistema();
-    for (const char* nome : {static_cast<const char*>(nullptr), "C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_CH.UTF-8",
-                             "xx_NAO.EXISTE"}) {
+    for (const char* nome :
+         {static_cast<const char*>(nullptr), "C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_CH.UTF-8", "xx_NAO.EXISTE"}) {
         Ambiente a("LC_ALL", nome), b("LC_NUMERIC", nome), c("LANG", nome);
         const auto sep = so.SeparadoresRegionais();
         EXPECT_EQ(',', sep.decimal) << (nome ? nome : "(none)");

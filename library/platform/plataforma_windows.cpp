@@ -22,8 +22,8 @@ std::wstring Largo(std::string_view texto, UINT pagina = CP_UTF8) {
     return r;
 }
 std::string Estreito(std::wstring_view texto, UINT pagina = CP_UTF8) {
-    const int n = ::WideCharToMultiByte(pagina, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0, nullptr,
-                                        nullptr);
+    const int n =
+        ::WideCharToMultiByte(pagina, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0, nullptr, nullptr);
     std::string r(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
     if (n > 0)
         ::WideCharToMultiByte(pagina, 0, texto.data(), static_cast<int>(texto.size()), r.data(), n, nullptr, nullptr);
@@ -48,8 +48,8 @@ bool EscreveTudo(HANDLE h, std::string_view bytes, std::size_t& escritos) {
 VersaoArquivo VersaoDosAtributos(DWORD alto, DWORD baixo, FILETIME escrita, DWORD atributos) {
     VersaoArquivo v;
     v.tamanho = (static_cast<std::uint64_t>(alto) << 32) | baixo;
-    v.modificado = static_cast<std::int64_t>((static_cast<std::uint64_t>(escrita.dwHighDateTime) << 32) |
-                                             escrita.dwLowDateTime);
+    v.modificado =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(escrita.dwHighDateTime) << 32) | escrita.dwLowDateTime);
     v.alterado = static_cast<std::int64_t>(atributos);
     return v;
 }
@@ -96,10 +96,10 @@ public:
                         ? FalhaDePasta::Inexistente
                     : e == ERROR_FILENAME_EXCED_RANGE ? FalhaDePasta::LongoDemais
                                                       : FalhaDePasta::Outra;
-            razao = e == ERROR_ACCESS_DENIED            ? "permiss\xE3o negada"
-                    : e == ERROR_TOO_MANY_OPEN_FILES    ? "limite de arquivos abertos atingido"
-                    : e == ERROR_NOT_ENOUGH_MEMORY      ? "mem\xF3ria insuficiente"
-                                                        : "erro " + std::to_string(e) + " do sistema";
+            razao = e == ERROR_ACCESS_DENIED         ? "permiss\xE3o negada"
+                    : e == ERROR_TOO_MANY_OPEN_FILES ? "limite de arquivos abertos atingido"
+                    : e == ERROR_NOT_ENOUGH_MEMORY   ? "mem\xF3ria insuficiente"
+                                                     : "erro " + std::to_string(e) + " do sistema";
             return kSemArquivo;
         }
         std::string pasta = Estreito(std::wstring_view(cheio, n));
@@ -157,9 +157,11 @@ public:
         // refused, as is anything but a file on disk.
         constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
         criado = false;
-        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags, nullptr);
+        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags,
+                                 nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-            h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags, nullptr);
+            h = ::CreateFileW(Largo(caminho).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags,
+                              nullptr);
             criado = h != INVALID_HANDLE_VALUE;
         }
         if (h == INVALID_HANDLE_VALUE) return kSemArquivo;
@@ -259,8 +261,8 @@ public:
     }
 
     std::optional<Identidade> IdentidadeDe(const std::string& caminho) override {
-        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE h = ::CreateFileW(Largo(caminho).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) return std::nullopt;
         const auto r = IdentidadeDoHandle(h);
         ::CloseHandle(h);
@@ -271,10 +273,10 @@ public:
         static volatile LONG contador = 0;
         for (int tentativa = 0; tentativa < 100; ++tentativa) {
             temporario = caminho + "." + std::to_string(::GetCurrentProcessId()) + "." +
-                         std::to_string(::InterlockedIncrement(&contador)) + "." +
-                         std::to_string(::GetTickCount64()) + ".tmp";
-            HANDLE h = ::CreateFileW(Largo(temporario).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr);
+                         std::to_string(::InterlockedIncrement(&contador)) + "." + std::to_string(::GetTickCount64()) +
+                         ".tmp";
+            HANDLE h = ::CreateFileW(Largo(temporario).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h != INVALID_HANDLE_VALUE) return reinterpret_cast<Arquivo>(h);
             if (::GetLastError() != ERROR_FILE_EXISTS) break;
         }
@@ -283,7 +285,8 @@ public:
     }
 
     bool Renomeia(const std::string& origem, const std::string& destino) override {
-        return ::MoveFileExW(Largo(origem).c_str(), Largo(destino).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        return ::MoveFileExW(Largo(origem).c_str(), Largo(destino).c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
 
     Travamento TravaPasta(Arquivo pasta, Arquivo& trava) override {

@@ -54,8 +54,9 @@ constexpr auto kTexto = TabelaTexto();
 
 // Whether any byte of DEL or above is one the text filter drops.
 bool TemSemCaractere(std::string_view texto) {
-    return std::any_of(texto.begin(), texto.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 127 && !kTexto[static_cast<unsigned char>(c)]; });
+    return std::any_of(texto.begin(), texto.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 127 && !kTexto[static_cast<unsigned char>(c)];
+    });
 }
 
 }  // namespace

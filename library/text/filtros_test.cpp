@@ -36,8 +36,8 @@ TEST(FiltrosRapidos, FindTheByteAtAnyLengthAndPosition) {
 TEST(FiltrosRapidos, TextFilterDropsEveryByteWithoutACharacter) {
     for (int c = 1; c < 256; ++c) {
         const std::string t = std::string("ab") + static_cast<char>(c) + "cd";
-        const bool cai = c < 32 || c == '!' || c == '|' || c == 127 || c == 129 || c == 141 || c == 143 ||
-                         c == 144 || c == 157;
+        const bool cai =
+            c < 32 || c == '!' || c == '|' || c == 127 || c == 129 || c == 141 || c == 143 || c == 144 || c == 157;
         std::string limpo;
         LimpaTexto(t, limpo);
         EXPECT_EQ(cai ? "abcd" : t, limpo) << c;

@@ -60,9 +60,9 @@ std::optional<DataLida> LeDataHora(std::string_view d) {
     const auto minuto = LeInteiro(Pedaco(d, 15, 2));
     const auto segundo = LeInteiro(Pedaco(d, 18, 2));
     if (!hora || !minuto || !segundo) return std::nullopt;
-    const bool valida = *hora == 24 ? *minuto == 0 && *segundo == 0
-                                    : *hora >= 0 && *hora <= 23 && *minuto >= 0 && *minuto <= 59 &&
-                                          *segundo >= 0 && *segundo <= 59;
+    const bool valida =
+        *hora == 24 ? *minuto == 0 && *segundo == 0
+                    : *hora >= 0 && *hora <= 23 && *minuto >= 0 && *minuto <= 59 && *segundo >= 0 && *segundo <= 59;
     if (!valida) return std::nullopt;
     r->hora = *hora;
     r->minuto = *minuto;

@@ -48,7 +48,8 @@ bool AchaPorBisseccao(std::string_view dados, std::string_view valor, std::size_
         std::size_t inicio = lo + (hi - lo) / 2;
         while (inicio > lo && base[inicio - 1] != '\n') --inicio;
         const void* nl = std::memchr(base + inicio, '\n', dados.size() - inicio);
-        const std::size_t fim = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : dados.size();
+        const std::size_t fim =
+            nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : dados.size();
         std::string_view texto(base + inicio, fim - inicio);
         if (const auto cr = texto.find('\r'); cr != std::string_view::npos) texto = texto.substr(0, cr);
         const int c = texto.substr(0, largura).compare(valor);

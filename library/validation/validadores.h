@@ -67,11 +67,11 @@ bool CEPValidoParaUF(std::string_view cep, std::string_view uf);
 enum class Motivo : std::uint8_t {
     Nenhum,
     EmBranco,
-    NaoSoDigitos,      // not made of digits alone
-    QuantidadeDigitos, // not as many digits as the identifier or the CEP has
-    DigitoRepetido,    // one digit repeated
-    DigitoVerificador, // the check digits do not match
-    ValorBaixo,        // a CEP of value 1000000 or below
+    NaoSoDigitos,       // not made of digits alone
+    QuantidadeDigitos,  // not as many digits as the identifier or the CEP has
+    DigitoRepetido,     // one digit repeated
+    DigitoVerificador,  // the check digits do not match
+    ValorBaixo,         // a CEP of value 1000000 or below
     UFDesconhecida,
     CEPDeOutraUF,
 };
@@ -102,7 +102,7 @@ struct ListaGuardada {
     std::string caminho;
     std::optional<plataforma::VersaoArquivo> versao;
     plataforma::Buffer buffer;
-    std::size_t dados = 0;  // the bytes before the first byte 26, where the list's data end
+    std::size_t dados = 0;         // the bytes before the first byte 26, where the list's data end
     std::optional<bool> ordenada;  // whether its lines are in the order of their keys (once known)
 };
 

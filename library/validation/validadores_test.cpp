@@ -482,8 +482,8 @@ TEST(Motivos, EachRefusalHasItsReason) {
         const char *cep, *uf;
         Motivo esperado;
     } ceps[] = {
-        {"01310100", "SP", Motivo::Nenhum},     {"", "SP", Motivo::EmBranco},
-        {"0131O100", "SP", Motivo::NaoSoDigitos}, {"01000000", "SP", Motivo::ValorBaixo},
+        {"01310100", "SP", Motivo::Nenhum},           {"", "SP", Motivo::EmBranco},
+        {"0131O100", "SP", Motivo::NaoSoDigitos},     {"01000000", "SP", Motivo::ValorBaixo},
         {"1310100", "SP", Motivo::QuantidadeDigitos}, {"01310100", "XX", Motivo::UFDesconhecida},
         {"20040002", "SP", Motivo::CEPDeOutraUF},
     };

@@ -13,7 +13,8 @@ namespace tavro::cli {
 namespace {
 
 std::string Descricao(const tavro::CampoDescrito& c) {
-    std::string d = (c.especie == "numero" ? std::string("número") : std::string(c.especie)) + ", até " + std::to_string(c.maximo);
+    std::string d =
+        (c.especie == "numero" ? std::string("número") : std::string(c.especie)) + ", até " + std::to_string(c.maximo);
     if (c.decimais > 0) d += ", " + std::to_string(c.decimais) + " decimais";
     return d + (c.obrigatorio ? ", obrigatório" : "");
 }
@@ -47,8 +48,10 @@ int MostraCampos(bool json, std::ostream& out) {
             out << "]}";
         } else {
             out << (primeiro ? "" : "\n") << e.exportacao << " (registro " << e.tipo << "): ";
-            if (campos.empty()) out << "sem argumentos; os campos são calculados pela biblioteca.\n";
-            else out << campos.size() << " campos\n";
+            if (campos.empty())
+                out << "sem argumentos; os campos são calculados pela biblioteca.\n";
+            else
+                out << campos.size() << " campos\n";
             for (std::size_t i = 0; i < campos.size(); ++i) {
                 char n[24];
                 std::snprintf(n, sizeof n, "%3zu  ", i + 1);

@@ -36,8 +36,9 @@ std::string Descreve(const tavro::Achado& a) {
 std::string ComoJson(const tavro::Achado& a) {
     return "{\"linha\":" + std::to_string(a.linha) + ",\"registro\":" + Json(ConverteParaUtf8(a.tipo)) +
            ",\"campo\":" + (a.campo > 0 ? std::to_string(a.campo) : std::string("null")) +
-           ",\"rotulo\":" + Json(ConverteParaUtf8(a.rotulo)) + ",\"natureza\":" +
-           Json(tavro::NomeDaNatureza(a.natureza)) + ",\"mensagem\":" + Json(ConverteParaUtf8(a.mensagem)) + "}";
+           ",\"rotulo\":" + Json(ConverteParaUtf8(a.rotulo)) +
+           ",\"natureza\":" + Json(tavro::NomeDaNatureza(a.natureza)) +
+           ",\"mensagem\":" + Json(ConverteParaUtf8(a.mensagem)) + "}";
 }
 
 // Who and when a file is about (its record 10), its layout and its lines:
@@ -127,8 +128,8 @@ int ConfereVarios(const std::vector<std::string>& caminhos, const std::string& l
         out << "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n";
         for (const auto& r : resumos)
             out << Csv(r.arquivo) << ';' << Csv(r.cnpj) << ';' << Csv(r.inicio) << ';' << Csv(r.fim) << ';'
-                << Csv(r.leiaute) << ';' << r.linhas << ';' << (r.achados < 0 ? std::string() : std::to_string(r.achados))
-                << ';' << Veredito(r) << '\n';
+                << Csv(r.leiaute) << ';' << r.linhas << ';'
+                << (r.achados < 0 ? std::string() : std::to_string(r.achados)) << ';' << Veredito(r) << '\n';
     } else {
         std::size_t conformes = 0;
         for (const auto& r : resumos) conformes += r.achados == 0 ? 1 : 0;
@@ -146,7 +147,8 @@ int ConfereVarios(const std::vector<std::string>& caminhos, const std::string& l
 // The checker runs in this process, the findings streamed as they come:
 // nothing is written anywhere, so no temporary folder is needed, and the
 // memory stays flat whatever the file's size.
-int Confere(const std::string& arquivo, const std::string& listas, bool json, std::ostream& out, ResumoDoArquivo* resumo) {
+int Confere(const std::string& arquivo, const std::string& listas, bool json, std::ostream& out,
+            ResumoDoArquivo* resumo) {
     std::array<std::size_t, kNaturezas.size()> porNatureza{};
     std::vector<std::string> primeiros;
     std::size_t n = 0;

@@ -26,10 +26,10 @@ void Desfechos::Registro(std::string_view tipo, const TavroDesfecho* d) {
 }
 
 std::vector<Agrupada> Desfechos::Mensagens() const {
-
     std::vector<Agrupada> r;
     for (const auto& k : ordem_) r.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k), contagem_.at(k)});
-    std::stable_sort(r.begin(), r.end(), [](const Agrupada& a, const Agrupada& b) { return a.quantidade > b.quantidade; });
+    std::stable_sort(r.begin(), r.end(),
+                     [](const Agrupada& a, const Agrupada& b) { return a.quantidade > b.quantidade; });
     return r;
 }
 

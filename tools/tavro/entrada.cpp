@@ -17,15 +17,23 @@ namespace tavro::cli {
 
 std::string ErroDoSistema(int codigo) {
     switch (codigo) {
-        case ENOENT: return "não existe";
+        case ENOENT:
+            return "não existe";
         case EACCES:
-        case EPERM: return "sem permissão";
-        case EISDIR: return "é uma pasta, não um arquivo";
-        case ENOTDIR: return "um nome do caminho não é uma pasta";
-        case ENOSPC: return "disco cheio";
-        case EROFS: return "o disco é somente leitura";
-        case ENAMETOOLONG: return "nome longo demais";
-        default: return "erro do sistema " + std::to_string(codigo);
+        case EPERM:
+            return "sem permissão";
+        case EISDIR:
+            return "é uma pasta, não um arquivo";
+        case ENOTDIR:
+            return "um nome do caminho não é uma pasta";
+        case ENOSPC:
+            return "disco cheio";
+        case EROFS:
+            return "o disco é somente leitura";
+        case ENAMETOOLONG:
+            return "nome longo demais";
+        default:
+            return "erro do sistema " + std::to_string(codigo);
     }
 }
 

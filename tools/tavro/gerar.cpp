@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kLimiteCat9807 = TAVROLIB_LIMITE_ARQUIVO_CAT9807;  // bytes per file, the tax authority's 500 KB
+constexpr std::uintmax_t kLimiteCat9807 =
+    TAVROLIB_LIMITE_ARQUIVO_CAT9807;  // bytes per file, the tax authority's 500 KB
 constexpr std::size_t kLinhasParaProgresso = 5000;
 
 // The library's messages: shown, and the write failures among them counted,
@@ -87,7 +88,7 @@ std::optional<Leiaute> LeiauteDoArquivo(const std::vector<Linha>& linhas, const 
                   << " (nenhum registro 20 a 60); use --leiaute 102 ou --leiaute 98. Nada foi gravado.\n";
         return std::nullopt;
     }
-        return linhaA != 0 ? Leiaute::CAT10207 : Leiaute::CAT9807;
+    return linhaA != 0 ? Leiaute::CAT10207 : Leiaute::CAT9807;
 }
 
 // The output folder: created when missing, refused when it is a file.
@@ -98,8 +99,8 @@ bool PreparaPasta(const OpcoesGerar& op) {
         return false;
     }
     if (!fs::exists(op.saida, ec) && !fs::create_directories(op.saida, ec)) {
-        std::cerr << "tavro: não foi possível criar a pasta de saída " << op.saida << ": "
-                  << ErroDoSistema(ec.value()) << ". Nada foi gravado.\n";
+        std::cerr << "tavro: não foi possível criar a pasta de saída " << op.saida << ": " << ErroDoSistema(ec.value())
+                  << ". Nada foi gravado.\n";
         return false;
     }
     return true;
@@ -109,7 +110,7 @@ bool PreparaPasta(const OpcoesGerar& op) {
 struct Envio {
     std::size_t enviados = 0, rejeitados = 0;
     std::vector<std::string> naoEnviadas;  // lines not sent, and why
-    std::vector<Contagem> contagens;        // per type, from the run's counters
+    std::vector<Contagem> contagens;       // per type, from the run's counters
     Desfechos desfechos{3};
     double segundos = 0;
 };
@@ -123,7 +124,8 @@ bool Envia(const std::vector<Linha>& linhas, Leiaute leiaute, const OpcoesGerar&
     char mensagem[1024];
     // The run takes UTF-8 paths; the command line gives them in the system's
     // code page (Windows: ANSI).
-    const std::string saida = plataforma::CaminhoDoCodigoAnsi(op.saida), listas = plataforma::CaminhoDoCodigoAnsi(op.listas);
+    const std::string saida = plataforma::CaminhoDoCodigoAnsi(op.saida),
+                      listas = plataforma::CaminhoDoCodigoAnsi(op.listas);
     if (TavroAbreExecucao(saida.c_str(), listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
         std::cerr << "tavro: " << ConverteParaUtf8(mensagem) << "\ntavro: a execução não pôde começar.\n";
         DefineTratadorMensagem(nullptr);
@@ -228,36 +230,36 @@ void RelataJson(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
     struct {
         const std::vector<Agrupada>& mensagens;
     } const erros{r.mensagens};
-        out << "{\"leiaute\":" << Json(Nome(leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)
-            << ",\"linhas\":" << linhas.size() << ",\"enviados\":" << enviados << ",\"segundos\":" << segundos
-            << ",\"registros\":{";
-        for (std::size_t i = 0; i < contagens.size(); ++i) {
-            const auto& c = contagens[i];
-            out << (i ? "," : "") << Json(c.tipo) << ":{\"aceitos\":" << c.ok << ",\"com_obs\":" << c.obs
-                << ",\"rejeitados\":" << c.erros << "}";
-        }
-        out << "},\"mensagens\":[";
-        for (std::size_t i = 0; i < erros.mensagens.size(); ++i) {
-            const auto& m = erros.mensagens[i];
-            out << (i ? "," : "") << "{\"registro\":" << Json(m.registro) << ",\"tipo\":" << Json(m.tipo)
-                << ",\"mensagem\":" << Json(m.texto) << ",\"quantidade\":" << m.quantidade << "}";
-        }
-        out << "],\"nao_enviadas\":[";
-        for (std::size_t i = 0; i < naoEnviadas.size(); ++i) out << (i ? "," : "") << Json(naoEnviadas[i]);
-        out << "],\"avisos\":[";
-        for (std::size_t i = 0; i < avisos.size(); ++i) out << (i ? "," : "") << Json(avisos[i]);
-        out << "],\"arquivos\":{";
-        for (std::size_t i = 0; i < std::size(kArquivos); ++i) {
-            const fs::path caminho = dir / kArquivos[i].nome;
-            out << (i ? "," : "") << Json(kArquivos[i].chave) << ":{\"caminho\":" << Json(caminho.string())
-                << ",\"bytes\":";
-            if (fs::exists(caminho))
-                out << Tamanho(caminho);
-            else
-                out << "null";
-            out << "}";
-        }
-        out << "},\"status\":" << status << "}\n";
+    out << "{\"leiaute\":" << Json(Nome(leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)
+        << ",\"linhas\":" << linhas.size() << ",\"enviados\":" << enviados << ",\"segundos\":" << segundos
+        << ",\"registros\":{";
+    for (std::size_t i = 0; i < contagens.size(); ++i) {
+        const auto& c = contagens[i];
+        out << (i ? "," : "") << Json(c.tipo) << ":{\"aceitos\":" << c.ok << ",\"com_obs\":" << c.obs
+            << ",\"rejeitados\":" << c.erros << "}";
+    }
+    out << "},\"mensagens\":[";
+    for (std::size_t i = 0; i < erros.mensagens.size(); ++i) {
+        const auto& m = erros.mensagens[i];
+        out << (i ? "," : "") << "{\"registro\":" << Json(m.registro) << ",\"tipo\":" << Json(m.tipo)
+            << ",\"mensagem\":" << Json(m.texto) << ",\"quantidade\":" << m.quantidade << "}";
+    }
+    out << "],\"nao_enviadas\":[";
+    for (std::size_t i = 0; i < naoEnviadas.size(); ++i) out << (i ? "," : "") << Json(naoEnviadas[i]);
+    out << "],\"avisos\":[";
+    for (std::size_t i = 0; i < avisos.size(); ++i) out << (i ? "," : "") << Json(avisos[i]);
+    out << "],\"arquivos\":{";
+    for (std::size_t i = 0; i < std::size(kArquivos); ++i) {
+        const fs::path caminho = dir / kArquivos[i].nome;
+        out << (i ? "," : "") << Json(kArquivos[i].chave) << ":{\"caminho\":" << Json(caminho.string())
+            << ",\"bytes\":";
+        if (fs::exists(caminho))
+            out << Tamanho(caminho);
+        else
+            out << "null";
+        out << "}";
+    }
+    out << "},\"status\":" << status << "}\n";
 }
 
 void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {

@@ -64,7 +64,9 @@ const char* kUsoFim =
     "--listas: pasta com cfop.res e ncm.res (padrão: as listas que acompanham o tavro).\n"
     "--version: a versão do tavro e da biblioteca. COMANDO --help: a ajuda do comando.\n";
 
-std::string Uso() { return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoConferir + kUsoCampos + kUsoFim; }
+std::string Uso() {
+    return std::string("Uso:\n") + kUsoGerar + kUsoValidar + kUsoExemplo + kUsoConferir + kUsoCampos + kUsoFim;
+}
 
 // The lists that come with tavro: TAVRO_LISTAS, then share/tavrolib beside
 // the installed program (found from the program's own place, so that the
@@ -154,15 +156,22 @@ int Principal(int argc, char** argv) {
             if (!valor(op.listas)) return Uso("--listas pede uma pasta");
         } else if (a == "--leiaute") {
             if (!valor(v)) return Uso("--leiaute pede 102 ou 98");
-            if (v == "102") op.leiaute = Leiaute::CAT10207;
-            else if (v == "98") op.leiaute = Leiaute::CAT9807;
-            else return Uso("--leiaute pede 102 ou 98");
+            if (v == "102")
+                op.leiaute = Leiaute::CAT10207;
+            else if (v == "98")
+                op.leiaute = Leiaute::CAT9807;
+            else
+                return Uso("--leiaute pede 102 ou 98");
         } else if (a == "--codificacao") {
             if (!valor(v)) return Uso("--codificacao pede auto, utf8 ou cp1252");
-            if (v == "auto") op.codificacao = Codificacao::Auto;
-            else if (v == "utf8" || v == "utf-8") op.codificacao = Codificacao::Utf8;
-            else if (v == "cp1252" || v == "windows-1252") op.codificacao = Codificacao::Cp1252;
-            else return Uso("--codificacao pede auto, utf8 ou cp1252");
+            if (v == "auto")
+                op.codificacao = Codificacao::Auto;
+            else if (v == "utf8" || v == "utf-8")
+                op.codificacao = Codificacao::Utf8;
+            else if (v == "cp1252" || v == "windows-1252")
+                op.codificacao = Codificacao::Cp1252;
+            else
+                return Uso("--codificacao pede auto, utf8 ou cp1252");
         } else if (a.size() > 2 && a.starts_with("--")) {
             return Uso("opção desconhecida: " + a);
         } else {
@@ -171,13 +180,17 @@ int Principal(int argc, char** argv) {
     }
     if (ajuda) {
         const std::string c = posicionais.empty() ? "" : posicionais[0];
-        if (c == "gerar") std::cout << "Uso:\n" << kUsoGerar << kUsoFim;
+        if (c == "gerar")
+            std::cout << "Uso:\n" << kUsoGerar << kUsoFim;
         else if (c == "validar") {
             std::cout << "Uso:\n" << kUsoValidar << '\n';
             AjudaValidar(std::cout);
-        } else if (c == "exemplo") std::cout << "Uso:\n" << kUsoExemplo << kUsoFim;
-        else if (c == "conferir") std::cout << "Uso:\n" << kUsoConferir << kUsoFim;
-        else if (c == "campos") std::cout << "Uso:\n" << kUsoCampos << kUsoFim;
+        } else if (c == "exemplo")
+            std::cout << "Uso:\n" << kUsoExemplo << kUsoFim;
+        else if (c == "conferir")
+            std::cout << "Uso:\n" << kUsoConferir << kUsoFim;
+        else if (c == "campos")
+            std::cout << "Uso:\n" << kUsoCampos << kUsoFim;
         else {
             std::cout << Uso() << '\n';
             AjudaValidar(std::cout);
@@ -190,7 +203,8 @@ int Principal(int argc, char** argv) {
 
     if (comando == "gerar") {
         if (posicionais.empty()) return Uso("gerar pede um arquivo de entrada");
-        if (posicionais.size() > 1) return Uso("gerar recebe um só arquivo de entrada, não " + std::to_string(posicionais.size()));
+        if (posicionais.size() > 1)
+            return Uso("gerar recebe um só arquivo de entrada, não " + std::to_string(posicionais.size()));
         std::string bytes, erro;
         if (!LeEntrada(posicionais[0], bytes, erro)) {
             std::cerr << "tavro: " << erro << ". Nada foi gravado.\n";
@@ -201,7 +215,8 @@ int Principal(int argc, char** argv) {
         // file must not be one of them.
         for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"}) {
             std::error_code ec;
-            if (posicionais[0] != "-" && std::filesystem::equivalent(posicionais[0], std::filesystem::path(op.saida) / nome, ec)) {
+            if (posicionais[0] != "-" &&
+                std::filesystem::equivalent(posicionais[0], std::filesystem::path(op.saida) / nome, ec)) {
                 std::cerr << "tavro: o arquivo de registros seria apagado pela execução: " << posicionais[0]
                           << ". Nada foi gravado.\n";
                 return 2;

@@ -140,7 +140,8 @@ TEST_F(Tavro, FileAndUsageErrors) {
     struct {
         std::string argumentos, trecho;
     } casos[] = {
-        {"gerar " + (raiz / "nao-existe.txt").string(), "não foi possível abrir " + (raiz / "nao-existe.txt").string() + ": não existe"},
+        {"gerar " + (raiz / "nao-existe.txt").string(),
+         "não foi possível abrir " + (raiz / "nao-existe.txt").string() + ": não existe"},
         {"gerar x --leiaute 99", "--leiaute pede 102 ou 98"},
         {"voar", "comando desconhecido"},
         {"validar cep 01310100", "espera 2 valor(es)"},
@@ -222,7 +223,8 @@ TEST_F(Tavro, MixedEncodingsLineByLine) {
           "10|1,00|11222333000181|10/10/2007|17/10/2007\n21|1|2|1|S\xC3\xA3o|Kg|1|1|1\n21|1|2|1|S\xE3o|Kg|1|1|1\n");
     const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + Saida());
     EXPECT_EQ(0, r.status) << r.saida;
-    EXPECT_NE(std::string::npos, r.saida.find("mistura codificações: linhas lidas como UTF-8 (2) e como Windows-1252 (3)"))
+    EXPECT_NE(std::string::npos,
+              r.saida.find("mistura codificações: linhas lidas como UTF-8 (2) e como Windows-1252 (3)"))
         << r.saida;
     const std::string saida = LeArquivo(raiz / "saida" / "VIZorudude.txt");
     EXPECT_EQ(2u, [&] {
@@ -236,12 +238,14 @@ TEST_F(Tavro, MixedEncodingsLineByLine) {
 // Brazilian way.
 TEST_F(Tavro, SummaryGroupsMessages) {
     std::string entrada = "10|1,00|11222333000181|10/10/2007|17/10/2007\n";
-    for (int i = 0; i < 1200; ++i) entrada += "20|1||1|12/10/2007||||||||||||1,00|0|0|0|0||1,00|||1|||||||1|||\n22|1|12/02/2008\n";
+    for (int i = 0; i < 1200; ++i)
+        entrada += "20|1||1|12/10/2007||||||||||||1,00|0|0|0|0||1,00|||1|||||||1|||\n22|1|12/02/2008\n";
     Grava(raiz / "e.txt", entrada);
     const auto r = Roda("gerar " + (raiz / "e.txt").string() + " --saida " + Saida());
     EXPECT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos,
-              r.saida.find("obs.  registro 20  Quebra de sequência conforme Lógica de Ordenação Inter-Registros.: 1.199"))
+    EXPECT_NE(
+        std::string::npos,
+        r.saida.find("obs.  registro 20  Quebra de sequência conforme Lógica de Ordenação Inter-Registros.: 1.199"))
         << r.saida;
     EXPECT_NE(std::string::npos, r.saida.find("2.401 registro(s) enviados de 2.401 linha(s)")) << r.saida;
 }
@@ -339,21 +343,23 @@ TEST_F(Tavro, ConferirTellsConformingDamagedAndUnreadableFilesApart) {
     auto r = Roda("conferir " + (raiz / "e.txt").string());
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.saida.find("e.txt: 62 achados.\n  linha 1: Arquivo sem a marca")) << r.saida;
-    EXPECT_NE(std::string::npos,
-              r.saida.find("  linha 3, registro 30, campo 3 (C\xC3\xB3" "digo NCM): -9   Nomenclatura Comum do Mercosul "
-                           "(NCM) inv\xC3\xA1lida :: 99999999\n"))
+    EXPECT_NE(std::string::npos, r.saida.find("  linha 3, registro 30, campo 3 (C\xC3\xB3"
+                                              "digo NCM): -9   Nomenclatura Comum do Mercosul "
+                                              "(NCM) inv\xC3\xA1lida :: 99999999\n"))
         << r.saida;
     EXPECT_NE(std::string::npos, r.saida.find("  ... e mais 12 (--json mostra todos).\n")) << r.saida;
     EXPECT_NE(std::string::npos, r.saida.find("Por natureza: arquivo 61, registro 1.\n")) << r.saida;
 
     r = Roda("conferir " + (raiz / "e.txt").string() +
              " --json | python3 -c 'import json,sys; d=json.load(sys.stdin); "
-             "print(d[\"conforme\"], d[\"achados\"], len(d[\"lista\"]), d[\"lista\"][1][\"campo\"], d[\"lista\"][1][\"natureza\"])'");
+             "print(d[\"conforme\"], d[\"achados\"], len(d[\"lista\"]), d[\"lista\"][1][\"campo\"], "
+             "d[\"lista\"][1][\"natureza\"])'");
     EXPECT_EQ("False 62 62 3 registro\n", r.saida);
 
     r = Roda("conferir " + (raiz / "nada.txt").string());
     EXPECT_EQ(2, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("tavro: Erro. O arquivo a conferir n\xC3\xA3o foi encontrado")) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("tavro: Erro. O arquivo a conferir n\xC3\xA3o foi encontrado"))
+        << r.saida;
     EXPECT_EQ(2, Roda("conferir").status);
 }
 
@@ -376,24 +382,28 @@ TEST_F(Tavro, ConferirNeedsNoTemporaryFolderAndWritesValidJson) {
     EXPECT_EQ("True 1 '' 114\n", r.saida);
     r = Roda("conferir '" + nome.string() + "'");
     EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("linha 8: Tipo de registro desconhecido :: " + std::string(80, 'x') + "\xE2\x80\xA6\n"))
+    EXPECT_NE(std::string::npos,
+              r.saida.find("linha 8: Tipo de registro desconhecido :: " + std::string(80, 'x') + "\xE2\x80\xA6\n"))
         << r.saida.substr(0, 500);
 }
 
 // campos: every record export with its fields as the library's tables hold
 // them, in the order of the export's arguments; the trailers take none.
 TEST_F(Tavro, CamposDescribesEveryRecordExport) {
-    auto r = Roda("campos --json | python3 -c 'import json,sys; d=json.load(sys.stdin); "
-                  "print(len(d), len(d[\"Registro20_CAT9807\"][\"campos\"]), d[\"Registro90_CAT10207\"][\"campos\"], "
-                  "[(c[\"rotulo\"], c[\"especie\"], c[\"maximo\"], c[\"decimais\"], c[\"obrigatorio\"]) "
-                  "for c in d[\"Registro22_CAT9807\"][\"campos\"]])'");
-    EXPECT_EQ("11 35 [] [('Valor da parcela', 'numero', 17, 2, True), "
-              "('Data de vencimento da parcela', 'data', 10, 0, True)]\n",
-              r.saida);
+    auto r = Roda(
+        "campos --json | python3 -c 'import json,sys; d=json.load(sys.stdin); "
+        "print(len(d), len(d[\"Registro20_CAT9807\"][\"campos\"]), d[\"Registro90_CAT10207\"][\"campos\"], "
+        "[(c[\"rotulo\"], c[\"especie\"], c[\"maximo\"], c[\"decimais\"], c[\"obrigatorio\"]) "
+        "for c in d[\"Registro22_CAT9807\"][\"campos\"]])'");
+    EXPECT_EQ(
+        "11 35 [] [('Valor da parcela', 'numero', 17, 2, True), "
+        "('Data de vencimento da parcela', 'data', 10, 0, True)]\n",
+        r.saida);
     r = Roda("campos");
     EXPECT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("Registro21_CAT9807 (registro 21): 8 campos\n"
-                                              "  1  N\xC3\xBAmero do Item (n\xC3\xBAmero, at\xC3\xA9 3, obrigat\xC3\xB3rio)\n"))
+    EXPECT_NE(std::string::npos,
+              r.saida.find("Registro21_CAT9807 (registro 21): 8 campos\n"
+                           "  1  N\xC3\xBAmero do Item (n\xC3\xBAmero, at\xC3\xA9 3, obrigat\xC3\xB3rio)\n"))
         << r.saida.substr(0, 600);
 }
 
@@ -419,7 +429,8 @@ TEST_F(Tavro, GerarInputsOfAnyProgram) {
     const std::string antes = LeArquivo(propria);
     r = Roda("gerar " + propria.string() + " --saida " + Saida());
     EXPECT_EQ(2, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("tavro: o arquivo de registros seria apagado pela execução: " + propria.string()))
+    EXPECT_NE(std::string::npos,
+              r.saida.find("tavro: o arquivo de registros seria apagado pela execução: " + propria.string()))
         << r.saida;
     EXPECT_EQ(antes, LeArquivo(propria));
 }
@@ -440,8 +451,10 @@ TEST_F(Tavro, ConferirManyFilesAndFolders) {
     auto r = Roda("conferir " + clientes.string());
     EXPECT_EQ(0, r.status) << r.saida;
     EXPECT_NE(std::string::npos, r.saida.find("Resumo: 2 arquivo(s), 2 conforme(s)")) << r.saida;
-    EXPECT_NE(std::string::npos,
-              r.saida.find((clientes / "b.txt").string() + " | 11222333000181 | 10/10/2007 a 17/10/2007 | CAT 102/07 | 7 linha(s) | 0 achado(s) | conforme"))
+    EXPECT_NE(
+        std::string::npos,
+        r.saida.find((clientes / "b.txt").string() +
+                     " | 11222333000181 | 10/10/2007 a 17/10/2007 | CAT 102/07 | 7 linha(s) | 0 achado(s) | conforme"))
         << r.saida;
 
     r = Roda("conferir " + clientes.string() + " " + (raiz / "c.txt").string() + " --csv");
@@ -455,7 +468,8 @@ TEST_F(Tavro, ConferirManyFilesAndFolders) {
     r = Roda("conferir " + (raiz / "c.txt").string() + " " + (raiz / "nao-existe.txt").string() + " --json");
     EXPECT_EQ(1, r.status);
     EXPECT_EQ('[', r.saida.front()) << r.saida;
-    EXPECT_NE(std::string::npos, r.saida.find("\"conforme\":false,\"achados\":1,\"cnpj\":\"11222333000181\"")) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("\"conforme\":false,\"achados\":1,\"cnpj\":\"11222333000181\""))
+        << r.saida;
 
     EXPECT_EQ(2, Roda("conferir").status);
     const auto ajuda = Roda("conferir --help");

@@ -23,7 +23,8 @@ constexpr Leiaute LeiauteDe(std::string_view tipo, int cat) { return tipo == "10
 
 // One row per record export, from the export list.
 const TipoRegistro kExportacoes[] = {
-#define TAVRO_REGISTRO(nome, tipo, cat, n) {#tipo, LeiauteDe(#tipo, cat), n, [](const auto& v) { return Envia<n>(nome, v); }},
+#define TAVRO_REGISTRO(nome, tipo, cat, n) \
+    {#tipo, LeiauteDe(#tipo, cat), n, [](const auto& v) { return Envia<n>(nome, v); }},
 #include "registros.inc"
 #undef TAVRO_REGISTRO
 };
@@ -76,9 +77,12 @@ Leiaute LeiauteImplicito(std::string_view tipo, int campos) {
 
 std::string_view Nome(Leiaute l) {
     switch (l) {
-        case A: return "CAT 102/07";
-        case B: return "CAT 98/07";
-        default: return "?";
+        case A:
+            return "CAT 102/07";
+        case B:
+            return "CAT 98/07";
+        default:
+            return "?";
     }
 }
 

@@ -25,7 +25,8 @@ const Validador kValidadores[] = {
     {"cnpj", 1, nullptr, nullptr, "CNPJ de 14 dígitos, como um registro o aceita (a pontuação é retirada antes)"},
     {"uf", 1, vUF, nullptr, "sigla da UF (ou EX)"},
     {"cep", 2, nullptr, vCEP_UF, "CEP de 8 dígitos e a UF: cep 01310100 SP"},
-    {"data", 1, nullptr, nullptr, "data DD/MM/AAAA, como um registro a aceita (ano de quatro dígitos, de 1900 em diante)"},
+    {"data", 1, nullptr, nullptr,
+     "data DD/MM/AAAA, como um registro a aceita (ano de quatro dígitos, de 1900 em diante)"},
     {"cst", 1, vCST, nullptr, "código de situação tributária"},
     {"cfop", 1, nullptr, nullptr, "CFOP de cfop.res (veja --listas)"},
     {"ncm", 1, nullptr, nullptr, "NCM de ncm.res (veja --listas)"},
@@ -63,25 +64,38 @@ namespace {
 std::string SoDigitos(std::string_view s) {
     std::string r;
     for (char c : s)
-        if (c >= '0' && c <= '9') r.push_back(c);
-        else if (c != '.' && c != '/' && c != '-' && c != ' ') return std::string(s);  // not just punctuation
+        if (c >= '0' && c <= '9')
+            r.push_back(c);
+        else if (c != '.' && c != '/' && c != '-' && c != ' ')
+            return std::string(s);  // not just punctuation
     return r;
 }
 
 // The library's reason, in words.
 std::string EmPalavras(Motivo m, std::string_view quais, const std::string& a, const std::string& b) {
     switch (m) {
-        case Motivo::EmBranco: return "em branco";
-        case Motivo::NaoSoDigitos: return "o " + std::string(quais) + " deve ter só dígitos (e pontuação)";
+        case Motivo::EmBranco:
+            return "em branco";
+        case Motivo::NaoSoDigitos:
+            return "o " + std::string(quais) + " deve ter só dígitos (e pontuação)";
         case Motivo::QuantidadeDigitos:
             return "o " + std::string(quais) + " tem " + std::to_string(a.size()) + " dígito(s); são " +
-                   (quais == "CPF" ? "11" : quais == "CNPJ" ? "14" : quais == "CEP" ? "8" : "11 ou 14");
-        case Motivo::DigitoRepetido: return "um só dígito repetido";
-        case Motivo::DigitoVerificador: return "dígito verificador errado";
-        case Motivo::ValorBaixo: return "o CEP deve ser maior que 01000000";
-        case Motivo::UFDesconhecida: return "UF desconhecida: " + ConverteParaUtf8(b);
-        case Motivo::CEPDeOutraUF: return "o CEP " + a + " não é da UF " + ConverteParaUtf8(b);
-        case Motivo::Nenhum: break;
+                   (quais == "CPF"    ? "11"
+                    : quais == "CNPJ" ? "14"
+                    : quais == "CEP"  ? "8"
+                                      : "11 ou 14");
+        case Motivo::DigitoRepetido:
+            return "um só dígito repetido";
+        case Motivo::DigitoVerificador:
+            return "dígito verificador errado";
+        case Motivo::ValorBaixo:
+            return "o CEP deve ser maior que 01000000";
+        case Motivo::UFDesconhecida:
+            return "UF desconhecida: " + ConverteParaUtf8(b);
+        case Motivo::CEPDeOutraUF:
+            return "o CEP " + a + " não é da UF " + ConverteParaUtf8(b);
+        case Motivo::Nenhum:
+            break;
     }
     return "";
 }
