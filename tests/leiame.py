@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs the README's host examples as a reader would paste them: the ```sh
-block under "### From C" and under "### From Python (ctypes)", from the
-project root, and compares what each prints with the ```text block after it.
+"""Runs the host examples of docs/hospedeiros.md as a reader would paste
+them: the ```sh block under "## From C" and under "## From Python (ctypes)",
+from the project root, and compares what each prints with the ```text block
+after it.
 
     python3 tests/leiame.py PROJECT_ROOT
 """
@@ -10,11 +11,11 @@ import subprocess
 import sys
 
 raiz = sys.argv[1]
-texto = open(f'{raiz}/README.md', encoding='utf-8').read()
+texto = open(f'{raiz}/docs/hospedeiros.md', encoding='utf-8').read()
 falhas = 0
-for titulo in ('### From C\n', '### From Python (ctypes)\n'):
+for titulo in ('## From C\n', '## From Python (ctypes)\n'):
     secao = texto[texto.index(titulo) + len(titulo):]
-    proxima = re.search(r'^#{1,3} ', secao, re.M)
+    proxima = re.search(r'^#{1,2} ', secao, re.M)
     if proxima:
         secao = secao[:proxima.start()]
     m = re.search(r'```sh\n(.*?)```.*?```text\n(.*?)```', secao, re.S)
@@ -27,5 +28,5 @@ for titulo in ('### From C\n', '### From Python (ctypes)\n'):
         print(f'{titulo.strip()}: status {r.returncode}\n--- printed\n{r.stdout}--- expected\n{m.group(2)}'
               f'--- errors\n{r.stderr}')
         falhas += 1
-print('README examples: ' + ('as printed' if not falhas else f'{falhas} differ'))
+print('docs/hospedeiros.md examples: ' + ('as printed' if not falhas else f'{falhas} differ'))
 sys.exit(1 if falhas else 0)
