@@ -680,6 +680,15 @@ def javascript(exps, tabelas):
             + json.dumps(registros, ensure_ascii=False, indent=1) + ';\n')
 
 
+def windows1252(tabelas):
+    """The characters of Windows-1252's bytes 0x80 to 0x9F, as the library's
+    own table holds them (`tavro campos --json`): what the JavaScript
+    package converts texts with."""
+    tabela = tabelas['arquivo']['cp1252_80_9f']
+    return (f'// {AVISO}\n\'use strict\';\n// The code points of Windows-1252\'s bytes 0x80 to 0x9F (the other bytes\n'
+            '// are their own code points).\nmodule.exports = ' + json.dumps(tabela) + ';\n')
+
+
 def simbolos(exps):
     """The Debian symbols file: every export, with the version that first
     had it (the runs a host holds came with 1.1.0)."""
@@ -699,6 +708,7 @@ def main():
         os.path.join('bindings', 'csharp', 'Tavrolib.cs'): csharp(exps),
         os.path.join('debian', 'libtavrolib1.symbols'): simbolos(exps),
         os.path.join('bindings', 'javascript', 'registros.cjs'): javascript(exps, tabelas),
+        os.path.join('bindings', 'javascript', 'windows1252.cjs'): windows1252(tabelas),
     }
     diferentes = []
     for caminho, conteudo in arquivos.items():

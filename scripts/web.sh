@@ -20,6 +20,7 @@ cp web/comum.js web/pagina.js web/rascunhos.js web/periodo.js web/mensagens.js w
 # The npm package's API, which the worker uses, with its table of records.
 cp bindings/javascript/index.cjs "$pagina/tavrolib-api.js"
 cp bindings/javascript/registros.cjs "$pagina/registros.js"
+cp bindings/javascript/windows1252.cjs "$pagina/windows1252.js"
 build/bin/tavro campos --json >"$pagina/campos.json"
 cp data/cfop.res data/ncm.res "$pagina/listas/"
 cp LICENSE "$pagina/LICENSE.txt"

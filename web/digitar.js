@@ -13,7 +13,7 @@
 (function () {
   const $ = id => document.getElementById(id);
   const P = Periodo, M = Mensagens;
-  const LIMITE = 500000;  // bytes of a CAT 98/07 file
+  let LIMITE = 0;  // bytes of a CAT 98/07 file, from the library's tables
 
   // Record 20's fields (from 1): those always shown, and the folded groups.
   const PRINCIPAIS = [3, 4, 6, 22, 32];
@@ -108,8 +108,9 @@
 
   function mostraTamanho(bytes) {
     $('tamanho').value = Math.min(bytes, LIMITE);
-    const kb = (Math.floor(bytes / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 });
-    $('tamanho-texto').textContent = `${kb} KB de 500 KB (${Tavro.inteiro(bytes)} bytes)` +
+    const kb = n => (Math.floor(n / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 });
+    const limite = (LIMITE / 1000).toLocaleString('pt-BR');
+    $('tamanho-texto').textContent = `${kb(bytes)} KB de ${limite} KB (${Tavro.inteiro(bytes)} bytes)` +
       (bytes > LIMITE ? ': o arquivo passa do limite; divida o período em dois.' : '');
   }
 
@@ -672,6 +673,8 @@
 
   Promise.all([fetch('campos.json').then(r => r.json()), Rascunhos.todos()]).then(([t, guardados]) => {
     tabelas = t;
+    LIMITE = t.arquivo.limite_cat9807;
+    Object.assign($('tamanho'), { max: LIMITE, high: LIMITE * 0.9 });
     periodos = guardados.map(P.deRascunho).sort((a, b) => (a.id < b.id ? -1 : 1));
     if (periodos.length === 0) {
       periodos.push(P.novoPeriodo('Período 1'));

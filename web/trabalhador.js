@@ -25,6 +25,7 @@ const Tavrolib = (() => {
     return self.module.exports;
   };
   carregados['./registros.cjs'] = le('registros.js');
+  carregados['./windows1252.cjs'] = le('windows1252.js');
   carregados['./tavrolib.js'] = le('tavrolib.js');
   self.require = nome => carregados[nome];
   const api = le('tavrolib-api.js');

@@ -9,16 +9,13 @@
 'use strict';
 
 const REGISTROS = require('./registros.cjs');
+const DE_80_A_9F = require('./windows1252.cjs');  // the library's own table
 const criaModulo = require('./tavrolib.js');
 
 const NO_NODE = typeof process !== 'undefined' && process.versions != null && process.versions.node != null;
 const RAIZ_DO_SISTEMA = '/sistema';  // where node's own file system is mounted in the module's
 
 // Windows-1252, in and out: every text the library reads and writes.
-const DE_80_A_9F = [0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021, 0x2C6, 0x2030, 0x160, 0x2039,
-  0x152, 0x8D, 0x17D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x2DC, 0x2122, 0x161,
-  0x203A, 0x153, 0x9D, 0x17E, 0x178];
-
 function para1252(texto, onde) {
   const r = new Uint8Array(texto.length + 1);
   for (let i = 0; i < texto.length; i++) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogo/catalogo.h"
+#include "cp1252.h"
 #include "gerar.h"
 #include "tavrolib/tavrolib.h"
 #include "utf8.h"
@@ -60,7 +61,15 @@ int MostraCampos(bool json, std::ostream& out) {
         }
         primeiro = false;
     }
-    if (json) out << "}\n";
+    if (json) {
+        // What a file may hold, for the page and the generators: the CAT
+        // 98/07 file's limit, and the characters of Windows-1252's bytes
+        // 0x80 to 0x9F (the others are their own code points).
+        out << ",\"arquivo\":{\"limite_cat9807\":" << TAVROLIB_LIMITE_ARQUIVO_CAT9807 << ",\"cp1252_80_9f\":[";
+        for (std::size_t i = 0; i < std::size(kCp1252De80a9F); ++i)
+            out << (i ? "," : "") << static_cast<unsigned>(kCp1252De80a9F[i]);
+        out << "]}}\n";
+    }
     return 0;
 }
 

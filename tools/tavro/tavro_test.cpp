@@ -394,10 +394,14 @@ TEST_F(Tavro, CamposDescribesEveryRecordExport) {
         "campos --json | python3 -c 'import json,sys; d=json.load(sys.stdin); "
         "print(len(d), len(d[\"Registro20_CAT9807\"][\"campos\"]), d[\"Registro90_CAT10207\"][\"campos\"], "
         "[(c[\"rotulo\"], c[\"especie\"], c[\"maximo\"], c[\"decimais\"], c[\"obrigatorio\"]) "
-        "for c in d[\"Registro22_CAT9807\"][\"campos\"]])'");
+        "for c in d[\"Registro22_CAT9807\"][\"campos\"]], d[\"arquivo\"][\"limite_cat9807\"], "
+        "bytes(range(0x80, 0xA0)).decode(\"cp1252\", \"surrogateescape\") == "
+        "\"\".join(chr(c) if c >= 0x100 else chr(c + 0xDC00) for c in d[\"arquivo\"][\"cp1252_80_9f\"]))'");
+    // 12 entries: the 11 record exports and the file's own facts; Python's
+    // codec agrees on every byte it maps (the five it leaves out stand for themselves).
     EXPECT_EQ(
-        "11 35 [] [('Valor da parcela', 'numero', 17, 2, True), "
-        "('Data de vencimento da parcela', 'data', 10, 0, True)]\n",
+        "12 35 [] [('Valor da parcela', 'numero', 17, 2, True), "
+        "('Data de vencimento da parcela', 'data', 10, 0, True)] 500000 True\n",
         r.saida);
     r = Roda("campos");
     EXPECT_EQ(0, r.status);
