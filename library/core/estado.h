@@ -281,7 +281,8 @@ constexpr int IndiceRegistro(std::string_view tipo) {
 static_assert([] {
     for (int i = 0; i < kNumTipos; ++i)
         if (IndiceRegistro(kTipos[i]) != i) return false;
-    return IndiceRegistro("11") == -1 && IndiceRegistro("23") == -1 && IndiceRegistro("2") == -1;
+    return IndiceRegistro("00") == -1 && IndiceRegistro("11") == -1 && IndiceRegistro("2") == -1 &&
+           IndiceRegistro("2x") == -1;
 }());
 
 void EsvaziaListas(EstadoExecucao& ex);
