@@ -15,32 +15,45 @@
   const P = Periodo, M = Mensagens;
   let LIMITE = 0;  // bytes of a CAT 98/07 file, from the library's tables
 
-  // Record 20's fields (from 1): those always shown, and the folded groups.
-  const PRINCIPAIS = [3, 4, 6, 22, 32];
+  // Record 20's fields, by their labels in the library's tables: those
+  // always shown, and the folded groups. Any field of the record not named
+  // here goes to the first group, so that none is ever missing.
+  const PRINCIPAIS = ['Número da NFVC', 'Data de emissão', 'CPF ou CNPJ do Destinatário', 'Valor Total da NFVC',
+    'Realiza venda a prazo'];
   const GRUPOS_DA_NOTA = [
-    ['Mais dados da nota', [1, 2, 5, 16, 17, 18, 19, 20, 21]],
-    ['Destinatário e endereço', [7, 8, 9, 10, 11, 12, 13, 14, 15]],
-    ['Entrega em domicílio', [25, 26, 27, 28, 29, 30, 31]],
-    ['Informações complementares', [23, 24]],
+    ['Mais dados da nota', ['Série da NFVC', 'Subsérie da NFVC', 'Data da saída', 'Valor total dos produtos',
+      'Valor total do desconto', 'Valor total do frete', 'Valor total do seguro', 'Outras despesas acessórias',
+      'Descrição das outras despesas acessórias']],
+    ['Destinatário e endereço', ['Nome do destinatário', 'Logradouro', 'Número', 'Complemento', 'Bairro/Distrito',
+      'Município', 'UF', 'CEP', 'Telefone']],
+    ['Entrega em domicílio', ['Realiza entrega em domicílio', 'Logradouro do local de entrega',
+      'Número do local de entrega', 'Complemento do local de entrega', 'Bairro/Distrito do local de entrega',
+      'Município do local de entrega', 'UF do local de entrega']],
+    ['Informações complementares', ['Informações complementares do interesse do contribuinte',
+      'Informações complementares de interesse do fisco']],
   ];
-  const DA_VENDA_A_PRAZO = [33, 34, 35];
+  const DA_VENDA_A_PRAZO = ['Preço à vista', 'Preço final', 'Quantidade de parcelas nas vendas a prazo'];
   // Record 21's: the item's number is the page's; the rest, shown and folded.
-  const DO_ITEM = [4, 6, 7, 8];
-  const MAIS_DO_ITEM = [2, 3, 5];
-  // The coded fields, as labelled choices.
+  const DO_ITEM = ['Descrição da mercadoria', 'Quantidade', 'Valor Unitário', 'Valor Total'];
+  const NAO_MOSTRADOS_DO_ITEM = ['Número do Item'];
+  // The coded fields, as labelled choices; hints; the keypads of text fields
+  // that hold digits (CEP) or a phone number.
   const SIM_NAO = [['1', 'Sim'], ['2', 'Não']];
   const ESCOLHAS = {
-    '20:1': [['1', 'Série 1'], ['2', 'Série 2'], ['3', 'Série 3']],
-    '20:25': SIM_NAO,
-    '20:32': SIM_NAO,
-    '21:3': [['1', 'Tipo 1'], ['2', 'Tipo 2'], ['3', 'Tipo 3']],
+    'Registro20_CAT9807:Série da NFVC': [['1', 'Série 1'], ['2', 'Série 2'], ['3', 'Série 3']],
+    'Registro20_CAT9807:Realiza entrega em domicílio': SIM_NAO,
+    'Registro20_CAT9807:Realiza venda a prazo': SIM_NAO,
+    'Registro21_CAT9807:Tipo de receita': [['1', 'Tipo 1'], ['2', 'Tipo 2'], ['3', 'Tipo 3']],
   };
   const DICAS = {
-    '20:1': 'A série impressa no talão.',
-    '21:3': 'O tipo de receita que o seu contador indicar para a mercadoria.',
+    'Registro20_CAT9807:Série da NFVC': 'A série impressa no talão.',
+    'Registro21_CAT9807:Tipo de receita': 'O tipo de receita que o seu contador indicar para a mercadoria.',
   };
-  // Text fields that hold digits: the numeric keypad (CEP), or the phone's.
-  const TECLADO = { '20:14': 'numeric', '20:15': 'tel' };
+  const TECLADO = { 'Registro20_CAT9807:CEP': 'numeric', 'Registro20_CAT9807:Telefone': 'tel' };
+  const EXPORTACAO = { '10': 'Registro10_CAT10207', '20': 'Registro20_CAT9807', '21': 'Registro21_CAT9807',
+    '22': 'Registro22_CAT9807' };
+  const F = P.F;
+  let grupos = null;  // the same, as field numbers, once the tables are read
 
   let tabelas = null;     // campos.json
   let periodos = [];
@@ -117,8 +130,26 @@
   // ---- drawing ----
 
   function campoDe(registro, k) {
-    return tabelas[{ '10': 'Registro10_CAT10207', '20': 'Registro20_CAT9807', '21': 'Registro21_CAT9807',
-      '22': 'Registro22_CAT9807' }[registro]].campos[k - 1];
+    return tabelas[EXPORTACAO[registro]].campos[k - 1];
+  }
+
+  // The groups as field numbers; a field of the record named nowhere joins
+  // the first folded group.
+  function numeraGrupos() {
+    const n20 = rotulo => P.numeroDe(tabelas, 'Registro20_CAT9807', rotulo);
+    const n21 = rotulo => P.numeroDe(tabelas, 'Registro21_CAT9807', rotulo);
+    const g = {
+      principais: PRINCIPAIS.map(n20),
+      nota: GRUPOS_DA_NOTA.map(([titulo, rotulos]) => [titulo, rotulos.map(n20)]),
+      prazo: DA_VENDA_A_PRAZO.map(n20),
+      item: DO_ITEM.map(n21),
+    };
+    const nomeados = new Set([...g.principais, ...g.nota.flatMap(([, ks]) => ks), ...g.prazo]);
+    for (let k = 1; k <= F.campos20; k++) if (!nomeados.has(k)) g.nota[0][1].push(k);
+    const doItem = new Set([...g.item, ...NAO_MOSTRADOS_DO_ITEM.map(n21)]);
+    g.maisDoItem = [];
+    for (let k = 1; k <= F.campos21; k++) if (!doItem.has(k)) g.maisDoItem.push(k);
+    return g;
   }
 
   const elemento = (tag, propriedades) => Object.assign(document.createElement(tag), propriedades);
@@ -127,7 +158,8 @@
   // the plain one, and the library's own for the accountant.
   function entrada(id, registro, k, valor, alvo, aoMudar) {
     const campo = campoDe(registro, k);
-    const escolhas = ESCOLHAS[registro + ':' + k];
+    const chave = EXPORTACAO[registro] + ':' + campo.rotulo;
+    const escolhas = ESCOLHAS[chave];
     const caixa = elemento('div', { className: 'campo' });
     const rotulo = elemento('label', { htmlFor: id, textContent: campo.rotulo });
     // The mark is drawn by the style sheet; screen readers hear "required" from the input.
@@ -143,7 +175,7 @@
       if (campo.especie === 'data') Object.assign(e, { inputMode: 'numeric', placeholder: 'DD/MM/AAAA' });
       else if (campo.decimais > 0) Object.assign(e, { inputMode: 'decimal', placeholder: campo.decimais === 3 ? '0,000' : '0,00' });
       else if (campo.especie !== 'texto') e.inputMode = 'numeric';
-      if (TECLADO[registro + ':' + k]) e.inputMode = TECLADO[registro + ':' + k];
+      if (TECLADO[chave]) e.inputMode = TECLADO[chave];
       if (campo.especie === 'data') e.dataset.forma = 'data';
       else if (campo.decimais > 0) Object.assign(e.dataset, { forma: 'valor', casas: campo.decimais });
       if (campo.maximo === 2 && campo.especie === 'texto') e.autocapitalize = 'characters';
@@ -156,7 +188,7 @@
     const detalhe = elemento('p', { className: 'detalhe', id: id + '-det' });
     e.setAttribute('aria-describedby', mensagem.id + ' ' + detalhe.id);
     caixa.append(rotulo, e);
-    const dica = DICAS[registro + ':' + k];
+    const dica = DICAS[chave];
     if (dica) caixa.appendChild(elemento('p', { className: 'dica', textContent: dica }));
     caixa.append(mensagem, detalhe);
     if (escolhas) e.addEventListener('change', () => aoMudar(e.value));
@@ -232,44 +264,45 @@
     f.querySelectorAll('.grade').forEach(c => c.remove());
     const g = grade();
     const c = atual.cabecalho;
-    [['cnpj', 2], ['inicio', 3], ['fim', 4]].forEach(([chave, k]) => {
+    [['cnpj', 'CNPJ do emitente'], ['inicio', 'Data de início'], ['fim', 'Data de fim']].forEach(([chave, rotulo]) => {
+      const k = P.numeroDe(tabelas, 'Registro10_CAT10207', rotulo);
       g.appendChild(entrada('h-c' + k, '10', k, c[chave], {}, v => { c[chave] = v; guarda(); }));
     });
     f.appendChild(g);
-    mostraMensagens(c, 'h', 4);
+    mostraMensagens(c, 'h', tabelas.Registro10_CAT10207.campos.length);
   }
 
-  const nomeDaNota = (nota, n) => 'Nota ' + (n + 1) + (nota.campos[2] ? ' · NFVC ' + nota.campos[2] : '');
+  const nomeDaNota = (nota, n) => 'Nota ' + (n + 1) + (nota.campos[F.numero - 1] ? ' · NFVC ' + nota.campos[F.numero - 1] : '');
 
   function desenhaNota(nota, n) {
     const f = grupo(nomeDaNota(nota, n), 'nota');
     f.dataset.nota = n;
     if (!abertas.has(n)) {
-      const resumo = elemento('p', { className: 'resumo-nota', textContent: (nota.campos[3] || 'sem data') + ', ' +
-        Tavro.inteiro(nota.itens.length) + ' item(ns), total ' + (nota.campos[21] || '0,00') });
+      const resumo = elemento('p', { className: 'resumo-nota', textContent: (nota.campos[F.emissao - 1] || 'sem data') +
+        ', ' + Tavro.inteiro(nota.itens.length) + ' item(ns), total ' + (nota.campos[F.total - 1] || '0,00') });
       f.append(resumo, botao('Abrir a nota ' + (n + 1), () => {
         abreNota(n);
-        foca(`n${n}-c3`);
+        foca(`n${n}-c${F.numero}`);
       }, 'secundario'));
       return f;
     }
     f.appendChild(elemento('p', { className: 'mensagem', id: `n${n}-msg` }));
     const campo20 = k => entrada(`n${n}-c${k}`, '20', k, nota.campos[k - 1], { nota: n }, v => {
       nota.campos[k - 1] = v;
-      if ([P.PRODUTOS, P.TOTAL, P.PARCELAS].includes(k)) nota.manuais[k] = v !== '';
-      if (k === P.VENDA_A_PRAZO) {
+      if ([F.produtos, F.total, F.parcelas].includes(k)) nota.manuais[k] = v !== '';
+      if (k === F.vendaAPrazo) {
         P.preencheAutomaticos(nota);
         redesenhaNota(n, `n${n}-c${k}`);
-      } else if ([17, 18, 19, 20].includes(k)) {
+      } else if ([F.desconto, F.frete, F.seguro, F.outras].includes(k)) {
         mostraAutomaticos(nota, n);
       }
       guarda();
     });
     const principais = grade();
-    PRINCIPAIS.forEach(k => principais.appendChild(campo20(k)));
+    grupos.principais.forEach(k => principais.appendChild(campo20(k)));
     f.appendChild(principais);
-    for (const [titulo, ks] of GRUPOS_DA_NOTA) {
-      const d = dobravel(titulo, titulo === 'Entrega em domicílio' ? nota.campos[24] === '1' : false);
+    for (const [titulo, ks] of grupos.nota) {
+      const d = dobravel(titulo, ks.includes(F.entrega) && nota.campos[F.entrega - 1] === '1');
       const g = grade();
       ks.forEach(k => g.appendChild(campo20(k)));
       d.appendChild(g);
@@ -281,17 +314,17 @@
       g.appendChild(elemento('p', { className: 'mensagem', id: `n${n}-i${i}-msg` }));
       const campo21 = k => entrada(`n${n}-i${i}-c${k}`, '21', k, item[k - 1], { nota: n, item: i }, v => {
         item[k - 1] = v;
-        if (k === P.TOTAL_DO_ITEM) nota.totaisDigitados[i] = v !== '';
-        if ([P.QUANTIDADE, P.UNITARIO, P.TOTAL_DO_ITEM].includes(k)) mostraAutomaticos(nota, n);
+        if (k === F.totalDoItem) nota.totaisDigitados[i] = v !== '';
+        if ([F.quantidade, F.unitario, F.totalDoItem].includes(k)) mostraAutomaticos(nota, n);
         guarda();
       });
       const principal = grade();
-      DO_ITEM.forEach(k => principal.appendChild(campo21(k)));
+      grupos.item.forEach(k => principal.appendChild(campo21(k)));
       const mais = dobravel('Mais dados do item', false);
       const g2 = grade();
-      MAIS_DO_ITEM.forEach(k => g2.appendChild(campo21(k)));
+      grupos.maisDoItem.forEach(k => g2.appendChild(campo21(k)));
       mais.appendChild(g2);
-      const pergunta = () => `Remover o item ${i + 1}${item[3] ? ` (${item[3]})` : ''}?`;
+      const pergunta = () => `Remover o item ${i + 1}${item[F.descricao - 1] ? ` (${item[F.descricao - 1]})` : ''}?`;
       g.append(principal, mais, botaoDeRemover('Remover item ' + (i + 1), pergunta, () => {
         P.removeItem(nota, i);
         redesenhaNota(n, `n${n}-adicionar-item`);
@@ -302,16 +335,16 @@
     });
     f.appendChild(Object.assign(botao('Adicionar item', () => adicionaItem(n)), { id: `n${n}-adicionar-item` }));
 
-    if (nota.campos[P.VENDA_A_PRAZO - 1] === '1') {
+    if (nota.campos[F.vendaAPrazo - 1] === '1') {
       const prazo = grupo('Venda a prazo', 'prazo');
       const g = grade();
-      DA_VENDA_A_PRAZO.forEach(k => g.appendChild(campo20(k)));
+      grupos.prazo.forEach(k => g.appendChild(campo20(k)));
       prazo.appendChild(g);
       nota.parcelas.forEach((parcela, i) => {
         const gp = grupo('Parcela ' + (i + 1), 'parcela');
         gp.appendChild(elemento('p', { className: 'mensagem', id: `n${n}-p${i}-msg` }));
         const gg = grade();
-        for (let k = 1; k <= 2; k++) {
+        for (let k = 1; k <= F.campos22; k++) {
           gg.appendChild(entrada(`n${n}-p${i}-c${k}`, '22', k, parcela[k - 1], { nota: n, parcela: i }, v => {
             parcela[k - 1] = v;
             guarda();
@@ -346,8 +379,8 @@
       const e = document.getElementById(id);
       if (e && e !== document.activeElement) e.value = v;
     };
-    nota.itens.forEach((item, i) => poe(`n${n}-i${i}-c${P.TOTAL_DO_ITEM}`, item[P.TOTAL_DO_ITEM - 1]));
-    for (const k of [P.PRODUTOS, P.TOTAL, P.PARCELAS]) poe(`n${n}-c${k}`, nota.campos[k - 1]);
+    nota.itens.forEach((item, i) => poe(`n${n}-i${i}-c${F.totalDoItem}`, item[F.totalDoItem - 1]));
+    for (const k of [F.produtos, F.total, F.parcelas]) poe(`n${n}-c${k}`, nota.campos[k - 1]);
   }
 
   function redesenhaNota(n, focar) {
@@ -394,7 +427,7 @@
     abertas.add(atual.notas.length - 1);
     desenha();
     guarda();
-    foca(`n${atual.notas.length - 1}-c3`);
+    foca(`n${atual.notas.length - 1}-c${F.numero}`);
   }
 
   function adicionaItem(n) {
@@ -402,13 +435,13 @@
     nota.itens.push(P.novoItem(nota));
     nota.totaisDigitados.push(false);
     P.preencheAutomaticos(nota);
-    redesenhaNota(n, `n${n}-i${nota.itens.length - 1}-c4`);
+    redesenhaNota(n, `n${n}-i${nota.itens.length - 1}-c${F.descricao}`);
     guarda();
   }
 
   function adicionaParcela(n) {
     const nota = atual.notas[n];
-    if (nota.campos[P.VENDA_A_PRAZO - 1] !== '1') return;
+    if (nota.campos[F.vendaAPrazo - 1] !== '1') return;
     nota.parcelas.push(['', '']);
     P.preencheAutomaticos(nota);
     redesenhaNota(n, `n${n}-p${nota.parcelas.length - 1}-c1`);
@@ -449,9 +482,9 @@
   function mostraMensagensDaNota(n) {
     const nota = atual.notas[n];
     if (!nota || !abertas.has(n)) return;
-    mostraMensagens(nota.campos, `n${n}`, 35);
-    nota.itens.forEach((item, i) => mostraMensagens(item, `n${n}-i${i}`, 8));
-    nota.parcelas.forEach((parcela, i) => mostraMensagens(parcela, `n${n}-p${i}`, 2));
+    mostraMensagens(nota.campos, `n${n}`, F.campos20);
+    nota.itens.forEach((item, i) => mostraMensagens(item, `n${n}-i${i}`, F.campos21));
+    nota.parcelas.forEach((parcela, i) => mostraMensagens(parcela, `n${n}-p${i}`, F.campos22));
   }
 
   // Keeps each record's outcome of a run of `notas` (the period's invoices
@@ -477,7 +510,7 @@
     return Tavro.pede(pedido).then(r => {
       if (r.falha || periodo !== atual) return;
       guardaDesfechos(periodo, r, notas);
-      mostraMensagens(periodo.cabecalho, 'h', 4);
+      mostraMensagens(periodo.cabecalho, 'h', tabelas.Registro10_CAT10207.campos.length);
       for (const nota of notas) mostraMensagensDaNota(periodo.notas.indexOf(nota));
     });
   }
@@ -502,7 +535,7 @@
     if (!nota) return;
     const registro = alvo.registro === '20' ? nota.campos : alvo.registro === '21' ? nota.itens[alvo.item] : nota.parcelas[alvo.parcela];
     if (registro) visto(registro, alvo.campo);
-    if (alvo.registro === '20' && alvo.campo === 3) {
+    if (alvo.registro === '20' && alvo.campo === F.numero) {
       const legenda = document.querySelector(`fieldset.nota[data-nota="${alvo.nota}"] > legend`);
       if (legenda) legenda.textContent = nomeDaNota(nota, alvo.nota);
     }
@@ -542,7 +575,7 @@
       }
       gerados.add(periodo);
       guardaDesfechos(periodo, r, periodo.notas);
-      mostraMensagens(periodo.cabecalho, 'h', 4);
+      mostraMensagens(periodo.cabecalho, 'h', tabelas.Registro10_CAT10207.campos.length);
       periodo.notas.forEach((_, n) => mostraMensagensDaNota(n));
       const erros = M.rejeitados(tabelas, pedido, r);
       mostraTamanho(r.arquivo.length);
@@ -673,6 +706,9 @@
 
   Promise.all([fetch('campos.json').then(r => r.json()), Rascunhos.todos()]).then(([t, guardados]) => {
     tabelas = t;
+    P.configura(t);
+    M.configura(t);
+    grupos = numeraGrupos();
     LIMITE = t.arquivo.limite_cat9807;
     Object.assign($('tamanho'), { max: LIMITE, high: LIMITE * 0.9 });
     periodos = guardados.map(P.deRascunho).sort((a, b) => (a.id < b.id ? -1 : 1));

@@ -10,13 +10,27 @@
   const EXPORTACAO = { '10': 'Registro10_CAT10207', '20': 'Registro20_CAT9807', '21': 'Registro21_CAT9807',
     '22': 'Registro22_CAT9807', '90': 'Registro90_CAT9807' };
 
-  // A message that concerns several fields: shown at the first one listed,
-  // marking them all, so that correcting any of them clears it.
-  const DEPENDE = {
-    '10:-92': [4, 3],     // the start after the end: either date may be wrong
-    '20:-15': [13],
-    '20:-19': [14, 13],   // a CEP of another state: the CEP or the UF
+  // A message that concerns several fields (by their labels): shown at the
+  // first one listed, marking them all, so that correcting any of them
+  // clears it.
+  const DEPENDE_DE = {
+    '10:-92': ['Data de fim', 'Data de início'],  // the start after the end: either date may be wrong
+    '20:-19': ['CEP', 'UF'],                       // a CEP of another state: the CEP or the UF
   };
+  let DEPENDE = {};     // the same as field numbers, once the tables are read (configura)
+  let numeroDaNFVC = 0;  // record 20's field of the invoice's number
+
+  function configura(tabelas) {
+    const numero = (registro, rotulo) => {
+      const k = tabelas[EXPORTACAO[registro]].campos.findIndex(c => c.rotulo === rotulo) + 1;
+      if (k === 0) throw new Error(`campos.json: ${EXPORTACAO[registro]} não tem o campo "${rotulo}"`);
+      return k;
+    };
+    DEPENDE = {};
+    for (const [chave, rotulos] of Object.entries(DEPENDE_DE))
+      DEPENDE[chave] = rotulos.map(r => numero(chave.split(':')[0], r));
+    numeroDaNFVC = numero('20', 'Número da NFVC');
+  }
 
   // Plain words where the library's own would puzzle a shop; the others
   // are the library's text without its code and without the value typed.
@@ -101,7 +115,7 @@
     };
     junta('Cabeçalho', '10', resposta.cabecalho, { registro: '10' });
     resposta.notas.forEach((rn, n) => {
-      const numero = pedido.notas[n].campos[2];
+      const numero = pedido.notas[n].campos[numeroDaNFVC - 1];
       const nome = numero ? 'NFVC ' + numero : `Nota ${n + 1} (sem número)`;
       junta(nome, '20', rn.nota, { registro: '20', nota: n });
       const rejeitada = rn.nota && !rn.nota.aceito;
@@ -126,7 +140,7 @@
     return linhas;
   }
 
-  const api = { simples, lugar, doDesfecho, rejeitados, rotuloDe };
+  const api = { configura, simples, lugar, doDesfecho, rejeitados, rotuloDe };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else self.Mensagens = api;
 })();

@@ -8,11 +8,40 @@
 'use strict';
 
 (function () {
-  // Record 20's fields (from 1) that the page offers, and what from.
-  const PRODUTOS = 16, DESCONTO = 17, FRETE = 18, SEGURO = 19, OUTRAS = 20, TOTAL = 22;
-  const ENTREGA = 25, VENDA_A_PRAZO = 32, PARCELAS = 35;
-  // Record 21's: the item's number, quantity, unit price and total.
-  const NUMERO_DO_ITEM = 1, QUANTIDADE = 6, UNITARIO = 7, TOTAL_DO_ITEM = 8;
+  // The fields the page computes with, named by their labels in the
+  // library's tables (campos.json): their numbers (from 1), and each
+  // record's count of fields, are read from the tables (configura), so the
+  // page follows them instead of positions of its own.
+  const ROTULOS = {
+    Registro20_CAT9807: {
+      serie: 'Série da NFVC', numero: 'Número da NFVC', emissao: 'Data de emissão',
+      produtos: 'Valor total dos produtos', desconto: 'Valor total do desconto', frete: 'Valor total do frete',
+      seguro: 'Valor total do seguro', outras: 'Outras despesas acessórias', total: 'Valor Total da NFVC',
+      entrega: 'Realiza entrega em domicílio', vendaAPrazo: 'Realiza venda a prazo',
+      parcelas: 'Quantidade de parcelas nas vendas a prazo',
+    },
+    Registro21_CAT9807: {
+      numeroDoItem: 'Número do Item', tipoDeReceita: 'Tipo de receita', descricao: 'Descrição da mercadoria',
+      unidade: 'Unidade de comercialização', quantidade: 'Quantidade', unitario: 'Valor Unitário',
+      totalDoItem: 'Valor Total',
+    },
+  };
+  const F = {};  // filled by configura: F.total, F.quantidade, ..., F.campos20, F.campos21, F.campos22
+
+  // The number of the field of that label in that record of the tables.
+  function numeroDe(tabelas, exportacao, rotulo) {
+    const k = tabelas[exportacao].campos.findIndex(c => c.rotulo === rotulo) + 1;
+    if (k === 0) throw new Error(`campos.json: ${exportacao} não tem o campo "${rotulo}"`);
+    return k;
+  }
+
+  function configura(tabelas) {
+    for (const [exportacao, campos] of Object.entries(ROTULOS))
+      for (const [chave, rotulo] of Object.entries(campos)) F[chave] = numeroDe(tabelas, exportacao, rotulo);
+    F.campos20 = tabelas.Registro20_CAT9807.campos.length;
+    F.campos21 = tabelas.Registro21_CAT9807.campos.length;
+    F.campos22 = tabelas.Registro22_CAT9807.campos.length;
+  }
 
   function novoPeriodo(nome) {
     return { id: String(Date.now()) + '-' + Math.random().toString(36).slice(2, 8), nome,
@@ -20,21 +49,27 @@
   }
 
   function novaNota() {
-    const campos = new Array(35).fill('');
-    campos[0] = '1';
-    for (const k of [DESCONTO, FRETE, SEGURO, OUTRAS]) campos[k - 1] = '0,00';
-    campos[ENTREGA - 1] = '2';
-    campos[VENDA_A_PRAZO - 1] = '2';
-    campos[PARCELAS - 1] = '0';
+    const campos = new Array(F.campos20).fill('');
+    campos[F.serie - 1] = '1';
+    for (const k of [F.desconto, F.frete, F.seguro, F.outras]) campos[k - 1] = '0,00';
+    campos[F.entrega - 1] = '2';
+    campos[F.vendaAPrazo - 1] = '2';
+    campos[F.parcelas - 1] = '0';
     return { campos, itens: [], parcelas: [], manuais: {}, totaisDigitados: [] };
   }
 
   function novoItem(nota) {
-    return [String(nota.itens.length + 1), '', '1', '', 'un', '1', '', ''];
+    const item = new Array(F.campos21).fill('');
+    item[F.numeroDoItem - 1] = String(nota.itens.length + 1);
+    item[F.tipoDeReceita - 1] = '1';
+    item[F.unidade - 1] = 'un';
+    item[F.quantidade - 1] = '1';
+    return item;
   }
 
   // A period from drafts (this page's or an older one's): every field a
-  // text, 35 fields to an invoice, 8 to an item, 2 to an instalment.
+  // text, as many fields to an invoice, an item and an instalment as the
+  // records have.
   function deRascunho(p) {
     const textos = (lista, n) => Array.from({ length: n }, (_, i) => (lista && lista[i] != null ? String(lista[i]) : ''));
     const periodo = {
@@ -42,13 +77,13 @@
       nome: String(p.nome || 'Período importado'),
       cabecalho: Object.assign({ cnpj: '', inicio: '', fim: '' }, p.cabecalho),
       notas: (Array.isArray(p.notas) ? p.notas : []).map(n => ({
-        campos: textos(n.campos, 35),
-        itens: (n.itens || []).map(i => textos(i, 8)),
-        parcelas: (n.parcelas || []).map(x => textos(x, 2)),
+        campos: textos(n.campos, F.campos20),
+        itens: (n.itens || []).map(i => textos(i, F.campos21)),
+        parcelas: (n.parcelas || []).map(x => textos(x, F.campos22)),
         manuais: Object.assign({}, n.manuais),
         // Older drafts do not say: a total other than quantity times price was typed.
         totaisDigitados: (n.itens || []).map((item, i) => (n.totaisDigitados ? Boolean(n.totaisDigitados[i])
-          : Boolean(item && item[TOTAL_DO_ITEM - 1] && item[TOTAL_DO_ITEM - 1] !== totalDoItem(textos(item, 8))))),
+          : Boolean(item && item[F.totalDoItem - 1] && item[F.totalDoItem - 1] !== totalDoItem(textos(item, F.campos21))))),
       })),
     };
     periodo.notas.forEach(numeraItens);
@@ -115,7 +150,7 @@
   // An item's total: quantity (three decimals) times unit price (two),
   // rounded to cents; '' while either is missing or unreadable.
   function totalDoItem(item) {
-    const q = unidades(item[QUANTIDADE - 1], 3), u = unidades(item[UNITARIO - 1], 2);
+    const q = unidades(item[F.quantidade - 1], 3), u = unidades(item[F.unitario - 1], 2);
     return q === null || u === null ? '' : escreve(q * u, 5, 2);
   }
 
@@ -125,27 +160,27 @@
   // instalments.
   function preencheAutomaticos(nota) {
     nota.itens.forEach((item, i) => {
-      if (!nota.totaisDigitados[i]) item[TOTAL_DO_ITEM - 1] = totalDoItem(item);
+      if (!nota.totaisDigitados[i]) item[F.totalDoItem - 1] = totalDoItem(item);
     });
-    if (nota.itens.length > 0 && !nota.manuais[PRODUTOS]) {
-      const partes = nota.itens.map(i => unidades(i[TOTAL_DO_ITEM - 1], 2));
-      if (partes.every(p => p !== null)) nota.campos[PRODUTOS - 1] = escreve(partes.reduce((a, b) => a + b, 0n), 2, 2);
+    if (nota.itens.length > 0 && !nota.manuais[F.produtos]) {
+      const partes = nota.itens.map(i => unidades(i[F.totalDoItem - 1], 2));
+      if (partes.every(p => p !== null)) nota.campos[F.produtos - 1] = escreve(partes.reduce((a, b) => a + b, 0n), 2, 2);
     }
-    if (!nota.manuais[TOTAL]) {
+    if (!nota.manuais[F.total]) {
       const v = k => unidades(nota.campos[k - 1], 2);
-      const partes = [PRODUTOS, DESCONTO, FRETE, SEGURO, OUTRAS].map(v);
+      const partes = [F.produtos, F.desconto, F.frete, F.seguro, F.outras].map(v);
       if (partes.every(p => p !== null)) {
         const [p, d, f, s, o] = partes;
-        nota.campos[TOTAL - 1] = escreve(p - d + f + s + o, 2, 2);
+        nota.campos[F.total - 1] = escreve(p - d + f + s + o, 2, 2);
       }
     }
-    if (!nota.manuais[PARCELAS])
-      nota.campos[PARCELAS - 1] = nota.campos[VENDA_A_PRAZO - 1] === '1' ? String(nota.parcelas.length) : '0';
+    if (!nota.manuais[F.parcelas])
+      nota.campos[F.parcelas - 1] = nota.campos[F.vendaAPrazo - 1] === '1' ? String(nota.parcelas.length) : '0';
   }
 
   // The page gives the items their numbers, in their order.
   function numeraItens(nota) {
-    nota.itens.forEach((item, i) => { item[NUMERO_DO_ITEM - 1] = String(i + 1); });
+    nota.itens.forEach((item, i) => { item[F.numeroDoItem - 1] = String(i + 1); });
   }
 
   function removeItem(nota, i) {
@@ -200,7 +235,7 @@
       notas: periodo.notas.map(n => ({
         campos: n.campos.map(limpo),
         itens: n.itens.map(i => i.map(limpo)),
-        parcelas: n.campos[VENDA_A_PRAZO - 1] === '1' ? n.parcelas.map(p => p.map(limpo)) : [],
+        parcelas: n.campos[F.vendaAPrazo - 1] === '1' ? n.parcelas.map(p => p.map(limpo)) : [],
       })),
     };
   }
@@ -220,7 +255,7 @@
 
   const api = { novoPeriodo, novaNota, novoItem, deRascunho, vazio, juntaImportados, unidades, escreve, totalDoItem,
     preencheAutomaticos, numeraItens, removeItem, formaDeData, formaDeValor, valorCompleto, paraExecucao, registros,
-    PRODUTOS, TOTAL, ENTREGA, VENDA_A_PRAZO, PARCELAS, NUMERO_DO_ITEM, QUANTIDADE, UNITARIO, TOTAL_DO_ITEM };
+    configura, numeroDe, F };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else self.Periodo = api;
 })();

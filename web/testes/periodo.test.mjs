@@ -14,6 +14,8 @@ const require = createRequire(import.meta.url);
 const P = require(path.join(RAIZ, 'web', 'periodo.js'));
 const M = require(path.join(RAIZ, 'web', 'mensagens.js'));
 const tabelas = JSON.parse(readFileSync(path.join(PAGINA, 'campos.json'), 'utf8'));
+P.configura(tabelas);
+M.configura(tabelas);
 
 const item = (quantidade, unitario, total = '') => ['1', '', '1', 'x', 'un', quantidade, unitario, total];
 
@@ -109,4 +111,19 @@ test('the rejected list names each invoice by its number and each field by its l
       { campo: 8, registro: '21', nota: 0, item: 1 }],
     ['Arquivo', '', 'Nenhuma nota tem parcela.', null],
   ]);
+});
+
+test('the page finds its fields by their labels: a field added to the tables moves them', () => {
+  const outras = structuredClone(tabelas);
+  outras.Registro20_CAT9807.campos.splice(1, 0, { rotulo: 'Campo novo', especie: 'texto', maximo: 10, decimais: 0 });
+  try {
+    P.configura(outras);
+    assert.deepEqual([P.F.serie, P.F.numero, P.F.total, P.F.parcelas, P.F.campos20], [1, 4, 23, 36, 36]);
+    const nota = P.novaNota();
+    assert.equal(nota.campos.length, 36);
+    assert.deepEqual([nota.campos[0], nota.campos[25], nota.campos[32]], ['1', '2', '2']);  // serie, delivery, credit
+  } finally {
+    P.configura(tabelas);
+  }
+  assert.throws(() => P.numeroDe(tabelas, 'Registro20_CAT9807', 'Não existe'), /não tem o campo "Não existe"/);
 });
