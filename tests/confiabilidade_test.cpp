@@ -17,9 +17,7 @@
 #include "le_arquivo.h"
 #include "tavrolib/tavrolib.h"
 
-using tavro::teste::Hospedeiro;
-using tavro::teste::LeArquivo;
-using tavro::teste::LinhasInteiras;
+using namespace tavro::teste;  // Hospedeiro, the record senders, LeArquivo, LinhasInteiras
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,7 +26,7 @@ const char* const kCNPJ = "11222333000181";
 
 std::int32_t Nota22(int i) {
     const std::string v = std::to_string(i) + ",00";
-    return Registro22_CAT9807(v.c_str(), "12/02/2008");
+    return Envia22({{1, v.c_str()}, {2, "12/02/2008"}});
 }
 
 class Confiabilidade : public Hospedeiro {
@@ -56,7 +54,7 @@ protected:
 // folder made again at its path is another one, which gets nothing.
 TEST_F(Confiabilidade, OutputFolderVanishesAndComesBack) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     fs::remove_all(raiz / "saida");
     EXPECT_EQ(-1, Nota22(1));  // not in the file, so not accepted
     EXPECT_EQ((std::vector<std::string>{"Erro ao tentar escrever no arquivo " + ArqSaida(),
@@ -76,13 +74,13 @@ TEST_F(Confiabilidade, ReadOnlyOutputThenWritableAgain) {
     // open for writing, the system refuses to make it read-only).
     Inicia();
     ASSERT_EQ(0, ::mount(nullptr, Saida().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr));
-    EXPECT_EQ(-1, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(-1, Envia10({{1, "1,00"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     ASSERT_FALSE(mensagens.empty());
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + ArqSaida(), mensagens[0]);
     EXPECT_FALSE(fs::exists(ArqSaida()));
     ASSERT_EQ(0, ::mount(nullptr, Saida().c_str(), nullptr, MS_REMOUNT, "size=1m"));
     mensagens.clear();
-    EXPECT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(0, Envia10({{1, "1,00"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     EXPECT_EQ(0, Nota22(3));
     const auto linhas = LinhasInteiras(LeArquivo(ArqSaida()));
     ASSERT_EQ(2u, linhas.size());
@@ -92,7 +90,7 @@ TEST_F(Confiabilidade, ReadOnlyOutputThenWritableAgain) {
 TEST_F(Confiabilidade, FullDiskLeavesNoHalfLine) {
     if (!Monta("size=64k")) GTEST_SKIP() << "needs root to mount a small tmpfs over the output folder";
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     // Fill the disk up to a few hundred bytes.
     {
         std::ofstream enche(Saida() + "/enche", std::ios::binary);
@@ -124,7 +122,17 @@ TEST_F(Confiabilidade, CodeListRemovedOrUnreadableAfterTheStart) {
     EXPECT_EQ(0, vCOD_NCM("22060090"));
     fs::create_directory(raiz / "entrada" / "ncm.res");  // there, but cannot be read
     EXPECT_EQ(0, vCOD_NCM("22060090"));
-    EXPECT_EQ(-1, Registro30_CAT10207("P", "Produto", "22060090", "un", "1", "1", "1", "010", "18", "", ""));
+    EXPECT_EQ(-1, Envia30({{1, "P"},
+                           {2, "Produto"},
+                           {3, "22060090"},
+                           {4, "un"},
+                           {5, "1"},
+                           {6, "1"},
+                           {7, "1"},
+                           {8, "010"},
+                           {9, "18"},
+                           {10, ""},
+                           {11, ""}}));
     const std::string erro = LeArquivo(Saida() + "/erro_VIZorudude.txt");
     EXPECT_NE(std::string::npos, erro.find("-9   Nomenclatura Comum do Mercosul (NCM) inv\xE1lida :: 22060090"));
     fs::remove(raiz / "entrada" / "ncm.res");
@@ -160,31 +168,78 @@ TEST_F(Confiabilidade, KilledHostKeepsEveryAcceptedLine) {
 // The invoice state outlives runs: open a fresh invoice so that records 40
 // to 60 start from it whatever ran before in this process.
 void AbreNota() {
-    ASSERT_EQ(0, Registro20_CAT10207("I", nullptr, "Venda", "1", "1", "10/10/2007 10:00:00", nullptr, "1", "5102",
-                                     nullptr, nullptr, nullptr, "Casa F", "Rua", "1", nullptr, "Centro", "Cidade", "SP",
-                                     nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(
+        0, Envia20_102(
+               {{1, "I"},       {2, nullptr},  {3, "Venda"},  {4, "1"},      {5, "1"},       {6, "10/10/2007 10:00:00"},
+                {7, nullptr},   {8, "1"},      {9, "5102"},   {10, nullptr}, {11, nullptr},  {12, nullptr},
+                {13, "Casa F"}, {14, "Rua"},   {15, "1"},     {16, nullptr}, {17, "Centro"}, {18, "Cidade"},
+                {19, "SP"},     {20, nullptr}, {21, nullptr}, {22, nullptr}, {23, nullptr}}));
 }
 
 TEST_F(Confiabilidade, NullForEveryArgumentOfEveryExport) {
     Inicia();
     AbreNota();
-    EXPECT_EQ(0, Registro60_CAT10207(nullptr, nullptr, nullptr));  // nothing in it is required
-    EXPECT_EQ(-1, Registro10_CAT10207(nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(-1, Registro20_CAT10207(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(-1, Registro30_CAT10207(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr));
-    EXPECT_EQ(-1, Registro40_CAT10207(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(-1, Registro50_CAT10207(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(-1, Registro20_CAT9807(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(-1, Registro21_CAT9807(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(-1, Registro22_CAT9807(nullptr, nullptr));
+    EXPECT_EQ(0, Envia60({{1, nullptr}, {2, nullptr}, {3, nullptr}}));  // nothing in it is required
+    EXPECT_EQ(-1, Envia10({{1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}}));
+    EXPECT_EQ(-1, Envia20_102({{1, nullptr},  {2, nullptr},  {3, nullptr},  {4, nullptr},  {5, nullptr},  {6, nullptr},
+                               {7, nullptr},  {8, nullptr},  {9, nullptr},  {10, nullptr}, {11, nullptr}, {12, nullptr},
+                               {13, nullptr}, {14, nullptr}, {15, nullptr}, {16, nullptr}, {17, nullptr}, {18, nullptr},
+                               {19, nullptr}, {20, nullptr}, {21, nullptr}, {22, nullptr}, {23, nullptr}}));
+    EXPECT_EQ(-1, Envia30({{1, nullptr},
+                           {2, nullptr},
+                           {3, nullptr},
+                           {4, nullptr},
+                           {5, nullptr},
+                           {6, nullptr},
+                           {7, nullptr},
+                           {8, nullptr},
+                           {9, nullptr},
+                           {10, nullptr},
+                           {11, nullptr}}));
+    EXPECT_EQ(-1, Envia40({{1, nullptr},
+                           {2, nullptr},
+                           {3, nullptr},
+                           {4, nullptr},
+                           {5, nullptr},
+                           {6, nullptr},
+                           {7, nullptr},
+                           {8, nullptr},
+                           {9, nullptr},
+                           {10, nullptr},
+                           {11, nullptr},
+                           {12, nullptr},
+                           {13, nullptr},
+                           {14, nullptr}}));
+    EXPECT_EQ(-1, Envia50({{1, nullptr},
+                           {2, nullptr},
+                           {3, nullptr},
+                           {4, nullptr},
+                           {5, nullptr},
+                           {6, nullptr},
+                           {7, nullptr},
+                           {8, nullptr},
+                           {9, nullptr},
+                           {10, nullptr},
+                           {11, nullptr},
+                           {12, nullptr},
+                           {13, nullptr},
+                           {14, nullptr},
+                           {15, nullptr}}));
+    EXPECT_EQ(-1, Envia20_98({{1, nullptr},  {2, nullptr},  {3, nullptr},  {4, nullptr},  {5, nullptr},  {6, nullptr},
+                              {7, nullptr},  {8, nullptr},  {9, nullptr},  {10, nullptr}, {11, nullptr}, {12, nullptr},
+                              {13, nullptr}, {14, nullptr}, {15, nullptr}, {16, nullptr}, {17, nullptr}, {18, nullptr},
+                              {19, nullptr}, {20, nullptr}, {21, nullptr}, {22, nullptr}, {23, nullptr}, {24, nullptr},
+                              {25, nullptr}, {26, nullptr}, {27, nullptr}, {28, nullptr}, {29, nullptr}, {30, nullptr},
+                              {31, nullptr}, {32, nullptr}, {33, nullptr}, {34, nullptr}, {35, nullptr}}));
+    EXPECT_EQ(-1, Envia21({{1, nullptr},
+                           {2, nullptr},
+                           {3, nullptr},
+                           {4, nullptr},
+                           {5, nullptr},
+                           {6, nullptr},
+                           {7, nullptr},
+                           {8, nullptr}}));
+    EXPECT_EQ(-1, Envia22({{1, nullptr}, {2, nullptr}}));
     EXPECT_EQ(-1, Registro90_CAT9807());  // the run is a CAT 102/07 one
     EXPECT_EQ(0, Registro90_CAT10207());
     for (auto v : {IsVIZorududeDate, vCPF, vCNPJ, vUF, vLeiaute, vCST, vCOD_CFOP, vCOD_NCM, vInd_tipo_frete, vFunc_Reg,
@@ -218,10 +273,16 @@ TEST_F(Confiabilidade, HostileTexts) {
     std::string todos;
     for (int b = 1; b < 256; ++b) todos.push_back(static_cast<char>(b));
     const std::string mega(1 << 20, '9'), formato = "%s%n%x%p%s%n";
-    EXPECT_EQ(0, Registro60_CAT10207(formato.c_str(), todos.c_str(), mega.c_str()));
-    EXPECT_EQ(-1, Registro10_CAT10207(mega.c_str(), mega.c_str(), todos.c_str(), formato.c_str()));
-    EXPECT_EQ(-1, Registro21_CAT9807(todos.c_str(), todos.c_str(), todos.c_str(), todos.c_str(), todos.c_str(),
-                                     mega.c_str(), mega.c_str(), mega.c_str()));
+    EXPECT_EQ(0, Envia60({{1, formato.c_str()}, {2, todos.c_str()}, {3, mega.c_str()}}));
+    EXPECT_EQ(-1, Envia10({{1, mega.c_str()}, {2, mega.c_str()}, {3, todos.c_str()}, {4, formato.c_str()}}));
+    EXPECT_EQ(-1, Envia21({{1, todos.c_str()},
+                           {2, todos.c_str()},
+                           {3, todos.c_str()},
+                           {4, todos.c_str()},
+                           {5, todos.c_str()},
+                           {6, mega.c_str()},
+                           {7, mega.c_str()},
+                           {8, mega.c_str()}}));
     for (auto v : {IsVIZorududeDate, vCPF, vCNPJ, vUF, vLeiaute, vCST, vCOD_CFOP, vCOD_NCM, vInd_tipo_frete, vFunc_Reg,
                    vtpNF, vSerie_NFVC, vEntrega_Domicilio, vRealiza_Venda_Prazo, vTipo_Receita})
         EXPECT_EQ(0, v(todos.c_str()));

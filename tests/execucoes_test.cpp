@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "amostra.h"
+#include "registros.h"
 #include "tavrolib/tavrolib.h"
 
 namespace fs = std::filesystem;
 using namespace tavro::amostra;
+using namespace tavro::teste;
 
 namespace {
 
@@ -60,15 +62,16 @@ void Amostras(const Envio& envia, bool cat9807, int vezes) {
 // The plain exports, for the same records.
 std::int32_t PelasExportacoes(int leiaute, int tipo, const std::vector<const char*>& c) {
     const auto a = [&](std::size_t i) { return i < c.size() ? c[i] : nullptr; };
-    if (tipo == 10) return Registro10_CAT10207(a(0), a(1), a(2), a(3));
+    if (tipo == 10) return Envia10({{1, a(0)}, {2, a(1)}, {3, a(2)}, {4, a(3)}});
     if (leiaute == TAVRO_CAT9807) {
         switch (tipo) {
             case 20:
                 return std::apply(Registro20_CAT9807, Amostra20_98());
             case 21:
-                return Registro21_CAT9807(a(0), a(1), a(2), a(3), a(4), a(5), a(6), a(7));
+                return Envia21(
+                    {{1, a(0)}, {2, a(1)}, {3, a(2)}, {4, a(3)}, {5, a(4)}, {6, a(5)}, {7, a(6)}, {8, a(7)}});
             case 22:
-                return Registro22_CAT9807(a(0), a(1));
+                return Envia22({{1, a(0)}, {2, a(1)}});
             default:
                 return Registro90_CAT9807();
         }
@@ -83,7 +86,7 @@ std::int32_t PelasExportacoes(int leiaute, int tipo, const std::vector<const cha
         case 50:
             return std::apply(Registro50_CAT10207, Amostra50());
         case 60:
-            return Registro60_CAT10207(a(0), a(1), a(2));
+            return Envia60({{1, a(0)}, {2, a(1)}, {3, a(2)}});
         default:
             return Registro90_CAT10207();
     }

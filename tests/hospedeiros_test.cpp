@@ -27,9 +27,7 @@
 #include "le_arquivo.h"
 #include "tavrolib/tavrolib.h"
 
-using tavro::teste::Hospedeiro;
-using tavro::teste::LeArquivo;
-using tavro::teste::LinhasInteiras;
+using namespace tavro::teste;  // Hospedeiro, the record senders, LeArquivo, LinhasInteiras
 namespace fs = std::filesystem;
 
 // Built with a sanitizer (GCC says so by its macros, clang by __has_feature).
@@ -56,8 +54,11 @@ protected:
 };
 
 std::int32_t Nota20_98(const char* total, const char* complemento = "") {
-    return Registro20_CAT9807("1", "", "1", "10/01/2008", "", "", "", "", "", complemento, "", "", "", "", "", total,
-                              "0", "0", "0", "0", "", total, "", "", "1", "", "", "", "", "", "", "1", "", "", "");
+    return Envia20_98({{1, "1"},    {2, ""},     {3, "1"},          {4, "10/01/2008"}, {5, ""},   {6, ""},   {7, ""},
+                       {8, ""},     {9, ""},     {10, complemento}, {11, ""},          {12, ""},  {13, ""},  {14, ""},
+                       {15, ""},    {16, total}, {17, "0"},         {18, "0"},         {19, "0"}, {20, "0"}, {21, ""},
+                       {22, total}, {23, ""},    {24, ""},          {25, "1"},         {26, ""},  {27, ""},  {28, ""},
+                       {29, ""},    {30, ""},    {31, ""},          {32, "1"},         {33, ""},  {34, ""},  {35, ""}});
 }
 
 // Another process that starts a run in a folder and holds it until told to
@@ -103,7 +104,7 @@ private:
 // count exactly the lines.
 TEST_F(Hospedeiros, ManyThreadsSendRecordsIntoOneRun) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     constexpr int kThreads = 8, kPorThread = 2000;
     std::atomic<int> recusados{0};
     std::vector<std::thread> threads;
@@ -111,7 +112,7 @@ TEST_F(Hospedeiros, ManyThreadsSendRecordsIntoOneRun) {
         threads.emplace_back([t, &recusados] {
             for (int i = 0; i < kPorThread; ++i) {
                 const std::string valor = std::to_string(t * 100000 + i) + ",00";
-                if (Registro22_CAT9807(valor.c_str(), "12/02/2008") != 0) ++recusados;
+                if (Envia22({{1, valor.c_str()}, {2, "12/02/2008"}}) != 0) ++recusados;
             }
         });
     }
@@ -143,7 +144,7 @@ TEST_F(Hospedeiros, ValidatorsAndFiltersAnswerRightFromManyThreads) {
     std::atomic<bool> fim{false};
     std::vector<std::thread> threads;
     threads.emplace_back([&] {  // a run going on meanwhile
-        for (int i = 0; !fim; ++i) Registro22_CAT9807(std::to_string(i).c_str(), "12/02/2008");
+        for (int i = 0; !fim; ++i) Envia22({{1, std::to_string(i).c_str()}, {2, "12/02/2008"}});
     });
     for (int t = 0; t < 6; ++t) {
         threads.emplace_back([&] {
@@ -180,7 +181,7 @@ TEST_F(Hospedeiros, ValidatorsAndFiltersAnswerRightFromManyThreads) {
 // calls the library (a UI thread it hands the message to).
 TEST_F(Hospedeiros, HandlerRunsAfterTheTurnAndMayCallAnyExport) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     ASSERT_EQ(0, Nota20_98("9,00"));
     static std::vector<std::int32_t> respostas;
     respostas.clear();
@@ -191,7 +192,7 @@ TEST_F(Hospedeiros, HandlerRunsAfterTheTurnAndMayCallAnyExport) {
         respostas.push_back(vCPF("529.982.247-25"));
         respostas.push_back(vItemNF("30"));
         // The UI thread gets the message and calls the library; the handler waits.
-        std::thread ui([] { respostas.push_back(Registro22_CAT9807("1,00", "12/02/2008")); });
+        std::thread ui([] { respostas.push_back(Envia22({{1, "1,00"}, {2, "12/02/2008"}})); });
         ui.join();
     });
     // The error file cannot be written: the record is accepted, and the
@@ -210,7 +211,7 @@ TEST_F(Hospedeiros, HandlerRunsAfterTheTurnAndMayCallAnyExport) {
 // was told about stands, written and counted.
 TEST_F(Hospedeiros, HandlerThatThrowsChangesNothing) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     DefineTratadorMensagem([](const char*) { throw std::runtime_error("the host's own failure"); });
     fs::create_directory(raiz / "saida" / "erro_VIZorudude.txt");
     EXPECT_EQ(0, Nota20_98("9,00", std::string(61, 'x').c_str()));
@@ -252,7 +253,7 @@ TEST_F(Hospedeiros, PlantedLinksAndFifosInTheOutputFolder) {
     const fs::path alvo = raiz / "alvo.txt";
     std::ofstream(alvo) << "intocado";
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     enum Plantado { Link, Fifo, FifoComLeitor };
     for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt"}) {
         for (const Plantado p : {Link, Fifo, FifoComLeitor}) {
@@ -266,7 +267,7 @@ TEST_F(Hospedeiros, PlantedLinksAndFifosInTheOutputFolder) {
             }
             mensagens.clear();
             // Rejected (its line or its report goes through the name).
-            EXPECT_EQ(-1, Registro22_CAT9807(std::string(nome) == "VIZorudude.txt" ? "1" : "", "12/02/2008"));
+            EXPECT_EQ(-1, Envia22({{1, std::string(nome) == "VIZorudude.txt" ? "1" : ""}, {2, "12/02/2008"}}));
             EXPECT_FALSE(mensagens.empty()) << nome << " " << p;
             EXPECT_EQ("intocado", LeArquivo(alvo)) << nome;
             if (leitor >= 0) {
@@ -302,7 +303,7 @@ TEST_F(Hospedeiros, FifosAsCodeListsNeverBlock) {
 // parent's run and never holds its lock; it may start a run of its own.
 TEST_F(Hospedeiros, AChildOfForkNeverWritesIntoItsParentsRun) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     const std::string antes = LeArquivo(Arquivo("VIZorudude.txt"));
     fs::create_directories(raiz / "filho");
     pid_t filho = ::fork();
@@ -314,7 +315,7 @@ TEST_F(Hospedeiros, AChildOfForkNeverWritesIntoItsParentsRun) {
         const std::string herdada = "Erro. Esta execu\xE7\xE3o pertence ao processo que a iniciou";
         const bool avisado = mensagens == std::vector<std::string>(3, herdada);
         const bool propria = Inicia_NF_Paulista((raiz / "filho").c_str(), Entrada().c_str()) == 0 &&
-                             Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008") == 0;
+                             Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}) == 0;
         Finaliza_NF_Paulista();
         ::_exit(recusado && avisado && propria ? 0 : 1);
     }
@@ -354,7 +355,7 @@ TEST_F(Hospedeiros, AChildOfForkNeverWritesIntoItsParentsRun) {
 // through the export; the run goes on with whole lines only.
 TEST_F(Hospedeiros, ACancelledThreadLeavesTheRunWhole) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     fs::create_directory(raiz / "saida" / "erro_VIZorudude.txt");  // every observation is a message
     static std::atomic<long> aceitos{0};
     aceitos = 0;
@@ -367,7 +368,7 @@ TEST_F(Hospedeiros, ACancelledThreadLeavesTheRunWhole) {
                          [](void*) -> void* {
                              const std::string longo(61, 'x');
                              for (;;) {
-                                 if (Registro22_CAT9807("1,00", "12/02/2008") == 0) ++aceitos;
+                                 if (Envia22({{1, "1,00"}, {2, "12/02/2008"}}) == 0) ++aceitos;
                                  if (Nota20_98("1,00", longo.c_str()) == 0) ++aceitos;
                                  ::pthread_testcancel();
                              }
@@ -382,7 +383,7 @@ TEST_F(Hospedeiros, ACancelledThreadLeavesTheRunWhole) {
     DefineTratadorMensagem(Hospedeiro::Captura);
     fs::remove(raiz / "saida" / "erro_VIZorudude.txt");
     mensagens.clear();
-    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));  // the lock was given back
+    EXPECT_EQ(0, Envia22({{1, "1,00"}, {2, "12/02/2008"}}));  // the lock was given back
     ASSERT_EQ(0, Registro90_CAT9807());
     // Every line whole, and the trailer counts them all; a record written
     // while its thread was cancelled in the handler has no answer the host
@@ -411,10 +412,10 @@ TEST_F(Hospedeiros, ExitWhileThreadsSendRecords) {
         ASSERT_GE(filho, 0);
         if (filho == 0) {
             if (Inicia_NF_Paulista(pasta.c_str(), Entrada().c_str()) != 0) ::_exit(3);
-            Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008");
+            Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}});
             for (int t = 0; t < 4; ++t)
                 std::thread([] {
-                    for (;;) Registro22_CAT9807("1,00", "12/02/2008");
+                    for (;;) Envia22({{1, "1,00"}, {2, "12/02/2008"}});
                 }).detach();
             ::usleep(static_cast<useconds_t>(200 + 150 * tentativa));
             std::exit(0);
@@ -433,11 +434,11 @@ TEST_F(Hospedeiros, ExitWhileThreadsSendRecords) {
 // inside the library, is refused at once instead of waiting for itself.
 TEST_F(Hospedeiros, ASignalHandlerCallingARecordNeverWaitsForItself) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     static std::atomic<int> recusados{0}, aceitos{0};
     recusados = aceitos = 0;
     struct sigaction acao {};
-    acao.sa_handler = [](int) { (Registro22_CAT9807("1,00", "12/02/2008") == 0 ? aceitos : recusados)++; };
+    acao.sa_handler = [](int) { (Envia22({{1, "1,00"}, {2, "12/02/2008"}}) == 0 ? aceitos : recusados)++; };
     struct sigaction antiga {};
     ASSERT_EQ(0, ::sigaction(SIGUSR1, &acao, &antiga));
     std::atomic<bool> fim{false};
@@ -487,7 +488,7 @@ TEST_F(Hospedeiros, ARefusedStartLeavesTheBusyFolderAlone) {
     fs::create_directories(raiz / "aqui");
     fs::current_path(raiz / "aqui");
     EXPECT_EQ(-1, Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str()));
-    EXPECT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
+    EXPECT_EQ(-1, Envia22({{1, "1,00"}, {2, "12/02/2008"}}));
     fs::current_path(atual);
     outro.Segue();
     EXPECT_NE(std::string::npos, LeArquivo(raiz / "aqui" / "Erro_VIZorudude.txt").find("-0   Fun"));
@@ -537,7 +538,7 @@ TEST_F(Hospedeiros, LeftoversAtTheRunsNamesAtTheStart) {
     ASSERT_EQ(0, ::mkfifo(Arquivo("log_VIZorudude.txt").c_str(), 0644));
     Inicia();
     EXPECT_TRUE(mensagens.empty());
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     Finaliza_NF_Paulista();
     EXPECT_EQ("intocado", LeArquivo(alvo.string()));
     for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"})
@@ -620,8 +621,8 @@ TEST_F(Hospedeiros, PathsOfAnyLengthTheSystemCanOpen) {
     ASSERT_EQ(4079u, pasta.string().size());
     fs::create_directories(pasta);
     ASSERT_EQ(0, Inicia_NF_Paulista(pasta.c_str(), Entrada().c_str()));
-    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));
-    EXPECT_EQ(-1, Registro22_CAT9807("", ""));
+    EXPECT_EQ(0, Envia22({{1, "1,00"}, {2, "12/02/2008"}}));
+    EXPECT_EQ(-1, Envia22({{1, ""}, {2, ""}}));
     Finaliza_NF_Paulista();
     EXPECT_TRUE(mensagens.empty()) << mensagens.at(0);
     std::set<std::string> nomes;
@@ -640,10 +641,10 @@ TEST_F(Hospedeiros, TheRunHoldsItsFolder) {
     const fs::path atual = fs::current_path();
     fs::current_path(raiz);
     ASSERT_EQ(0, Inicia_NF_Paulista("saida", "entrada"));
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     fs::create_directories(raiz / "outra" / "saida");
     fs::current_path(raiz / "outra");  // a file dialog does this
-    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));
+    EXPECT_EQ(0, Envia22({{1, "1,00"}, {2, "12/02/2008"}}));
     EXPECT_EQ(1, vCOD_NCM("22060090"));  // the lists of the input folder given, relative to where the run started
     EXPECT_TRUE(fs::is_empty(raiz / "outra" / "saida"));
     fs::current_path(atual);
@@ -653,13 +654,13 @@ TEST_F(Hospedeiros, TheRunHoldsItsFolder) {
     // own folder, under its new name; the new one gets nothing.
     fs::rename(raiz / "saida", raiz / "renomeada");
     fs::create_directories(raiz / "saida");
-    EXPECT_EQ(0, Registro22_CAT9807("2,00", "12/02/2008"));
+    EXPECT_EQ(0, Envia22({{1, "2,00"}, {2, "12/02/2008"}}));
     EXPECT_TRUE(fs::is_empty(raiz / "saida"));
     fs::remove(raiz / "saida");
     // Swapped for a link to another folder: the same.
     fs::create_directories(raiz / "alheia");
     fs::create_directory_symlink(raiz / "alheia", raiz / "saida");
-    EXPECT_EQ(0, Registro22_CAT9807("3,00", "12/02/2008"));
+    EXPECT_EQ(0, Envia22({{1, "3,00"}, {2, "12/02/2008"}}));
     EXPECT_TRUE(fs::is_empty(raiz / "alheia"));
     Finaliza_NF_Paulista();
     EXPECT_EQ(4u, LinhasInteiras(LeArquivo((raiz / "renomeada" / "VIZorudude.txt").string())).size());
@@ -674,12 +675,12 @@ TEST_F(Hospedeiros, TheRunHoldsItsFolder) {
 // hard link planted at a name before its file is made is never written.
 TEST_F(Hospedeiros, TheRunsFilesKeepTheirNames) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     const fs::path alheio = raiz / "alheio.txt";
     std::ofstream(alheio) << "intocado";
     fs::create_hard_link(alheio, Arquivo("erro_VIZorudude.txt"));
     mensagens.clear();
-    EXPECT_EQ(-1, Registro22_CAT9807("", ""));  // its block finds the name taken
+    EXPECT_EQ(-1, Envia22({{1, ""}, {2, ""}}));  // its block finds the name taken
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Arquivo("erro_VIZorudude.txt")},
               mensagens);
     EXPECT_EQ("intocado", LeArquivo(alheio.string()));
@@ -690,10 +691,10 @@ TEST_F(Hospedeiros, TheRunsFilesKeepTheirNames) {
         "-97   Registro n\xE3o gravado: erro ao escrever no arquivo de sa\xED"
         "da";
     fs::remove(Arquivo("erro_VIZorudude.txt"));
-    EXPECT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
+    EXPECT_EQ(-1, Envia22({{1, "1,00"}, {2, "12/02/2008"}}));
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + Arquivo("VIZorudude.txt"), mensagens.at(0));
     EXPECT_NE(std::string::npos, LeArquivo(Arquivo("erro_VIZorudude.txt")).find(k97));
-    EXPECT_EQ(-1, Registro22_CAT9807("2,00", "12/02/2008"));
+    EXPECT_EQ(-1, Envia22({{1, "2,00"}, {2, "12/02/2008"}}));
     EXPECT_FALSE(fs::exists(Arquivo("VIZorudude.txt")));
 }
 
@@ -723,12 +724,12 @@ TEST_F(Hospedeiros, FilesAreCheckedAtTheirNames) {
         for (const char* n : {"VIZorudude.txt", "VIZorudude.old", "erro_VIZorudude.txt", "log_VIZorudude.txt"})
             fs::remove(raiz / "saida" / n);
         Inicia();
-        ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008")) << c.caso;
-        ASSERT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008")) << c.caso;
+        ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}})) << c.caso;
+        ASSERT_EQ(0, Envia22({{1, "1,00"}, {2, "12/02/2008"}})) << c.caso;
         c.estraga(raiz / "saida");
         const auto antes = LeArquivo(Arquivo("VIZorudude.txt"));
-        EXPECT_EQ(-1, Registro22_CAT9807("2,00", "12/02/2008")) << c.caso;
-        EXPECT_EQ(-1, Registro22_CAT9807("3,00", "12/02/2008")) << c.caso;
+        EXPECT_EQ(-1, Envia22({{1, "2,00"}, {2, "12/02/2008"}})) << c.caso;
+        EXPECT_EQ(-1, Envia22({{1, "3,00"}, {2, "12/02/2008"}})) << c.caso;
         EXPECT_EQ(-1, Registro90_CAT9807()) << c.caso;
         EXPECT_EQ(antes, LeArquivo(Arquivo("VIZorudude.txt"))) << c.caso;
         const std::string erro = LeArquivo(Arquivo("erro_VIZorudude.txt"));
@@ -745,12 +746,12 @@ TEST_F(Hospedeiros, FilesAreCheckedAtTheirNames) {
     for (const char* n : {"VIZorudude.txt", "erro_VIZorudude.txt", "erro.old", "log_VIZorudude.txt"})
         fs::remove(raiz / "saida" / n);
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
-    EXPECT_EQ(-1, Registro22_CAT9807("", "12/02/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
+    EXPECT_EQ(-1, Envia22({{1, ""}, {2, "12/02/2008"}}));
     fs::rename(Arquivo("erro_VIZorudude.txt"), (raiz / "saida" / "erro.old").string());
     const auto velho = LeArquivo((raiz / "saida" / "erro.old").string());
     mensagens.clear();
-    EXPECT_EQ(-1, Registro22_CAT9807("", "13/02/2008"));
+    EXPECT_EQ(-1, Envia22({{1, ""}, {2, "13/02/2008"}}));
     EXPECT_EQ(std::vector<std::string>{"Erro. O arquivo foi removido ou substitu\xED"
                                        "do durante a execu\xE7\xE3o; um novo foi "
                                        "criado: " +
@@ -766,12 +767,12 @@ TEST_F(Hospedeiros, FilesAreCheckedAtTheirNames) {
 // call has given the library back.
 TEST_F(Hospedeiros, ACancelledLoopOfRecordsStops) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     pthread_t fio;
     ASSERT_EQ(0, ::pthread_create(
                      &fio, nullptr,
                      [](void*) -> void* {
-                         for (;;) Registro22_CAT9807("1,00", "12/02/2008");
+                         for (;;) Envia22({{1, "1,00"}, {2, "12/02/2008"}});
                      },
                      nullptr));
     ::usleep(5000);
@@ -782,7 +783,7 @@ TEST_F(Hospedeiros, ACancelledLoopOfRecordsStops) {
     void* fim = nullptr;
     ASSERT_EQ(0, ::pthread_timedjoin_np(fio, &fim, &limite)) << "the cancelled loop went on";
     EXPECT_EQ(PTHREAD_CANCELED, fim);
-    EXPECT_EQ(0, Registro22_CAT9807("1,00", "12/02/2008"));  // the lock was given back
+    EXPECT_EQ(0, Envia22({{1, "1,00"}, {2, "12/02/2008"}}));  // the lock was given back
     ASSERT_EQ(0, Registro90_CAT9807());
     Finaliza_NF_Paulista();
     const auto linhas = LinhasInteiras(LeArquivo(Arquivo("VIZorudude.txt")));
@@ -794,16 +795,16 @@ TEST_F(Hospedeiros, ACancelledLoopOfRecordsStops) {
 // records alike (the thread's kept lists outlive every call it makes).
 TEST_F(Hospedeiros, ExportsFromThreadExitDestructors) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     static std::atomic<int> certas{0};
     certas = 0;
     static pthread_key_t chave;
     ASSERT_EQ(0, ::pthread_key_create(&chave, [](void*) {
-                  if (vCOD_NCM("22060090") == 1 && Registro22_CAT9807("1,00", "12/02/2008") == 0) ++certas;
+                  if (vCOD_NCM("22060090") == 1 && Envia22({{1, "1,00"}, {2, "12/02/2008"}}) == 0) ++certas;
               }));
     struct AoFim {
         ~AoFim() {
-            if (vCOD_NCM("22060090") == 1 && Registro22_CAT9807("2,00", "12/02/2008") == 0) ++certas;
+            if (vCOD_NCM("22060090") == 1 && Envia22({{1, "2,00"}, {2, "12/02/2008"}}) == 0) ++certas;
         }
     };
     std::vector<std::thread> threads;

@@ -13,9 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "registros.h"
 #include "tavrolib/tavrolib.h"
 
 namespace fs = std::filesystem;
+using namespace tavro::teste;  // the record senders
 
 namespace {
 
@@ -73,14 +75,17 @@ TEST(Memoria, ARecordIsAllOrNothingWhenMemoryRunsOut) {
         fs::remove_all(raiz);
         fs::create_directories(raiz);
         ASSERT_EQ(0, Inicia_NF_Paulista(raiz.c_str(), TAVRO_DADOS));
-        ASSERT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/12/2026", "31/12/2026"));
+        ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/12/2026"}, {4, "31/12/2026"}}));
         const auto nota = [] {
-            return Registro20_CAT9807("1", "", "1", "10/12/2026", "", "", "", "", "", "", "", "", "", "", "", "15,00",
-                                      "0", "0", "0", "0", "", "15,00", "", "", "1", "", "", "", "", "", "", "1", "", "",
-                                      "");
+            return Envia20_98({{1, "1"},  {2, ""},   {3, "1"}, {4, "10/12/2026"}, {5, ""},   {6, ""},
+                               {7, ""},   {8, ""},   {9, ""},  {10, ""},          {11, ""},  {12, ""},
+                               {13, ""},  {14, ""},  {15, ""}, {16, "15,00"},     {17, "0"}, {18, "0"},
+                               {19, "0"}, {20, "0"}, {21, ""}, {22, "15,00"},     {23, ""},  {24, ""},
+                               {25, "1"}, {26, ""},  {27, ""}, {28, ""},          {29, ""},  {30, ""},
+                               {31, ""},  {32, "1"}, {33, ""}, {34, ""},          {35, ""}});
         };
         ASSERT_EQ(0, nota());
-        ASSERT_EQ(0, Registro22_CAT9807("1,00", "12/01/2027"));
+        ASSERT_EQ(0, Envia22({{1, "1,00"}, {2, "12/01/2027"}}));
         // The second invoice carries the order observation: a line and a block.
         falhou = false;
         restantes = n;

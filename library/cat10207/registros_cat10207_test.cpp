@@ -271,19 +271,19 @@ TEST_F(Cat10207, Record50And60Lines) {
         "50|0|11222333000181|Transportadora Xing Ling|000000000000|Av. da Lentidao, 321|Sao Paulo|SP|ABC1234|"
         "SP|123456789012345|litros|Xing Ling|123456789|123,000|154,064",
         UltimaLinha());
-    ASSERT_EQ(0, Registro60_CAT10207(nullptr, "", "  "));
+    ASSERT_EQ(0, Envia60({{1, nullptr}, {2, ""}, {3, "  "}}));
     EXPECT_EQ("60|||", UltimaLinha());  // leading blanks go
     ASSERT_EQ(0, Nota("I"));
     const std::string texto(6000, 't'), medio(3000, 'm');
     const std::size_t antes = TamanhoErro();
-    ASSERT_EQ(0, Registro60_CAT10207(nullptr, nullptr, texto.c_str()));
+    ASSERT_EQ(0, Envia60({{1, nullptr}, {2, nullptr}, {3, texto.c_str()}}));
     EXPECT_EQ("60|||" + std::string(5000, 't'), UltimaLinha());
     // Only the cut: record 60's later type is 90 alone.
     EXPECT_EQ(W({"Informações Complementares de interesse do Contribuinte: \tQuantidade de caracteres maior que o "
                  "permitido - Permitido: 5000; Passados: 6000"_w}),
               Observacoes(ErroDesde(antes)));
     ASSERT_EQ(0, Nota("I"));
-    ASSERT_EQ(0, Registro60_CAT10207(nullptr, nullptr, medio.c_str()));
+    ASSERT_EQ(0, Envia60({{1, nullptr}, {2, nullptr}, {3, medio.c_str()}}));
     EXPECT_EQ("60|||" + medio, UltimaLinha());
 }
 
@@ -311,7 +311,7 @@ class Cat10207SemCabecalho : public Ambiente {};
 
 TEST_F(Cat10207SemCabecalho, TrailerReportsMissingTypesInTableOrder) {
     Inicia();
-    ASSERT_EQ(-1, Registro10_CAT10207(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(-1, Envia10({{1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}}));
     const std::size_t antes = TamanhoErro();
     EXPECT_EQ(0, Registro90_CAT10207());
     EXPECT_EQ("90|00000|00000|00000|00000|00000", UltimaLinha());

@@ -162,9 +162,12 @@ TEST_F(Cat9807, Records21And22) {
     EXPECT_EQ("22|1,00|12/02/2008", UltimaLinha());
     EXPECT_EQ(W({"-2   O Registro22 campo \"Data de vencimento da parcela\" não foi preenchido, verifique"_w,
                  "-2   Data de vencimento da parcela Inválida :: "_w}),
-              ErrosDe(-1, [] { return Registro22_CAT9807("1", nullptr); }));
-    EXPECT_EQ(W({"-1   O Registro22 campo \"Valor da parcela\" não foi preenchido, verifique"_w}),
-              ErrosDe(-1, [] { return Registro22_CAT9807("", "12/02/2008"); }));
+              ErrosDe(-1, [] {
+                  return Envia22({{1, "1"}, {2, nullptr}});
+              }));
+    EXPECT_EQ(W({"-1   O Registro22 campo \"Valor da parcela\" não foi preenchido, verifique"_w}), ErrosDe(-1, [] {
+                  return Envia22({{1, ""}, {2, "12/02/2008"}});
+              }));
 }
 
 TEST_F(Cat9807, OrderObservations) {
@@ -229,8 +232,9 @@ TEST_F(Cat9807, RecordsOfARejectedInvoiceAreRejected) {
     EXPECT_EQ(W({"-7   Tipo de receita Inv\xE1lido. Os valores esperados s\xE3o: \"1\", \"2\" ou \"3\" :: 4", k99}),
               ErrosDe(-1, [&] { return Chama(Registro21_CAT9807, a21); }));
     // A record of the other layout belongs to no invoice of this file.
-    EXPECT_EQ(W({"-96   Registro de outro leiaute: o arquivo é do leiaute CAT 98/07"_w}),
-              ErrosDe(-1, [] { return Registro60_CAT10207("x", nullptr, nullptr); }));
+    EXPECT_EQ(W({"-96   Registro de outro leiaute: o arquivo é do leiaute CAT 98/07"_w}), ErrosDe(-1, [] {
+                  return Envia60({{1, "x"}, {2, nullptr}, {3, nullptr}});
+              }));
 
     ASSERT_EQ(0, Nota("20,00"));
     EXPECT_EQ(0, Chama(Registro21_CAT9807, Amostra21()));

@@ -32,14 +32,14 @@ TEST_F(Estado, KeepsAtMostOneMegabyteWhateverItWasGiven) {
 
     // A record of huge values: its report and line are given back too.
     const std::string enorme(200000, 'x');
-    EXPECT_EQ(0, Registro60_CAT10207(enorme.c_str(), enorme.c_str(), enorme.c_str()));
+    EXPECT_EQ(0, Envia60({{1, enorme.c_str()}, {2, enorme.c_str()}, {3, enorme.c_str()}}));
     EXPECT_LE(MemoriaRetida(EstadoPadrao()), 1u << 20);
 
     // The real lists and ordinary records keep their buffers from call to call.
     std::filesystem::copy_file(TAVRO_DADOS "/ncm.res", raiz / "entrada" / "ncm.res",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(1, vCOD_NCM("22060090"));
-    EXPECT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     EXPECT_GT(MemoriaRetida(EstadoPadrao()), 400u << 10);
     EXPECT_LE(MemoriaRetida(EstadoPadrao()), 1u << 20);
 }

@@ -54,7 +54,7 @@ TEST_F(Execucao_, SecondStartIsRefusedSilentlyAndTheRunGoesOn) {
     fs::create_directories(raiz / "outra");
     EXPECT_EQ(-1, Inicia_NF_Paulista((raiz / "outra").c_str(), Entrada().c_str()));
     EXPECT_TRUE(mensagens.empty());
-    EXPECT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     EXPECT_TRUE(Existe("VIZorudude.txt"));
     EXPECT_FALSE(fs::exists(raiz / "outra" / "VIZorudude.txt"));
 }
@@ -76,8 +76,8 @@ TEST_F(Execucao_, EmptyRunWritesTheLogByteForByte) {
 
 TEST_F(Execucao_, RestartReplacesTheThreeFilesWithNotices) {
     Inicia();
-    EXPECT_EQ(0, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
-    EXPECT_EQ(-1, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(0, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
+    EXPECT_EQ(-1, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     Finaliza_NF_Paulista();
     ASSERT_TRUE(Existe("VIZorudude.txt") && Existe("erro_VIZorudude.txt") && Existe("log_VIZorudude.txt"));
 
@@ -101,7 +101,7 @@ TEST_F(Execucao_, RecordCallsOutsideARun) {
     // After a run ended: a block of message -0 in that run's error file.
     Inicia();
     Finaliza_NF_Paulista();
-    EXPECT_EQ(-1, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(-1, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     EXPECT_EQ(-1, Registro90_CAT9807());
     const std::string bloco =
         std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
@@ -114,8 +114,8 @@ TEST_F(Execucao_, RecordBeforeAnyStartUsesTheFallbackFile) {
     const fs::path antes = fs::current_path();
     fs::current_path(raiz / "saida");
     EscreveArquivo("Erro_VIZorudude.txt", "antigo");
-    EXPECT_EQ(-1, Registro60_CAT10207("a", "b", "c"));
-    EXPECT_EQ(-1, Registro60_CAT10207("a", "b", "c"));
+    EXPECT_EQ(-1, Envia60({{1, "a"}, {2, "b"}, {3, "c"}}));
+    EXPECT_EQ(-1, Envia60({{1, "a"}, {2, "b"}, {3, "c"}}));
     const std::string bloco =
         std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
     EXPECT_EQ(bloco + bloco, LeArquivo("Erro_VIZorudude.txt"));
@@ -130,7 +130,7 @@ TEST_F(Execucao_, FailedStartKeepsPathsAndResetsTheSum) {
     EXPECT_EQ(ausente + "/erro_VIZorudude.txt", tavro::teste::Execucao().ArqErro);
     // A record now tries the missing folder and reports the failed write.
     mensagens.clear();
-    EXPECT_EQ(-1, Registro10_CAT10207("1,00", "11222333000181", "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(-1, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + ausente + "/erro_VIZorudude.txt"},
               mensagens);
 }

@@ -65,7 +65,7 @@ protected:
             if (abre)
                 abre();
             else
-                ASSERT_EQ(0, Registro10_CAT10207("1", kCNPJAmostra, "10/10/2007", "17/10/2007"));
+                ASSERT_EQ(0, Envia10({{1, "1"}, {2, kCNPJAmostra}, {3, "10/10/2007"}, {4, "17/10/2007"}}));
             auto a = amostra;
             a[static_cast<std::size_t>(campo - 1)] = c.valor;
             const auto erros = ErrosDe(c.escrito ? 0 : -1, [&] { return std::apply(exportacao, a); });
@@ -117,9 +117,9 @@ TEST_F(FormaDoArquivo, AmountsUnderTheDecimalPoint) {
     Decimal('.');
     Finaliza_NF_Paulista();
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1.00", kCNPJAmostra, "01/01/2008", "31/01/2008"));
-    ASSERT_EQ(0, Registro22_CAT9807("0.5", "12/02/2008"));
-    ASSERT_EQ(-1, Registro22_CAT9807("1,00", "12/02/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1.00"}, {2, kCNPJAmostra}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
+    ASSERT_EQ(0, Envia22({{1, "0.5"}, {2, "12/02/2008"}}));
+    ASSERT_EQ(-1, Envia22({{1, "1,00"}, {2, "12/02/2008"}}));
     ASSERT_EQ(0, Registro90_CAT9807());
     Finaliza_NF_Paulista();
     EXPECT_EQ(
@@ -309,14 +309,17 @@ TEST_F(FormaDoArquivo, DatesInTheLayoutsForm) {
 
 TEST_F(FormaDoArquivo, APeriodEndingBeforeItStartsIsRejected) {
     const std::string k92("-92   Data Inicial posterior à Data Final"_w);
-    EXPECT_EQ(W({k92}),
-              ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/02/2008", "31/01/2008"); }));
-    EXPECT_EQ(W({k92}),
-              ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/01/2009", "31/12/2008"); }));
+    EXPECT_EQ(W({k92}), ErrosDe(-1, [] {
+                  return Envia10({{1, "1,00"}, {2, kCNPJAmostra}, {3, "01/02/2008"}, {4, "31/01/2008"}});
+              }));
+    EXPECT_EQ(W({k92}), ErrosDe(-1, [] {
+                  return Envia10({{1, "1,00"}, {2, kCNPJAmostra}, {3, "01/01/2009"}, {4, "31/12/2008"}});
+              }));
     // Invalid dates get their own messages only.
-    EXPECT_EQ(W({"-8   Data Final Inválida (DD/MM/AAAA) :: 00/01/2008"_w}),
-              ErrosDe(-1, [] { return Registro10_CAT10207("1,00", kCNPJAmostra, "01/02/2008", "00/01/2008"); }));
-    EXPECT_EQ(0, Registro10_CAT10207("1,00", kCNPJAmostra, "31/01/2008", "31/01/2008"));
+    EXPECT_EQ(W({"-8   Data Final Inválida (DD/MM/AAAA) :: 00/01/2008"_w}), ErrosDe(-1, [] {
+                  return Envia10({{1, "1,00"}, {2, kCNPJAmostra}, {3, "01/02/2008"}, {4, "00/01/2008"}});
+              }));
+    EXPECT_EQ(0, Envia10({{1, "1,00"}, {2, kCNPJAmostra}, {3, "31/01/2008"}, {4, "31/01/2008"}}));
 }
 
 // The first record of one layout's own types fixes the run's layout.
@@ -382,7 +385,7 @@ TEST_F(FormaDoArquivo, ACat9807FileStaysWithinFiveHundredThousandBytes) {
     ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
     for (int i = 0; i < 130; ++i) {
         ASSERT_EQ(0, Chama(Registro20_CAT10207, Amostra20_102()));
-        ASSERT_EQ(0, Registro60_CAT10207(nullptr, nullptr, longo.c_str())) << i;
+        ASSERT_EQ(0, Envia60({{1, nullptr}, {2, nullptr}, {3, longo.c_str()}})) << i;
     }
     EXPECT_GT(tamanho(), 500000u);
 }
@@ -406,11 +409,14 @@ TEST_F(FormaDoArquivo, OrderOfTheMessages) {
     ASSERT_EQ(0, Chama(Registro10_CAT10207, Amostra10()));
     ASSERT_EQ(0, Chama(Registro20_CAT10207, Amostra20_102()));
     ASSERT_EQ(-1, Chama(Registro20_CAT9807, Amostra20_98()));  // rejected: its invoice's records are too
-    EXPECT_EQ(W({"-7   Tipo de receita Inválido. Os valores esperados são: \"1\", \"2\" ou \"3\" :: 4"_w,
-                 std::string(k95) + "1/2", std::string(k94) + "-1", std::string(k94) + "1.5",
-                 "-96   Registro de outro leiaute: o arquivo é do leiaute CAT 102/07"_w,
-                 "-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}),
-              ErrosDe(-1, [] { return Registro21_CAT9807("1/2", "", "4", "desc", "", "-1", "1,00", "1.5"); }));
+    EXPECT_EQ(
+        W({"-7   Tipo de receita Inválido. Os valores esperados são: \"1\", \"2\" ou \"3\" :: 4"_w,
+           std::string(k95) + "1/2", std::string(k94) + "-1", std::string(k94) + "1.5",
+           "-96   Registro de outro leiaute: o arquivo é do leiaute CAT 102/07"_w,
+           "-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}),
+        ErrosDe(-1, [] {
+            return Envia21({{1, "1/2"}, {2, ""}, {3, "4"}, {4, "desc"}, {5, ""}, {6, "-1"}, {7, "1,00"}, {8, "1.5"}});
+        }));
     auto a = Amostra20_98();
     a[2] = "12A";
     a[3] = "01/01/2020";

@@ -38,9 +38,13 @@ class Gravacao : public Ambiente {};
 
 TEST_F(Gravacao, OutputFileHasMarkAndUtf8Lines) {
     Inicia();
-    ASSERT_EQ(0, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "1,00", "0",
-                                    "0", "0", "0", "", "1", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
-    ASSERT_EQ(0, Registro21_CAT9807("1", "S\xE3o Paulo", "1", "a\x80z", "", "1", "1", "1"));
+    ASSERT_EQ(0, Envia20_98({{1, "1"},  {2, ""},      {3, "1"},  {4, "10/10/2008"}, {5, ""},   {6, ""},   {7, ""},
+                             {8, ""},   {9, ""},      {10, ""},  {11, ""},          {12, ""},  {13, ""},  {14, ""},
+                             {15, ""},  {16, "1,00"}, {17, "0"}, {18, "0"},         {19, "0"}, {20, "0"}, {21, ""},
+                             {22, "1"}, {23, ""},     {24, ""},  {25, "1"},         {26, ""},  {27, ""},  {28, ""},
+                             {29, ""},  {30, ""},     {31, ""},  {32, "1"},         {33, ""},  {34, ""},  {35, ""}}));
+    ASSERT_EQ(0,
+              Envia21({{1, "1"}, {2, "S\xE3o Paulo"}, {3, "1"}, {4, "a\x80z"}, {5, ""}, {6, "1"}, {7, "1"}, {8, "1"}}));
     const std::string saida = ArquivoSaida();
     EXPECT_EQ(
         "\xEF\xBB\xBF"
@@ -52,8 +56,8 @@ TEST_F(Gravacao, OutputFileHasMarkAndUtf8Lines) {
 
 TEST_F(Gravacao, ExistingOutputFileGetsNoNewMark) {
     Inicia();
-    ASSERT_EQ(0, Registro22_CAT9807("1", "10/10/2008"));
-    ASSERT_EQ(0, Registro22_CAT9807("2", "11/10/2008"));
+    ASSERT_EQ(0, Envia22({{1, "1"}, {2, "10/10/2008"}}));
+    ASSERT_EQ(0, Envia22({{1, "2"}, {2, "11/10/2008"}}));
     EXPECT_EQ(
         "\xEF\xBB\xBF"
         "22|1,00|10/10/2008\r\n22|2,00|11/10/2008\r\n",
@@ -64,7 +68,7 @@ TEST_F(Gravacao, RejectedRecordBlockWithErrorsAndObservations) {
     Inicia();
     // 15 digits once the punctuation is out: the observation says so, and
     // the identifier is not cut into another one but fails its check.
-    EXPECT_EQ(-1, Registro10_CAT10207("2,00", "11.222.333/0001-812", "", "31/01/2008"));
+    EXPECT_EQ(-1, Envia10({{1, "2,00"}, {2, "11.222.333/0001-812"}, {3, ""}, {4, "31/01/2008"}}));
     const std::string esperado = std::string(
         "\r\n"
         "REGISTRO 10\r\n"
@@ -91,14 +95,14 @@ TEST_F(Gravacao, RejectedRecordBlockWithErrorsAndObservations) {
 
 TEST_F(Gravacao, AcceptedRecordWithObservationsGoesToBothFiles) {
     Inicia();
-    EXPECT_EQ(0, Registro10_CAT10207("  1", kCNPJ, "01/01/2008", "31/01/2008  "));
+    EXPECT_EQ(0, Envia10({{1, "  1"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008  "}}));
     // Leading blanks go; a date is written in its form, without what follows it.
     EXPECT_EQ(
         "\xEF\xBB\xBF"
         "10|1,00|11222333000181|01/01/2008|31/01/2008\r\n",
         ArquivoSaida());
     EXPECT_FALSE(Existe("erro_VIZorudude.txt"));
-    EXPECT_EQ(0, Registro60_CAT10207(nullptr, nullptr, std::string(5003, 'x').c_str()));
+    EXPECT_EQ(0, Envia60({{1, nullptr}, {2, nullptr}, {3, std::string(5003, 'x').c_str()}}));
     const std::string erro = ArquivoErro();
     EXPECT_EQ(0u, erro.find("\r\nREGISTRO 60\r\n"));
     EXPECT_EQ(std::string::npos, erro.find("Erro(s) do Registro"));
@@ -162,12 +166,12 @@ TEST_F(Gravacao, LogTotalIsFormattedFromItsFourDecimals) {
 
 TEST_F(Gravacao, FailedWritesAreShownAndTheRunGoesOn) {
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     fs::remove_all(raiz / "saida");
     mensagens.clear();
     // Its line could not be written, so it is not accepted; its report block
     // cannot be written either: each failure shows its own message.
-    EXPECT_EQ(-1, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
+    EXPECT_EQ(-1, Envia60({{1, std::string(300, 'a').c_str()}, {2, ""}, {3, ""}}));
     EXPECT_EQ((std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt",
                                         "Erro ao tentar escrever no arquivo " + Saida() + "/erro_VIZorudude.txt"}),
               mensagens);
@@ -180,7 +184,7 @@ TEST_F(Gravacao, FailedWritesAreShownAndTheRunGoesOn) {
     // A folder made again at its path is not the run's: nothing goes there.
     fs::create_directories(raiz / "saida");
     mensagens.clear();
-    EXPECT_EQ(-1, Registro22_CAT9807("1", "10/10/2008"));
+    EXPECT_EQ(-1, Envia22({{1, "1"}, {2, "10/10/2008"}}));
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt", mensagens.at(0));
     EXPECT_TRUE(fs::is_empty(raiz / "saida"));
 }
@@ -191,7 +195,7 @@ TEST_F(Gravacao, UnwrittenRecordIsRejectedWithItsReport) {
     Inicia();
     fs::create_directories(raiz / "saida" / "VIZorudude.txt");
     const std::string recebido = std::string(300, 'a');
-    EXPECT_EQ(-1, Registro60_CAT10207(recebido.c_str(), "", ""));
+    EXPECT_EQ(-1, Envia60({{1, recebido.c_str()}, {2, ""}, {3, ""}}));
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt"}, mensagens);
     const std::string bloco = ArquivoErro();
     EXPECT_EQ(0u, bloco.find("\r\nREGISTRO 60\r\n"));
@@ -201,13 +205,17 @@ TEST_F(Gravacao, UnwrittenRecordIsRejectedWithItsReport) {
     // No change of state: the invoice was not opened, the sum did not grow,
     // and the invoice's records are refused.
     mensagens.clear();
-    EXPECT_EQ(
-        -1, Registro20_CAT9807("1", "", "1", "10/10/2008", "", "", "", "", "", "", "", "", "", "", "", "7,00", "0", "0",
-                               "0", "0", "", "7,00", "", "", "1", "", "", "", "", "", "", "1", "", "", ""));
+    EXPECT_EQ(-1,
+              Envia20_98({{1, "1"},     {2, ""},      {3, "1"},  {4, "10/10/2008"}, {5, ""},   {6, ""},   {7, ""},
+                          {8, ""},      {9, ""},      {10, ""},  {11, ""},          {12, ""},  {13, ""},  {14, ""},
+                          {15, ""},     {16, "7,00"}, {17, "0"}, {18, "0"},         {19, "0"}, {20, "0"}, {21, ""},
+                          {22, "7,00"}, {23, ""},     {24, ""},  {25, "1"},         {26, ""},  {27, ""},  {28, ""},
+                          {29, ""},     {30, ""},     {31, ""},  {32, "1"},         {33, ""},  {34, ""},  {35, ""}}));
     EXPECT_EQ(0, Execucao().SomaNFVCCentavos);
     fs::remove(raiz / "saida" / "VIZorudude.txt");
-    EXPECT_EQ(W({"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}),
-              ErrosDe(-1, [] { return Registro22_CAT9807("1", "10/10/2008"); }));
+    EXPECT_EQ(W({"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}), ErrosDe(-1, [] {
+                  return Envia22({{1, "1"}, {2, "10/10/2008"}});
+              }));
     EXPECT_EQ(1u, mensagens.size());
     Finaliza_NF_Paulista();
     EXPECT_NE(std::string::npos, ArquivoLog().find("Registro 60\t0\t1\t1\t100,00%\t1\r\n"));
@@ -220,7 +228,7 @@ TEST_F(Gravacao, OutputAndErrorFilesFailIndependently) {
     SubstituiPlataforma(&falha);
     Inicia();
     falha.falha = "VIZorudude.txt";
-    EXPECT_EQ(-1, Registro60_CAT10207(std::string(300, 'a').c_str(), "", ""));
+    EXPECT_EQ(-1, Envia60({{1, std::string(300, 'a').c_str()}, {2, ""}, {3, ""}}));
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt"}, mensagens);
     EXPECT_EQ(W({"-97   Registro não gravado: erro ao escrever no arquivo de saída"_w}), Erros(ArquivoErro()));
     falha.falha = "log_VIZorudude.txt";
@@ -239,12 +247,12 @@ TEST_F(Gravacao, FullDiskLeavesOnlyTheAcceptedLinesWhole) {
     teste::DiscoLimitado disco;
     SubstituiPlataforma(&disco);
     Inicia();
-    ASSERT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    ASSERT_EQ(0, Envia10({{1, "1,00"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     disco.livres = 200;
     int aceitos = 1, i = 0;
     for (; i < 50; ++i) {
         const std::string v = std::to_string(i) + ",00";
-        if (Registro22_CAT9807(v.c_str(), "12/02/2008") != 0) break;
+        if (Envia22({{1, v.c_str()}, {2, "12/02/2008"}}) != 0) break;
         ++aceitos;
     }
     ASSERT_LT(i, 50) << "the disk never filled";
@@ -256,7 +264,7 @@ TEST_F(Gravacao, FullDiskLeavesOnlyTheAcceptedLinesWhole) {
 
     disco.livres = 1u << 20;
     mensagens.clear();
-    EXPECT_EQ(0, Registro22_CAT9807("7777", "12/02/2008"));
+    EXPECT_EQ(0, Envia22({{1, "7777"}, {2, "12/02/2008"}}));
     EXPECT_TRUE(mensagens.empty());
     linhas = Linhas(ArquivoSaida().substr(3));
     ASSERT_EQ(static_cast<std::size_t>(aceitos) + 1, linhas.size());

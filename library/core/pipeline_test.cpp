@@ -128,10 +128,10 @@ TEST_F(Pipeline, OverLongTextsAreCutAndOverLongNumbersRefused) {
 TEST_F(Pipeline, OrderObservationLooksOnlyAtAcceptedLaterTypes) {
     Inicia();
     EXPECT_FALSE(HaRegistroPosterior(Execucao().TabRegistros, 3));
-    EXPECT_EQ(-1, Registro22_CAT9807("", ""));  // rejected 22: not looked at
+    EXPECT_EQ(-1, Envia22({{1, ""}, {2, ""}}));  // rejected 22: not looked at
     EXPECT_EQ(0, Teste("1", "1", "", ""));
     EXPECT_FALSE(Existe("erro_VIZorudude.txt") && ArquivoErro().find("Quebra") != std::string::npos);
-    EXPECT_EQ(0, Registro22_CAT9807("1", "01/01/2008"));
+    EXPECT_EQ(0, Envia22({{1, "1"}, {2, "01/01/2008"}}));
     EXPECT_TRUE(HaRegistroPosterior(Execucao().TabRegistros, 3));
     EXPECT_FALSE(HaRegistroPosterior(Execucao().TabRegistros, 9));
     EXPECT_EQ(0, Teste("1", "1", "", ""));
@@ -157,7 +157,7 @@ TEST_F(Pipeline, Record10Cases) {
              "-1   Só deve haver 1(um) Registro10 no arquivo da NF :: Função Registro10 chamada mais de 1(uma) vez"_w)}},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(c.erros.empty() ? 0 : -1, Registro10_CAT10207(c.versao, c.cnpj, c.inicio, c.fim));
+        EXPECT_EQ(c.erros.empty() ? 0 : -1, Envia10({{1, c.versao}, {2, c.cnpj}, {3, c.inicio}, {4, c.fim}}));
     }
     EXPECT_EQ(
         "\xEF\xBB\xBF"
@@ -214,7 +214,8 @@ TEST_F(Pipeline, Record10Messages) {
         Finaliza_NF_Paulista();
         Inicia();
         const std::size_t antes = Existe("erro_VIZorudude.txt") ? ArquivoErro().size() : 0;
-        EXPECT_EQ(c.erros.empty() ? 0 : -1, Registro10_CAT10207(c.versao, c.cnpj, c.inicio, c.fim)) << c.versao;
+        EXPECT_EQ(c.erros.empty() ? 0 : -1, Envia10({{1, c.versao}, {2, c.cnpj}, {3, c.inicio}, {4, c.fim}}))
+            << c.versao;
         if (c.erros.empty()) continue;
         const std::string erro = ArquivoErro().substr(antes);
         std::string esperado = "\r\n\tErro(s) do Registro:\r\n";
@@ -229,7 +230,7 @@ TEST_F(Pipeline, Record10Messages) {
 
 TEST_F(Pipeline, FullRunOfRecord10GivesTheLog) {
     Inicia();
-    EXPECT_EQ(0, Registro10_CAT10207("1,00", kCNPJ, "01/01/2008", "31/01/2008"));
+    EXPECT_EQ(0, Envia10({{1, "1,00"}, {2, kCNPJ}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
     Finaliza_NF_Paulista();
     EXPECT_EQ(std::string("Estastísticas dos Registros:\r\n\r\nREGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL\r\n"_w) +
                   std::string(53, '-') + "\r\nRegistro 10\t1\t0\t0\t0,00%\t1\r\n" + std::string(53, '-') +

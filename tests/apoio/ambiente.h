@@ -12,6 +12,7 @@
 #include "core/estado.h"
 #include "le_arquivo.h"
 #include "pasta.h"
+#include "registros.h"
 
 namespace tavro::teste {
 

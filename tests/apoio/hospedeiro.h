@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pasta.h"
+#include "registros.h"
 #include "tavrolib/tavrolib.h"
 
 namespace tavro::teste {
