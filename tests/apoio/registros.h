@@ -22,18 +22,32 @@ std::array<const char*, N> Com(std::array<const char*, N> campos, Mudancas mudan
     return campos;
 }
 
-inline std::int32_t Envia10(Mudancas m = {}) { return amostra::Chama(Registro10_CAT10207, Com(amostra::Amostra10(), m)); }
+inline std::int32_t Envia10(Mudancas m = {}) {
+    return amostra::Chama(Registro10_CAT10207, Com(amostra::Amostra10(), m));
+}
 inline std::int32_t Envia20_102(Mudancas m = {}) {
     return amostra::Chama(Registro20_CAT10207, Com(amostra::Amostra20_102(), m));
 }
-inline std::int32_t Envia30(Mudancas m = {}) { return amostra::Chama(Registro30_CAT10207, Com(amostra::Amostra30(), m)); }
-inline std::int32_t Envia40(Mudancas m = {}) { return amostra::Chama(Registro40_CAT10207, Com(amostra::Amostra40(), m)); }
-inline std::int32_t Envia50(Mudancas m = {}) { return amostra::Chama(Registro50_CAT10207, Com(amostra::Amostra50(), m)); }
-inline std::int32_t Envia60(Mudancas m = {}) { return amostra::Chama(Registro60_CAT10207, Com(amostra::Amostra60(), m)); }
+inline std::int32_t Envia30(Mudancas m = {}) {
+    return amostra::Chama(Registro30_CAT10207, Com(amostra::Amostra30(), m));
+}
+inline std::int32_t Envia40(Mudancas m = {}) {
+    return amostra::Chama(Registro40_CAT10207, Com(amostra::Amostra40(), m));
+}
+inline std::int32_t Envia50(Mudancas m = {}) {
+    return amostra::Chama(Registro50_CAT10207, Com(amostra::Amostra50(), m));
+}
+inline std::int32_t Envia60(Mudancas m = {}) {
+    return amostra::Chama(Registro60_CAT10207, Com(amostra::Amostra60(), m));
+}
 inline std::int32_t Envia20_98(Mudancas m = {}) {
     return amostra::Chama(Registro20_CAT9807, Com(amostra::Amostra20_98(), m));
 }
-inline std::int32_t Envia21(Mudancas m = {}) { return amostra::Chama(Registro21_CAT9807, Com(amostra::Amostra21(), m)); }
-inline std::int32_t Envia22(Mudancas m = {}) { return amostra::Chama(Registro22_CAT9807, Com(amostra::Amostra22(), m)); }
+inline std::int32_t Envia21(Mudancas m = {}) {
+    return amostra::Chama(Registro21_CAT9807, Com(amostra::Amostra21(), m));
+}
+inline std::int32_t Envia22(Mudancas m = {}) {
+    return amostra::Chama(Registro22_CAT9807, Com(amostra::Amostra22(), m));
+}
 
 }  // namespace tavro::teste
