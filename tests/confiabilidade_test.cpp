@@ -179,67 +179,15 @@ void AbreNota() {
 TEST_F(Confiabilidade, NullForEveryArgumentOfEveryExport) {
     Inicia();
     AbreNota();
-    EXPECT_EQ(0, Envia60({{1, nullptr}, {2, nullptr}, {3, nullptr}}));  // nothing in it is required
-    EXPECT_EQ(-1, Envia10({{1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}}));
-    EXPECT_EQ(-1, Envia20_102({{1, nullptr},  {2, nullptr},  {3, nullptr},  {4, nullptr},  {5, nullptr},  {6, nullptr},
-                               {7, nullptr},  {8, nullptr},  {9, nullptr},  {10, nullptr}, {11, nullptr}, {12, nullptr},
-                               {13, nullptr}, {14, nullptr}, {15, nullptr}, {16, nullptr}, {17, nullptr}, {18, nullptr},
-                               {19, nullptr}, {20, nullptr}, {21, nullptr}, {22, nullptr}, {23, nullptr}}));
-    EXPECT_EQ(-1, Envia30({{1, nullptr},
-                           {2, nullptr},
-                           {3, nullptr},
-                           {4, nullptr},
-                           {5, nullptr},
-                           {6, nullptr},
-                           {7, nullptr},
-                           {8, nullptr},
-                           {9, nullptr},
-                           {10, nullptr},
-                           {11, nullptr}}));
-    EXPECT_EQ(-1, Envia40({{1, nullptr},
-                           {2, nullptr},
-                           {3, nullptr},
-                           {4, nullptr},
-                           {5, nullptr},
-                           {6, nullptr},
-                           {7, nullptr},
-                           {8, nullptr},
-                           {9, nullptr},
-                           {10, nullptr},
-                           {11, nullptr},
-                           {12, nullptr},
-                           {13, nullptr},
-                           {14, nullptr}}));
-    EXPECT_EQ(-1, Envia50({{1, nullptr},
-                           {2, nullptr},
-                           {3, nullptr},
-                           {4, nullptr},
-                           {5, nullptr},
-                           {6, nullptr},
-                           {7, nullptr},
-                           {8, nullptr},
-                           {9, nullptr},
-                           {10, nullptr},
-                           {11, nullptr},
-                           {12, nullptr},
-                           {13, nullptr},
-                           {14, nullptr},
-                           {15, nullptr}}));
-    EXPECT_EQ(-1, Envia20_98({{1, nullptr},  {2, nullptr},  {3, nullptr},  {4, nullptr},  {5, nullptr},  {6, nullptr},
-                              {7, nullptr},  {8, nullptr},  {9, nullptr},  {10, nullptr}, {11, nullptr}, {12, nullptr},
-                              {13, nullptr}, {14, nullptr}, {15, nullptr}, {16, nullptr}, {17, nullptr}, {18, nullptr},
-                              {19, nullptr}, {20, nullptr}, {21, nullptr}, {22, nullptr}, {23, nullptr}, {24, nullptr},
-                              {25, nullptr}, {26, nullptr}, {27, nullptr}, {28, nullptr}, {29, nullptr}, {30, nullptr},
-                              {31, nullptr}, {32, nullptr}, {33, nullptr}, {34, nullptr}, {35, nullptr}}));
-    EXPECT_EQ(-1, Envia21({{1, nullptr},
-                           {2, nullptr},
-                           {3, nullptr},
-                           {4, nullptr},
-                           {5, nullptr},
-                           {6, nullptr},
-                           {7, nullptr},
-                           {8, nullptr}}));
-    EXPECT_EQ(-1, Envia22({{1, nullptr}, {2, nullptr}}));
+    EXPECT_EQ(0, Envia60(kTodosNulos));  // nothing in it is required
+    EXPECT_EQ(-1, Envia10(kTodosNulos));
+    EXPECT_EQ(-1, Envia20_102(kTodosNulos));
+    EXPECT_EQ(-1, Envia30(kTodosNulos));
+    EXPECT_EQ(-1, Envia40(kTodosNulos));
+    EXPECT_EQ(-1, Envia50(kTodosNulos));
+    EXPECT_EQ(-1, Envia20_98(kTodosNulos));
+    EXPECT_EQ(-1, Envia21(kTodosNulos));
+    EXPECT_EQ(-1, Envia22(kTodosNulos));
     EXPECT_EQ(-1, Registro90_CAT9807());  // the run is a CAT 102/07 one
     EXPECT_EQ(0, Registro90_CAT10207());
     for (auto v : {IsVIZorududeDate, vCPF, vCNPJ, vUF, vLeiaute, vCST, vCOD_CFOP, vCOD_NCM, vInd_tipo_frete, vFunc_Reg,

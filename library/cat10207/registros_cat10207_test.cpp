@@ -311,7 +311,7 @@ class Cat10207SemCabecalho : public Ambiente {};
 
 TEST_F(Cat10207SemCabecalho, TrailerReportsMissingTypesInTableOrder) {
     Inicia();
-    ASSERT_EQ(-1, Envia10({{1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}}));
+    ASSERT_EQ(-1, Envia10(kTodosNulos));
     const std::size_t antes = TamanhoErro();
     EXPECT_EQ(0, Registro90_CAT10207());
     EXPECT_EQ("90|00000|00000|00000|00000|00000", UltimaLinha());

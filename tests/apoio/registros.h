@@ -22,32 +22,25 @@ std::array<const char*, N> Com(std::array<const char*, N> campos, Mudancas mudan
     return campos;
 }
 
-inline std::int32_t Envia10(Mudancas m = {}) {
-    return amostra::Chama(Registro10_CAT10207, Com(amostra::Amostra10(), m));
-}
-inline std::int32_t Envia20_102(Mudancas m = {}) {
-    return amostra::Chama(Registro20_CAT10207, Com(amostra::Amostra20_102(), m));
-}
-inline std::int32_t Envia30(Mudancas m = {}) {
-    return amostra::Chama(Registro30_CAT10207, Com(amostra::Amostra30(), m));
-}
-inline std::int32_t Envia40(Mudancas m = {}) {
-    return amostra::Chama(Registro40_CAT10207, Com(amostra::Amostra40(), m));
-}
-inline std::int32_t Envia50(Mudancas m = {}) {
-    return amostra::Chama(Registro50_CAT10207, Com(amostra::Amostra50(), m));
-}
-inline std::int32_t Envia60(Mudancas m = {}) {
-    return amostra::Chama(Registro60_CAT10207, Com(amostra::Amostra60(), m));
-}
-inline std::int32_t Envia20_98(Mudancas m = {}) {
-    return amostra::Chama(Registro20_CAT9807, Com(amostra::Amostra20_98(), m));
-}
-inline std::int32_t Envia21(Mudancas m = {}) {
-    return amostra::Chama(Registro21_CAT9807, Com(amostra::Amostra21(), m));
-}
-inline std::int32_t Envia22(Mudancas m = {}) {
-    return amostra::Chama(Registro22_CAT9807, Com(amostra::Amostra22(), m));
-}
+// Every field null (the empty text), whatever the record's count: Envia30(kTodosNulos).
+struct TodosNulos {};
+inline constexpr TodosNulos kTodosNulos{};
+
+// A record's sender: its export over its sample.
+template <auto Exportacao, auto Amostra>
+struct Remetente {
+    std::int32_t operator()(Mudancas m = {}) const { return amostra::Chama(Exportacao, Com(Amostra(), m)); }
+    std::int32_t operator()(TodosNulos) const { return amostra::Chama(Exportacao, decltype(Amostra()){}); }
+};
+
+inline constexpr Remetente<&Registro10_CAT10207, &amostra::Amostra10> Envia10{};
+inline constexpr Remetente<&Registro20_CAT10207, &amostra::Amostra20_102> Envia20_102{};
+inline constexpr Remetente<&Registro30_CAT10207, &amostra::Amostra30> Envia30{};
+inline constexpr Remetente<&Registro40_CAT10207, &amostra::Amostra40> Envia40{};
+inline constexpr Remetente<&Registro50_CAT10207, &amostra::Amostra50> Envia50{};
+inline constexpr Remetente<&Registro60_CAT10207, &amostra::Amostra60> Envia60{};
+inline constexpr Remetente<&Registro20_CAT9807, &amostra::Amostra20_98> Envia20_98{};
+inline constexpr Remetente<&Registro21_CAT9807, &amostra::Amostra21> Envia21{};
+inline constexpr Remetente<&Registro22_CAT9807, &amostra::Amostra22> Envia22{};
 
 }  // namespace tavro::teste
