@@ -219,35 +219,24 @@ struct Relato {
 
 void RelataJson(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
     const fs::path dir(op.saida);
-    const auto& linhas = r.linhas;
-    const auto& contagens = r.envio.contagens;
-    const auto& naoEnviadas = r.envio.naoEnviadas;
-    const auto& avisos = r.avisos;
-    const auto enviados = r.envio.enviados;
-    const auto segundos = r.envio.segundos;
-    const auto leiaute = r.leiaute;
-    const auto status = r.status;
-    struct {
-        const std::vector<Agrupada>& mensagens;
-    } const erros{r.mensagens};
-    out << "{\"leiaute\":" << Json(Nome(leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)
-        << ",\"linhas\":" << linhas.size() << ",\"enviados\":" << enviados << ",\"segundos\":" << segundos
-        << ",\"registros\":{";
-    for (std::size_t i = 0; i < contagens.size(); ++i) {
-        const auto& c = contagens[i];
+    out << "{\"leiaute\":" << Json(Nome(r.leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)
+        << ",\"linhas\":" << r.linhas.size() << ",\"enviados\":" << r.envio.enviados
+        << ",\"segundos\":" << r.envio.segundos << ",\"registros\":{";
+    for (std::size_t i = 0; i < r.envio.contagens.size(); ++i) {
+        const auto& c = r.envio.contagens[i];
         out << (i ? "," : "") << Json(c.tipo) << ":{\"aceitos\":" << c.ok << ",\"com_obs\":" << c.obs
             << ",\"rejeitados\":" << c.erros << "}";
     }
     out << "},\"mensagens\":[";
-    for (std::size_t i = 0; i < erros.mensagens.size(); ++i) {
-        const auto& m = erros.mensagens[i];
+    for (std::size_t i = 0; i < r.mensagens.size(); ++i) {
+        const auto& m = r.mensagens[i];
         out << (i ? "," : "") << "{\"registro\":" << Json(m.registro) << ",\"tipo\":" << Json(m.tipo)
             << ",\"mensagem\":" << Json(m.texto) << ",\"quantidade\":" << m.quantidade << "}";
     }
     out << "],\"nao_enviadas\":[";
-    for (std::size_t i = 0; i < naoEnviadas.size(); ++i) out << (i ? "," : "") << Json(naoEnviadas[i]);
+    for (std::size_t i = 0; i < r.envio.naoEnviadas.size(); ++i) out << (i ? "," : "") << Json(r.envio.naoEnviadas[i]);
     out << "],\"avisos\":[";
-    for (std::size_t i = 0; i < avisos.size(); ++i) out << (i ? "," : "") << Json(avisos[i]);
+    for (std::size_t i = 0; i < r.avisos.size(); ++i) out << (i ? "," : "") << Json(r.avisos[i]);
     out << "],\"arquivos\":{";
     for (std::size_t i = 0; i < std::size(kArquivos); ++i) {
         const fs::path caminho = dir / kArquivos[i].nome;
@@ -259,32 +248,22 @@ void RelataJson(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
             out << "null";
         out << "}";
     }
-    out << "},\"status\":" << status << "}\n";
+    out << "},\"status\":" << r.status << "}\n";
 }
 
 void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
     const fs::path dir(op.saida);
-    const auto& linhas = r.linhas;
-    const auto& contagens = r.envio.contagens;
-    const auto& naoEnviadas = r.envio.naoEnviadas;
-    const auto& avisos = r.avisos;
-    const auto enviados = r.envio.enviados;
-    const auto segundos = r.envio.segundos;
-    const auto leiaute = r.leiaute;
-    struct {
-        const std::vector<Agrupada>& mensagens;
-        const std::vector<Rejeitado>& primeiros;
-    } const erros{r.mensagens, r.envio.desfechos.primeiros};
-    out << "Leiaute " << Nome(leiaute) << ": " << Inteiro(static_cast<long long>(enviados))
-        << " registro(s) enviados de " << Inteiro(static_cast<long long>(linhas.size())) << " linha(s) de "
+    out << "Leiaute " << Nome(r.leiaute) << ": " << Inteiro(static_cast<long long>(r.envio.enviados))
+        << " registro(s) enviados de " << Inteiro(static_cast<long long>(r.linhas.size())) << " linha(s) de "
         << op.nomeEntrada;
-    if (segundos > 0 && enviados >= 1000)
-        out << " em " << Decimal(segundos, 2) << " s ("
-            << Inteiro(static_cast<long long>(static_cast<double>(enviados) / segundos)) << " registros/s)";
+    if (r.envio.segundos > 0 && r.envio.enviados >= 1000)
+        out << " em " << Decimal(r.envio.segundos, 2) << " s ("
+            << Inteiro(static_cast<long long>(static_cast<double>(r.envio.enviados) / r.envio.segundos))
+            << " registros/s)";
     out << "\n\n";
     out << "Registro  Aceitos  Com obs.  Rejeitados\n";
     long tOk = 0, tObs = 0, tErr = 0;
-    for (const auto& c : contagens) {
+    for (const auto& c : r.envio.contagens) {
         out << std::left << std::setw(8) << c.tipo << std::right << std::setw(9) << Inteiro(c.ok) << std::setw(10)
             << Inteiro(c.obs) << std::setw(12) << Inteiro(c.erros) << '\n';
         tOk += c.ok, tObs += c.obs, tErr += c.erros;
@@ -301,29 +280,31 @@ void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
     };
     for (const Arquivo& a : kArquivos) descreve(a.rotulo, dir / a.nome);
 
-    for (const auto& a : avisos) out << "\nATENÇÃO: " << a << ".\n";
-    if (!naoEnviadas.empty()) {
-        out << "\nLinhas não enviadas (" << Inteiro(static_cast<long long>(naoEnviadas.size())) << "):\n";
-        for (std::size_t i = 0; i < naoEnviadas.size() && i < 10; ++i) out << "  " << naoEnviadas[i] << '\n';
-        if (naoEnviadas.size() > 10) out << "  ...\n";
+    for (const auto& a : r.avisos) out << "\nATENÇÃO: " << a << ".\n";
+    if (!r.envio.naoEnviadas.empty()) {
+        out << "\nLinhas não enviadas (" << Inteiro(static_cast<long long>(r.envio.naoEnviadas.size())) << "):\n";
+        for (std::size_t i = 0; i < r.envio.naoEnviadas.size() && i < 10; ++i)
+            out << "  " << r.envio.naoEnviadas[i] << '\n';
+        if (r.envio.naoEnviadas.size() > 10) out << "  ...\n";
     }
-    if (!erros.mensagens.empty()) {
+    if (!r.mensagens.empty()) {
         // What the error file says, message by message: the order observation
         // of the second and later invoices is an observation, not an error.
         out << "\nMensagens (erro: o registro não foi gravado; obs.: gravado, com observação):\n";
-        for (std::size_t i = 0; i < erros.mensagens.size() && i < 15; ++i) {
-            const auto& m = erros.mensagens[i];
+        for (std::size_t i = 0; i < r.mensagens.size() && i < 15; ++i) {
+            const auto& m = r.mensagens[i];
             out << "  " << (m.tipo == "erro" ? "erro" : "obs.") << "  "
                 << (m.registro.empty() ? std::string("execução") : "registro " + m.registro) << "  " << m.texto << ": "
                 << Inteiro(m.quantidade) << '\n';
         }
-        if (erros.mensagens.size() > 15) out << "  ...\n";
+        if (r.mensagens.size() > 15) out << "  ...\n";
     }
-    if (!erros.primeiros.empty()) {
+    if (!r.envio.desfechos.primeiros.empty()) {
         out << "\nPrimeiros registros rejeitados:\n";
-        for (const auto& r : erros.primeiros) {
-            out << "  " << (r.titulo.empty() ? std::string("Verificação do arquivo") : r.titulo) << '\n';
-            for (const auto& e : r.erros) out << "    " << e << '\n';
+        for (const auto& rejeitado : r.envio.desfechos.primeiros) {
+            out << "  " << (rejeitado.titulo.empty() ? std::string("Verificação do arquivo") : rejeitado.titulo)
+                << '\n';
+            for (const auto& e : rejeitado.erros) out << "    " << e << '\n';
         }
     }
 }
