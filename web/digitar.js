@@ -493,11 +493,10 @@
     desfechos.set(periodo.cabecalho, M.doDesfecho('10', r.cabecalho));
     r.notas.forEach((rn, j) => {
       const nota = notas[j];
-      desfechos.set(nota.campos, M.doDesfecho('20', rn.nota));
-      // Items and instalments of a rejected invoice are not wrong themselves.
-      const filhos = (registro, d) => M.doDesfecho(registro, d).filter(m => !(rn.nota && !rn.nota.aceito && m.codigo === -99));
-      rn.itens.forEach((ri, i) => nota.itens[i] && desfechos.set(nota.itens[i], filhos('21', ri)));
-      nota.parcelas.forEach((p, i) => desfechos.set(p, rn.parcelas[i] ? filhos('22', rn.parcelas[i]) : []));
+      const d = M.daNota(rn);
+      desfechos.set(nota.campos, d.nota);
+      nota.itens.forEach((item, i) => desfechos.set(item, d.itens[i] || []));
+      nota.parcelas.forEach((p, i) => desfechos.set(p, d.parcelas[i] || []));
     });
   }
 

@@ -95,6 +95,16 @@
       { codigo: m.codigo, texto: simples(registro, m), biblioteca: m.texto || '' }, lugar(registro, m)));
   }
 
+  // An invoice's outcome as the screen keeps it: its own messages, and its
+  // items' and instalments'. An item or instalment of a rejected invoice is
+  // not wrong itself: the "not written" its invoice gives it is dropped.
+  function daNota(rn) {
+    const rejeitada = rn.nota && !rn.nota.aceito;
+    const filho = (registro, d) => doDesfecho(registro, d).filter(m => !(rejeitada && m.codigo === -99));
+    return { nota: doDesfecho('20', rn.nota), itens: rn.itens.map(d => filho('21', d)),
+      parcelas: rn.parcelas.map(d => filho('22', d)) };
+  }
+
   function rotuloDe(tabelas, registro, campo) {
     const t = tabelas && tabelas[EXPORTACAO[registro]];
     return campo > 0 && t && t.campos[campo - 1] ? t.campos[campo - 1].rotulo : '';
@@ -107,22 +117,20 @@
   // and field to go to, or null).
   function rejeitados(tabelas, pedido, resposta) {
     const linhas = [];
-    const junta = (onde, registro, desfecho, alvo) => {
-      for (const m of doDesfecho(registro, desfecho)) {
+    const junta = (onde, registro, mensagens, alvo) => {
+      for (const m of mensagens) {
         linhas.push({ onde, rotulo: rotuloDe(tabelas, registro, m.campo), texto: m.texto, biblioteca: m.biblioteca,
           alvo: m.campo > 0 && alvo ? Object.assign({ campo: m.campo }, alvo) : null });
       }
     };
-    junta('Cabeçalho', '10', resposta.cabecalho, { registro: '10' });
+    junta('Cabeçalho', '10', doDesfecho('10', resposta.cabecalho), { registro: '10' });
     resposta.notas.forEach((rn, n) => {
       const numero = pedido.notas[n].campos[numeroDaNFVC - 1];
       const nome = numero ? 'NFVC ' + numero : `Nota ${n + 1} (sem número)`;
-      junta(nome, '20', rn.nota, { registro: '20', nota: n });
-      const rejeitada = rn.nota && !rn.nota.aceito;
-      const sem99 = d => (rejeitada && d ? Object.assign({}, d, { mensagens: d.mensagens.filter(m => m.codigo !== -99) }) : d);
-      rn.itens.forEach((ri, i) => junta(`${nome}, item ${i + 1}`, '21', sem99(ri), { registro: '21', nota: n, item: i }));
-      rn.parcelas.forEach((rp, i) => junta(`${nome}, parcela ${i + 1}`, '22', sem99(rp),
-        { registro: '22', nota: n, parcela: i }));
+      const d = daNota(rn);
+      junta(nome, '20', d.nota, { registro: '20', nota: n });
+      d.itens.forEach((ms, i) => junta(`${nome}, item ${i + 1}`, '21', ms, { registro: '21', nota: n, item: i }));
+      d.parcelas.forEach((ms, i) => junta(`${nome}, parcela ${i + 1}`, '22', ms, { registro: '22', nota: n, parcela: i }));
     });
     // A type the file lacks because its records were rejected is no fault of
     // its own: theirs are listed.
@@ -132,15 +140,14 @@
       if (rn.itens.length) enviados.add('21');
       if (rn.parcelas.length) enviados.add('22');
     });
-    const trailer = resposta.trailer && Object.assign({}, resposta.trailer, { mensagens: resposta.trailer.mensagens.filter(m => {
-      const falta = /Registro(\d\d) obrigatório/.exec(m.texto);
+    junta('Arquivo', '90', doDesfecho('90', resposta.trailer).filter(m => {
+      const falta = /Registro(\d\d) obrigatório/.exec(m.biblioteca);
       return !(falta && enviados.has(falta[1]));
-    }) });
-    junta('Arquivo', '90', trailer, null);
+    }), null);
     return linhas;
   }
 
-  const api = { configura, simples, lugar, doDesfecho, rejeitados, rotuloDe };
+  const api = { configura, simples, lugar, doDesfecho, daNota, rejeitados, rotuloDe };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else self.Mensagens = api;
 })();

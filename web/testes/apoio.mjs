@@ -120,3 +120,38 @@ export function paginaEChromium(chromium) {
 export function chromiumDoSistema(chromium) {
   return chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 }
+
+// ---- the typing screen ----
+
+export const CAPTURAS = process.env.TAVRO_CAPTURAS || path.join(RAIZ, 'build-web');
+
+// A new tab of `contexto` on the typing screen, once it is ready.
+export async function abreDigitar(ambiente, contexto) {
+  const pagina = await contexto.newPage();
+  await pagina.goto(ambiente.origem + '/#digitar');
+  await pagina.locator('#estado-digitar').filter({ hasText: 'Pronto.' }).waitFor();
+  return pagina;
+}
+
+// Types into the field of that label within `onde`, then leaves it.
+export async function digita(onde, rotulo, valor) {
+  const campo = onde.getByLabel(rotulo, { exact: true });
+  await campo.fill(valor);
+  await campo.blur();
+}
+
+// The bytes the button downloads (`toque`: tapped, as on a phone).
+export async function baixa(pagina, botao, toque = false) {
+  const alvo = pagina.getByRole('button', { name: botao });
+  const [baixado] = await Promise.all([pagina.waitForEvent('download'), toque ? alvo.tap() : alvo.click()]);
+  return readFileSync(await baixado.path());
+}
+
+// What `tavro gerar` (the default build's) writes from a records file.
+export function tavroGerar(registros) {
+  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-gerar-'));
+  writeFileSync(path.join(pasta, 'registros.txt'), registros);
+  execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['gerar', path.join(pasta, 'registros.txt'), '--saida',
+    path.join(pasta, 's'), '--listas', LISTAS, '--quiet']);
+  return readFileSync(path.join(pasta, 's', 'VIZorudude.txt'));
+}

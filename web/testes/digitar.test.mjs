@@ -6,47 +6,15 @@
 // gerar` writes from the records the page exports, "conforme", and no
 // request to any other address. Then 2,000 invoices imported as drafts.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { LISTAS, RAIZ, paginaEChromium } from './apoio.mjs';
+import { CAPTURAS, abreDigitar, baixa, digita, paginaEChromium, tavroGerar } from './apoio.mjs';
 
-const CAPTURAS = process.env.TAVRO_CAPTURAS || path.join(RAIZ, 'build-web');
-const tavro = path.join(RAIZ, 'build', 'bin', 'tavro');
 const ambiente = paginaEChromium(chromium);
-
-async function abre(contexto) {
-  const pagina = await contexto.newPage();
-  await pagina.goto(ambiente.origem + '/#digitar');
-  await pagina.locator('#estado-digitar').filter({ hasText: 'Pronto.' }).waitFor();
-  return pagina;
-}
-
-// Types into the field of that label within `onde`, then leaves it.
-async function digita(onde, rotulo, valor) {
-  const campo = onde.getByLabel(rotulo, { exact: true });
-  await campo.fill(valor);
-  await campo.blur();
-}
-
-async function baixa(pagina, botao) {
-  const [baixado] = await Promise.all([pagina.waitForEvent('download'), pagina.getByRole('button', { name: botao }).click()]);
-  return readFileSync(await baixado.path());
-}
-
-// What `tavro gerar` writes from a records file.
-function gerar(registros) {
-  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-digitar-'));
-  writeFileSync(path.join(pasta, 'registros.txt'), registros);
-  execFileSync(tavro, ['gerar', path.join(pasta, 'registros.txt'), '--saida', path.join(pasta, 's'), '--listas', LISTAS,
-    '--quiet']);
-  return readFileSync(path.join(pasta, 's', 'VIZorudude.txt'));
-}
+const abre = contexto => abreDigitar(ambiente, contexto);
 
 test('a shop types two invoices and gets the file tavro gerar writes', async () => {
   const contexto = await ambiente.navegador.newContext({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
@@ -136,7 +104,7 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   await pagina.locator('#geracao-titulo').filter({ hasText: 'conforme' }).waitFor();
   assert.equal(await pagina.locator('#geracao-titulo').textContent(), 'VIZorudude.txt: conforme');
   const arquivo = await baixa(pagina, 'Baixar VIZorudude.txt');
-  assert.deepEqual(arquivo, gerar(registros));
+  assert.deepEqual(arquivo, tavroGerar(registros));
   assert.match(arquivo.toString('utf8'), /\r\n21\|1\|\|1\|Caf\u00e9 torrado 500 g\|un\|2,000\|12,50\|25,00\r\n/);
   // The gauge tells the file's own size.
   assert.equal(await pagina.locator('#tamanho-texto').textContent(),

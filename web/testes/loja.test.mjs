@@ -8,22 +8,13 @@ import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { paginaEChromium } from './apoio.mjs';
+import { abreDigitar, baixa, digita, paginaEChromium } from './apoio.mjs';
 
 const ambiente = paginaEChromium(chromium);
 
 async function abre() {
   const contexto = await ambiente.navegador.newContext({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
-  const pagina = await contexto.newPage();
-  await pagina.goto(ambiente.origem + '/#digitar');
-  await pagina.locator('#estado-digitar').filter({ hasText: 'Pronto.' }).waitFor();
-  return pagina;
-}
-
-async function digita(onde, rotulo, valor) {
-  const campo = onde.getByLabel(rotulo, { exact: true });
-  await campo.fill(valor);
-  await campo.blur();
+  return abreDigitar(ambiente, contexto);
 }
 
 // Waits until the message of field `id` reads `texto` ('' for none).
@@ -159,9 +150,7 @@ test('periods renamed, items numbered by the page, drafts imported once and sele
   assert.equal(await nota.getByRole('group', { name: /^Item/ }).count(), 1);
   assert.equal(await nota.getByRole('group', { name: 'Item 1' }).getByLabel('Descri\u00e7\u00e3o da mercadoria').inputValue(), 'P\u00e3o');
   await pagina.getByText('Avan\u00e7ado (para o contador)').click();
-  const [baixado] = await Promise.all([pagina.waitForEvent('download'),
-    pagina.getByRole('button', { name: 'Exportar rascunhos (JSON)' }).click()]);
-  const rascunhos = JSON.parse(await (await import('node:fs')).promises.readFile(await baixado.path(), 'utf8'));
+  const rascunhos = JSON.parse((await baixa(pagina, 'Exportar rascunhos (JSON)')).toString('utf8'));
   assert.equal(rascunhos.periodos[0].notas[0].itens[0][0], '1');
 
   // In another browser: the empty first period gives way, and a second

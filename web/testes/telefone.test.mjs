@@ -6,17 +6,13 @@
 // downloaded byte for byte what `tavro gerar` writes from the records the
 // page exports. Takes the README's screenshots of the phone's screen.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { LISTAS, RAIZ, paginaEChromium } from './apoio.mjs';
+import { CAPTURAS, abreDigitar, baixa, paginaEChromium, tavroGerar } from './apoio.mjs';
 
-const CAPTURAS = process.env.TAVRO_CAPTURAS || path.join(RAIZ, 'build-web');
 const ambiente = paginaEChromium(chromium);
 
 // Taps the field and types `valor` key by key; a date or an amount only
@@ -31,19 +27,6 @@ async function tecla(onde, rotulo, valor) {
   return campo;
 }
 
-function gerar(registros) {
-  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-telefone-'));
-  writeFileSync(path.join(pasta, 'registros.txt'), registros);
-  execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['gerar', path.join(pasta, 'registros.txt'), '--saida',
-    path.join(pasta, 's'), '--listas', LISTAS, '--quiet']);
-  return readFileSync(path.join(pasta, 's', 'VIZorudude.txt'));
-}
-
-async function baixa(pagina, botao) {
-  const [baixado] = await Promise.all([pagina.waitForEvent('download'), pagina.getByRole('button', { name: botao }).tap()]);
-  return readFileSync(await baixado.path());
-}
-
 // Every visible control narrower or shorter than 44 CSS pixels.
 const pequenos = pagina => pagina.evaluate(() => [...document.querySelectorAll('button, input, select, summary, a, label.botao')]
   .filter(e => e.checkVisibility() && !e.classList.contains('escondido'))
@@ -54,9 +37,7 @@ const pequenos = pagina => pagina.evaluate(() => [...document.querySelectorAll('
 test('an invoice of two items typed on a phone', async () => {
   const contexto = await ambiente.navegador.newContext({ acceptDownloads: true, viewport: { width: 375, height: 812 },
     isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-  const pagina = await contexto.newPage();
-  await pagina.goto(ambiente.origem + '/#digitar');
-  await pagina.locator('#estado-digitar').filter({ hasText: 'Pronto.' }).waitFor();
+  const pagina = await abreDigitar(ambiente, contexto);
   assert.equal(await pagina.locator('.so-teclado').first().isVisible(), false, 'no keyboard hints on a phone');
 
   const cabecalho = pagina.getByRole('group', { name: 'Cabe\u00e7alho' });
@@ -100,13 +81,13 @@ test('an invoice of two items typed on a phone', async () => {
   assert.deepEqual(await pequenos(pagina), []);
 
   await pagina.getByText('Avan\u00e7ado (para o contador)').tap();
-  const registros = await baixa(pagina, 'Exportar registros (tavro gerar)');
+  const registros = await baixa(pagina, 'Exportar registros (tavro gerar)', true);
   await pagina.getByRole('button', { name: 'Gerar arquivo' }).tap();
   await pagina.locator('#geracao-titulo').filter({ hasText: 'conforme' }).waitFor();
   assert.equal(await pagina.locator('#estado-digitar .so-teclado').isVisible(), false, 'no timing on a phone');
   assert.deepEqual(await pequenos(pagina), []);
-  const arquivo = await baixa(pagina, 'Baixar VIZorudude.txt');
-  assert.deepEqual(arquivo, gerar(registros));
+  const arquivo = await baixa(pagina, 'Baixar VIZorudude.txt', true);
+  assert.deepEqual(arquivo, tavroGerar(registros));
   assert.match(arquivo.toString('utf8'), /\r\n21\|2\|\|1\|A\u00e7\u00facar\|un\|0,750\|1234,50\|925,88\r\n/);
   await pagina.screenshot({ path: path.join(CAPTURAS, 'telefone-resultado.png') });
   await contexto.close();
