@@ -175,12 +175,6 @@ struct Rascunhos {
 // their messages after theirs.
 class TratadorDoHospedeiro {
 public:
-    TratadorDoHospedeiro() = default;
-    TratadorDoHospedeiro(const TratadorDoHospedeiro& o) : f_(o.Le()) {}
-    TratadorDoHospedeiro& operator=(const TratadorDoHospedeiro& o) {
-        Define(o.Le());
-        return *this;
-    }
     TavroTratadorMensagem Le() const { return f_.load(std::memory_order_acquire); }
     void Define(TavroTratadorMensagem f) { f_.store(f, std::memory_order_release); }
 

@@ -110,24 +110,6 @@ Execucoes& DoProcesso() {
     return e;
 }
 
-// Holds a lock for its lifetime, unless this thread is the exiting one,
-// which holds them all already.
-class Trancada {
-public:
-    explicit Trancada(plataforma::Trava& t) : t_(t), tranca_(!TemATravaDaSaida()) {
-        if (tranca_) t_.Tranca();
-    }
-    ~Trancada() {
-        if (tranca_) t_.Destranca();
-    }
-    Trancada(const Trancada&) = delete;
-    Trancada& operator=(const Trancada&) = delete;
-
-private:
-    plataforma::Trava& t_;
-    bool tranca_;
-};
-
 void Solta(EstadoBiblioteca& estado) {
     auto& ex = estado.execucao;
     if (!ex.Iniciado) return;
@@ -165,13 +147,9 @@ void NoPai() {
     if (!DentroDaBiblioteca() && !TemATravaDaSaida()) DestrancaTudo();
 }
 void NoFilho() {
-    if (DentroDaBiblioteca() || TemATravaDaSaida()) {
-        // Forked from inside a turn (or while exiting): the locks were not taken.
-        for (EstadoBiblioteca* estado : DoProcesso().lista) Solta(*estado);
-        return;
-    }
     for (EstadoBiblioteca* estado : DoProcesso().lista) Solta(*estado);
-    DestrancaTudo();
+    // Forked from inside a turn (or while exiting), the locks were not taken.
+    if (!DentroDaBiblioteca() && !TemATravaDaSaida()) DestrancaTudo();
 }
 
 // A process that exits while its threads send records: a record already in
@@ -197,12 +175,12 @@ void PreparaProcesso() {
 
 void ListaExecucao(EstadoBiblioteca& estado) {
     PreparaProcesso();
-    Trancada t(DoProcesso().trava);
+    TrancadaForaDaSaida t(DoProcesso().trava);
     DoProcesso().lista.push_back(&estado);
 }
 
 void RetiraExecucao(EstadoBiblioteca& estado) {
-    Trancada t(DoProcesso().trava);
+    TrancadaForaDaSaida t(DoProcesso().trava);
     std::erase(DoProcesso().lista, &estado);  // erasing never throws
 }
 
@@ -211,7 +189,7 @@ namespace {
 // Takes the folder for a run of this process: false when another run of it holds it.
 bool TomaPasta(const plataforma::Identidade& pasta) {
     auto& e = DoProcesso();
-    Trancada t(e.travaDasPastas);
+    TrancadaForaDaSaida t(e.travaDasPastas);
     if (std::find(e.pastas.begin(), e.pastas.end(), pasta) != e.pastas.end()) return false;
     try {
         e.pastas.push_back(pasta);
@@ -226,7 +204,7 @@ bool TomaPasta(const plataforma::Identidade& pasta) {
 void DevolvePasta(std::optional<plataforma::Identidade>& pasta) {
     if (!pasta) return;
     auto& e = DoProcesso();
-    Trancada t(e.travaDasPastas);
+    TrancadaForaDaSaida t(e.travaDasPastas);
     std::erase(e.pastas, *pasta);
     pasta.reset();
 }

@@ -1,6 +1,8 @@
 // What a thread knows of its own turn inside the library.
 #pragma once
 
+#include "platform/plataforma.h"
+
 namespace tavro {
 
 // True while this thread is inside a turn: a signal handler that
@@ -12,5 +14,24 @@ bool& DentroDaBiblioteca();
 // calls go on under them (a host's own exit handler may still end a run),
 // every other thread is held out.
 bool& TemATravaDaSaida();
+
+// Holds a lock for its lifetime, unless this thread is the exiting one,
+// which holds every run's lock already. (A lock taken on a condition: the
+// analysis does not follow it.)
+class TrancadaForaDaSaida {
+public:
+    explicit TrancadaForaDaSaida(plataforma::Trava& t) TAVRO_SEM_ANALISE : t_(t), tranca_(!TemATravaDaSaida()) {
+        if (tranca_) t_.Tranca();
+    }
+    ~TrancadaForaDaSaida() TAVRO_SEM_ANALISE {
+        if (tranca_) t_.Destranca();
+    }
+    TrancadaForaDaSaida(const TrancadaForaDaSaida&) = delete;
+    TrancadaForaDaSaida& operator=(const TrancadaForaDaSaida&) = delete;
+
+private:
+    plataforma::Trava& t_;
+    bool tranca_;
+};
 
 }  // namespace tavro

@@ -30,18 +30,11 @@ R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) TAVRO_SEM_ANALISE {
     R resultado = reentrada;
     {
         plataforma::SemCancelamento semCancelar;
-        // The exiting thread already holds every run's lock.
-        const bool tranca = !TemATravaDaSaida();
-        if (tranca) trava.Tranca();
-        struct Sai {
-            plataforma::Trava& t;
+        struct Desce {
             bool& d;
-            bool destranca;
-            ~Sai() {
-                if (destranca) t.Destranca();
-                d = false;
-            }
-        } sai{trava, dentro, tranca};
+            ~Desce() { d = false; }
+        } desce{dentro};  // destroyed last: the flag goes down after the lock
+        TrancadaForaDaSaida trancada(trava);
         resultado = corpo();
     }
     EntregaMensagensDepoisDaVez();
@@ -54,15 +47,7 @@ R NaVez(plataforma::Trava& trava, R reentrada, F&& corpo) TAVRO_SEM_ANALISE {
 template <class F>
 TAVRO_SEM_ANALISE auto LendoOEstado(plataforma::Trava& trava, F&& corpo) -> decltype(corpo()) {
     if (DentroDaBiblioteca()) return corpo();
-    const bool tranca = !TemATravaDaSaida();
-    if (tranca) trava.Tranca();
-    struct Sai {
-        plataforma::Trava& t;
-        bool destranca;
-        ~Sai() {
-            if (destranca) t.Destranca();
-        }
-    } sai{trava, tranca};
+    TrancadaForaDaSaida trancada(trava);
     return corpo();
 }
 
