@@ -5,21 +5,32 @@
 
 namespace tavro {
 
+namespace {
+
+std::uint32_t Empacota(plataforma::Separadores s) {
+    return static_cast<unsigned char>(s.decimal) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s.grupo)) << 8 | 1u << 16;
+}
+
+}  // namespace
+
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) {
     Processo& a = *estado.processo;
-    plataforma::Trancada trancada(a.travaDosSeparadores);
-    if (a.separadoresForcados) return *a.separadoresForcados;
-    if (!a.separadoresLidos) a.separadoresLidos = estado.So().SeparadoresRegionais();
-    return *a.separadoresLidos;
+    std::uint32_t v = a.separadores.load(std::memory_order_acquire);
+    if (v == 0) {
+        plataforma::Trancada trancada(a.travaDosSeparadores);
+        v = a.separadores.load(std::memory_order_acquire);
+        if (v == 0) {
+            v = Empacota(estado.So().SeparadoresRegionais());
+            a.separadores.store(v, std::memory_order_release);
+        }
+    }
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
 }
 
 void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s) {
     plataforma::Trancada trancada(processo.travaDosSeparadores);
-    if (s != nullptr)
-        processo.separadoresForcados = *s;
-    else
-        processo.separadoresForcados.reset();
-    processo.separadoresLidos.reset();
+    processo.separadores.store(s != nullptr ? Empacota(*s) : 0, std::memory_order_release);
 }
 
 namespace {

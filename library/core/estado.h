@@ -187,9 +187,11 @@ private:
 // hold the process's one; a test may make its own.
 struct Processo {
     TratadorDoHospedeiro tratador;  // null: the platform's message box
+    // The separators once known (read, or forced by a test), packed as
+    // decimal | grupo << 8 | 1 << 16; 0 until then. Every record reads them:
+    // a load, no lock; the first read from the platform takes the lock.
+    std::atomic<std::uint32_t> separadores{0};
     plataforma::Trava travaDosSeparadores;
-    std::optional<plataforma::Separadores> separadoresLidos TAVRO_GUARDADO_POR(travaDosSeparadores);
-    std::optional<plataforma::Separadores> separadoresForcados TAVRO_GUARDADO_POR(travaDosSeparadores);  // test seam
 };
 
 // A run: its lock, and the state the functions below take in the run's
