@@ -100,13 +100,13 @@ TEST_F(Cat10207, Record20FunctionCodes) {
         "-15   Justificativa de cancelamente é obrigatório caso Função do Registro seja \"Cancelamento de NF\""_w;
     ASSERT_EQ(0, Nota("I"));
     EXPECT_EQ(W({m15}), ErrosDe(-1, [&] { return Nota("C", "  "); }));
-    EXPECT_EQ("I", NotaAtual().FuncaoNFAtual);  // a rejected record 20 leaves the invoice alone
+    EXPECT_EQ("I", NotaPadrao().FuncaoNFAtual);  // a rejected record 20 leaves the invoice alone
     const std::vector<std::string> esperado{std::string(m14) + "c", std::string(m15)};
     EXPECT_EQ(esperado, ErrosDe(-1, [&] { return Nota("c"); }));
     EXPECT_EQ(std::vector<std::string>{std::string(m14) + "X"}, ErrosDe(-1, [&] { return Nota("X"); }));
     EXPECT_EQ(0, Nota("R"));
     EXPECT_EQ(0, Nota("C", "Erro de digitação"));
-    EXPECT_EQ("C", NotaAtual().FuncaoNFAtual);
+    EXPECT_EQ("C", NotaPadrao().FuncaoNFAtual);
 }
 
 TEST_F(Cat10207, Record20CutsAndKeepsEveryField) {
@@ -230,7 +230,7 @@ TEST_F(Cat10207, OnePerInvoiceRecords) {
               ErrosDe(-1, [] { return Chama(Registro50_CAT10207, Amostra50()); }));
     EXPECT_EQ(W({"-1   Só deve haver 1(um) Registro60 por NF :: Função Registro60 chamada mais de 1(uma) vez"_w}),
               ErrosDe(-1, [] { return Chama(Registro60_CAT10207, Amostra60()); }));
-    EXPECT_TRUE(NotaAtual().TemRegistro40);
+    EXPECT_TRUE(NotaPadrao().TemRegistro40);
     // A rejected record 20 does not open a new invoice.
     EXPECT_EQ(-1, Nota("X"));
     EXPECT_EQ(-1, Chama(Registro40_CAT10207, Amostra40()));
@@ -303,7 +303,7 @@ TEST_F(Cat10207, TrailerCountsAndMandatoryTypes) {
     EXPECT_EQ(
         W({"-1   Só deve haver 1(um) Registro90 no arquivo da NF :: Função Registro90 chamada mais de 1(uma) vez"_w}),
         ErrosDe(-1, [] { return Registro90_CAT10207(); }));
-    EXPECT_EQ(1, Execucao().TabRegistros[8].Erros);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[8].Erros);
     EXPECT_NE(std::string::npos, ArquivoErro().find("\tQuantidade de registros tipo 30: \t00002 -> 00002\r\n"));
 }
 
@@ -343,9 +343,9 @@ TEST_F(Cat10207SemCabecalho, TrailerOutsideARunRunsNoMandatoryCheck) {
 // past 99,999 of a type are refused, so a run never gets here).
 TEST_F(Cat10207SemCabecalho, TrailerCountAbove99999IsRefused) {
     Inicia();
-    Execucao().TabRegistros[4].OK = 123456;
+    ExecucaoPadrao().TabRegistros[4].OK = 123456;
     EXPECT_EQ(W({"-91   Valor maior que o tamanho do campo :: 123456"_w}),
               ErrosDe(-1, [] { return Registro90_CAT10207(); }));
     EXPECT_EQ("", UltimaLinha());
-    EXPECT_EQ(1, Execucao().TabRegistros[8].Erros);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[8].Erros);
 }

@@ -24,7 +24,7 @@ protected:
         a[21] = total;
         return Chama(Registro20_CAT9807, a);
     }
-    std::int64_t Soma() const { return Execucao().SomaNFVCCentavos; }
+    std::int64_t Soma() const { return ExecucaoPadrao().SomaNFVCCentavos; }
 };
 
 TEST_F(Cat9807, Record20SampleLine) {
@@ -183,8 +183,8 @@ TEST_F(Cat9807, OrderObservations) {
     antes = TamanhoErro();
     ASSERT_EQ(0, Chama(Registro20_CAT9807, Amostra20_98()));
     EXPECT_EQ(W({kQuebra}), Observacoes(ErroDesde(antes)));
-    EXPECT_EQ(1, Execucao().TabRegistros[1].Obs);
-    EXPECT_EQ(1, Execucao().TabRegistros[2].Obs);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[1].Obs);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[2].Obs);
 }
 
 TEST_F(Cat9807, TrailerOfTheSampleRun) {
@@ -201,7 +201,7 @@ TEST_F(Cat9807, TrailerOfTheSampleRun) {
         std::string::npos,
         ArquivoErro().find("\tSomatória do valores totais das NFVC informadas no arquivo:\t15,00 -> 15,00\r\n"_w));
     Finaliza_NF_Paulista();
-    EXPECT_EQ(0, Execucao().SomaNFVCCentavos);
+    EXPECT_EQ(0, ExecucaoPadrao().SomaNFVCCentavos);
 }
 
 TEST_F(Cat9807, TrailerWithoutInvoices) {
@@ -241,7 +241,7 @@ TEST_F(Cat9807, RecordsOfARejectedInvoiceAreRejected) {
     EXPECT_EQ(0, Chama(Registro22_CAT9807, Amostra22()));
     ASSERT_EQ(0, Registro90_CAT9807());
     EXPECT_EQ("90|00002|00002|00001|30,00", UltimaLinha());
-    const auto& tab = Execucao().TabRegistros;
+    const auto& tab = ExecucaoPadrao().TabRegistros;
     EXPECT_EQ(2, tab[2].OK);
     EXPECT_EQ(2, tab[2].Erros);
 
@@ -256,9 +256,9 @@ TEST_F(Cat9807, RecordsOfARejectedInvoiceAreRejected) {
 // 17 characters.
 TEST_F(Cat9807, RecordsBeyondWhatTheTrailerHoldsAreRejected) {
     // 99,998 invoices of 1,00 (far more than 500 KB hold: counted, not written).
-    auto& tab = Execucao().TabRegistros;
+    auto& tab = ExecucaoPadrao().TabRegistros;
     tab[1].OK = 99998;
-    Execucao().SomaNFVCCentavos = 9999800;
+    ExecucaoPadrao().SomaNFVCCentavos = 9999800;
     EXPECT_EQ(0, Nota("1,00"));  // the 99,999th
     EXPECT_EQ(W({k98}), ErrosDe(-1, [&] { return Nota("1,00"); }));
     EXPECT_EQ(99999, tab[1].OK);

@@ -45,7 +45,7 @@ TEST_F(Execucao_, StartChecksInOrderWithTheirMessages) {
         mensagens.clear();
         EXPECT_EQ(-1, Inicia_NF_Paulista(c.saida.c_str(), c.entrada.c_str()));
         EXPECT_EQ(std::vector<std::string>{c.mensagem}, mensagens);
-        EXPECT_FALSE(tavro::teste::Execucao().Iniciado);
+        EXPECT_FALSE(tavro::teste::ExecucaoPadrao().Iniciado);
     }
 }
 
@@ -93,8 +93,8 @@ TEST_F(Execucao_, RestartReplacesTheThreeFilesWithNotices) {
         std::string(
             "\t  \tO arquivo de log_VIZorudude.txt previamente existente foi substituído pelo novo arquivo gerado.\r\n"_w);
     EXPECT_EQ(esperado, ArquivoErro());
-    for (const auto& r : tavro::teste::Execucao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
-    EXPECT_TRUE(tavro::teste::Execucao().ListaObs.empty());
+    for (const auto& r : tavro::teste::ExecucaoPadrao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
+    EXPECT_TRUE(tavro::teste::ExecucaoPadrao().ListaObs.empty());
 }
 
 TEST_F(Execucao_, RecordCallsOutsideARun) {
@@ -106,8 +106,8 @@ TEST_F(Execucao_, RecordCallsOutsideARun) {
     const std::string bloco =
         std::string("\r\n\tErro(s) do Registro:\r\n\t  -0   Função Inicia_NF_Paulista não chamada\r\n"_w);
     EXPECT_EQ(bloco + bloco, ArquivoErro());
-    EXPECT_TRUE(tavro::teste::Execucao().ListaRelatorio.empty());
-    for (const auto& r : tavro::teste::Execucao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
+    EXPECT_TRUE(tavro::teste::ExecucaoPadrao().ListaRelatorio.empty());
+    for (const auto& r : tavro::teste::ExecucaoPadrao().TabRegistros) EXPECT_EQ(0, r.OK + r.Erros + r.Obs);
 }
 
 TEST_F(Execucao_, RecordBeforeAnyStartUsesTheFallbackFile) {
@@ -123,11 +123,11 @@ TEST_F(Execucao_, RecordBeforeAnyStartUsesTheFallbackFile) {
 }
 
 TEST_F(Execucao_, FailedStartKeepsPathsAndResetsTheSum) {
-    tavro::teste::Execucao().SomaNFVCCentavos = 1500;
+    tavro::teste::ExecucaoPadrao().SomaNFVCCentavos = 1500;
     const std::string ausente = (raiz / "nao_existe").string();
     EXPECT_EQ(-1, Inicia_NF_Paulista(ausente.c_str(), Entrada().c_str()));
-    EXPECT_EQ(0, tavro::teste::Execucao().SomaNFVCCentavos);
-    EXPECT_EQ(ausente + "/erro_VIZorudude.txt", tavro::teste::Execucao().ArqErro);
+    EXPECT_EQ(0, tavro::teste::ExecucaoPadrao().SomaNFVCCentavos);
+    EXPECT_EQ(ausente + "/erro_VIZorudude.txt", tavro::teste::ExecucaoPadrao().ArqErro);
     // A record now tries the missing folder and reports the failed write.
     mensagens.clear();
     EXPECT_EQ(-1, Envia10({{1, "1,00"}, {2, "11222333000181"}, {3, "01/01/2008"}, {4, "31/01/2008"}}));
@@ -153,8 +153,8 @@ TEST_F(Execucao_, OldFileThatCannotBeDeletedStopsTheStart) {
         if (relato.empty()) {
             mensagens.clear();
             const auto r = Inicia_NF_Paulista(Saida().c_str(), Entrada().c_str());
-            relato = std::to_string(r) + "|" + (tavro::teste::Execucao().Iniciado ? "started" : "not started") + "|" +
-                     (mensagens.empty() ? std::string() : mensagens[0]) + "|" +
+            relato = std::to_string(r) + "|" + (tavro::teste::ExecucaoPadrao().Iniciado ? "started" : "not started") +
+                     "|" + (mensagens.empty() ? std::string() : mensagens[0]) + "|" +
                      LeArquivo(raiz / "saida" / "VIZorudude.txt");
         }
         (void)!::write(tubo[1], relato.data(), relato.size());

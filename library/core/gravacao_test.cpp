@@ -87,7 +87,7 @@ TEST_F(Gravacao, RejectedRecordBlockWithErrorsAndObservations) {
         "\t  CNPJ do emitente:  \tQuantidade de caracteres maior que o permitido - Permitido: 14; Passados: 15\r\n"_w);
     EXPECT_EQ(esperado, ArquivoErro());
     EXPECT_FALSE(Existe("VIZorudude.txt"));
-    const auto& r = Execucao().TabRegistros[0];
+    const auto& r = ExecucaoPadrao().TabRegistros[0];
     EXPECT_EQ(0, r.OK);
     EXPECT_EQ(1, r.Erros);
     EXPECT_EQ(1, r.Obs);
@@ -115,7 +115,7 @@ TEST_F(Gravacao, AcceptedRecordWithObservationsGoesToBothFiles) {
 
 TEST_F(Gravacao, LogFiguresAndRounding) {
     Inicia();
-    auto& tab = Execucao().TabRegistros;
+    auto& tab = ExecucaoPadrao().TabRegistros;
     tab[0].OK = 1;                     // 10: 0,00%
     tab[1].OK = 2, tab[1].Erros = 1;   // 20: one error in three records
     tab[4].OK = 31, tab[4].Erros = 1;  // 30: one in 32 is 3.125 -> 3,13
@@ -140,7 +140,7 @@ TEST_F(Gravacao, LogFiguresAndRounding) {
 
 TEST_F(Gravacao, LogTotalOfTheWorkedExample) {
     Inicia();
-    auto& tab = Execucao().TabRegistros;
+    auto& tab = ExecucaoPadrao().TabRegistros;
     tab[0].OK = 1;
     tab[1].OK = 3, tab[1].Erros = 1, tab[1].Obs = 1;
     tab[8].OK = 1;
@@ -155,7 +155,7 @@ TEST_F(Gravacao, LogTotalOfTheWorkedExample) {
 // that exact amount; the entry line formats its own value directly.
 TEST_F(Gravacao, LogTotalIsFormattedFromItsFourDecimals) {
     Inicia();
-    auto& tab = Execucao().TabRegistros;
+    auto& tab = ExecucaoPadrao().TabRegistros;
     tab[1].OK = 139, tab[1].Erros = 18;
     Finaliza_NF_Paulista();
     const auto linhas = Linhas(ArquivoLog());
@@ -175,8 +175,9 @@ TEST_F(Gravacao, FailedWritesAreShownAndTheRunGoesOn) {
     EXPECT_EQ((std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt",
                                         "Erro ao tentar escrever no arquivo " + Saida() + "/erro_VIZorudude.txt"}),
               mensagens);
-    EXPECT_TRUE(Execucao().ListaRelatorio.empty() && Execucao().ListaObs.empty() && Execucao().ListaErros.empty());
-    const auto& r60 = Execucao().TabRegistros[7];
+    EXPECT_TRUE(ExecucaoPadrao().ListaRelatorio.empty() && ExecucaoPadrao().ListaObs.empty() &&
+                ExecucaoPadrao().ListaErros.empty());
+    const auto& r60 = ExecucaoPadrao().TabRegistros[7];
     EXPECT_EQ(0, r60.OK);
     EXPECT_EQ(1, r60.Erros);
     EXPECT_EQ(1, r60.Obs);
@@ -211,7 +212,7 @@ TEST_F(Gravacao, UnwrittenRecordIsRejectedWithItsReport) {
                           {15, ""},     {16, "7,00"}, {17, "0"}, {18, "0"},         {19, "0"}, {20, "0"}, {21, ""},
                           {22, "7,00"}, {23, ""},     {24, ""},  {25, "1"},         {26, ""},  {27, ""},  {28, ""},
                           {29, ""},     {30, ""},     {31, ""},  {32, "1"},         {33, ""},  {34, ""},  {35, ""}}));
-    EXPECT_EQ(0, Execucao().SomaNFVCCentavos);
+    EXPECT_EQ(0, ExecucaoPadrao().SomaNFVCCentavos);
     fs::remove(raiz / "saida" / "VIZorudude.txt");
     EXPECT_EQ(W({"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w}), ErrosDe(-1, [] {
                   return Envia22({{1, "1"}, {2, "10/10/2008"}});
@@ -236,7 +237,7 @@ TEST_F(Gravacao, OutputAndErrorFilesFailIndependently) {
     Finaliza_NF_Paulista();
     EXPECT_EQ(std::vector<std::string>{"Erro ao tentar escrever no arquivo " + Saida() + "/log_VIZorudude.txt"},
               mensagens);
-    EXPECT_FALSE(Execucao().Iniciado);
+    EXPECT_FALSE(ExecucaoPadrao().Iniciado);
     SubstituiPlataforma(nullptr);
 }
 
@@ -259,8 +260,8 @@ TEST_F(Gravacao, FullDiskLeavesOnlyTheAcceptedLinesWhole) {
     EXPECT_EQ("Erro ao tentar escrever no arquivo " + Saida() + "/VIZorudude.txt", mensagens.at(0));
     auto linhas = Linhas(ArquivoSaida().substr(3));  // whole lines, each ending in CR LF
     EXPECT_EQ(static_cast<std::size_t>(aceitos), linhas.size());
-    EXPECT_EQ(aceitos - 1, Execucao().TabRegistros[3].OK);
-    EXPECT_EQ(1, Execucao().TabRegistros[3].Erros);
+    EXPECT_EQ(aceitos - 1, ExecucaoPadrao().TabRegistros[3].OK);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[3].Erros);
 
     disco.livres = 1u << 20;
     mensagens.clear();

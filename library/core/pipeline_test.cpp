@@ -55,7 +55,7 @@ TEST_F(Pipeline, NormalisesEveryKind) {
     for (const auto& c : casos) {
         EXPECT_EQ(0, Teste(c.a, c.b, c.c, c.d)) << c.linha;
         EXPECT_EQ(c.linha, UltimaLinha());
-        ASSERT_TRUE(Execucao().ListaRelatorio.empty());
+        ASSERT_TRUE(ExecucaoPadrao().ListaRelatorio.empty());
     }
     EXPECT_FALSE(Existe("erro_VIZorudude.txt"));
     // An amount that does not read and digits holding a separator reach the
@@ -110,8 +110,8 @@ TEST_F(Pipeline, OverLongTextsAreCutAndOverLongNumbersRefused) {
         std::string::npos,
         ArquivoErro().find(
             "\t  Longo:  \tQuantidade de caracteres maior que o permitido - Permitido: 5000; Passados: 5001\r\n"));
-    EXPECT_EQ(1, Execucao().TabRegistros[2].Obs);
-    EXPECT_EQ(2, Execucao().TabRegistros[2].OK);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[2].Obs);
+    EXPECT_EQ(2, ExecucaoPadrao().TabRegistros[2].OK);
 
     // 123456789,9 is 13 characters with its three decimals; 9 fails the
     // record's own check before the length is told.
@@ -127,19 +127,19 @@ TEST_F(Pipeline, OverLongTextsAreCutAndOverLongNumbersRefused) {
 
 TEST_F(Pipeline, OrderObservationLooksOnlyAtAcceptedLaterTypes) {
     Inicia();
-    EXPECT_FALSE(HaRegistroPosterior(Execucao().TabRegistros, 3));
+    EXPECT_FALSE(HaRegistroPosterior(ExecucaoPadrao().TabRegistros, 3));
     EXPECT_EQ(-1, Envia22({{1, ""}, {2, ""}}));  // rejected 22: not looked at
     EXPECT_EQ(0, Teste("1", "1", "", ""));
     EXPECT_FALSE(Existe("erro_VIZorudude.txt") && ArquivoErro().find("Quebra") != std::string::npos);
     EXPECT_EQ(0, Envia22({{1, "1"}, {2, "01/01/2008"}}));
-    EXPECT_TRUE(HaRegistroPosterior(Execucao().TabRegistros, 3));
-    EXPECT_FALSE(HaRegistroPosterior(Execucao().TabRegistros, 9));
+    EXPECT_TRUE(HaRegistroPosterior(ExecucaoPadrao().TabRegistros, 3));
+    EXPECT_FALSE(HaRegistroPosterior(ExecucaoPadrao().TabRegistros, 9));
     EXPECT_EQ(0, Teste("1", "1", "", ""));
     const std::string erro = ArquivoErro();
     EXPECT_NE(std::string::npos,
               erro.find("\r\n\tObservação do Registro:\r\n\t  \tQuebra de sequência conforme Lógica de Ordenação "
                         "Inter-Registros.\r\n"_w));
-    EXPECT_EQ(1, Execucao().TabRegistros[2].Obs);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[2].Obs);
 }
 
 TEST_F(Pipeline, Record10Cases) {
@@ -173,8 +173,8 @@ TEST_F(Pipeline, Record10Cases) {
                     "\t  -1   Só deve haver 1(um) Registro10 no arquivo da NF :: Função Registro10 chamada mais de "
                     "1(uma) vez\r\n"_w),
         ArquivoErro());
-    EXPECT_EQ(1, Execucao().TabRegistros[0].OK);
-    EXPECT_EQ(1, Execucao().TabRegistros[0].Erros);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[0].OK);
+    EXPECT_EQ(1, ExecucaoPadrao().TabRegistros[0].Erros);
 }
 
 TEST_F(Pipeline, Record10Messages) {

@@ -20,8 +20,8 @@ namespace tavro::teste {
 // double for it (nullptr: the system's), and separators forced on the
 // process (nullptr: the region's again).
 EstadoBiblioteca& EstadoPadrao();
-inline EstadoExecucao& Execucao() { return EstadoPadrao().execucao; }
-inline EstadoNF& NotaAtual() { return EstadoPadrao().nota; }
+inline EstadoExecucao& ExecucaoPadrao() { return EstadoPadrao().execucao; }
+inline EstadoNF& NotaPadrao() { return EstadoPadrao().nota; }
 void SubstituiPlataforma(plataforma::Plataforma* so);
 void ForcaSeparadoresParaTeste(const plataforma::Separadores* s);
 
