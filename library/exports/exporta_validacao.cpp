@@ -1,4 +1,5 @@
-// Exports of the filters and validators: thin wrappers over the pure ones.
+// Exports of the filters and validators: thin wrappers over the pure ones,
+// and over the code lists of the plain run's input folder.
 #include <cstring>
 #include <utility>
 
@@ -87,8 +88,8 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) {
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCST(const char* v) {
     return Valida([&] { return tavro::CSTValido(Texto(v)); });
 }
-// The code lists of the input directory of the latest start: the path is
-// read in the library's turn, the list outside it, into this thread's buffer.
+// The code lists of the input directory of the latest start, looked up in
+// one turn through the run's own handle of that folder (see NaLista).
 TAVRO_API TAVRO_BOOL TAVRO_CALL vCOD_CFOP(const char* v) {
     return Valida([&] {
         return tavro::NaLista(tavro::CFOPValido, &tavro::EstadoExecucao::ArqCFOP, &tavro::ListasDaThread::cfop,
