@@ -142,4 +142,8 @@ Leiaute LeiauteDoArquivo::Resultado() const {
     return Leiaute::CAT10207;
 }
 
+bool LeiauteDoArquivo::Decidido() const {
+    return porTipo_ != Leiaute::Ambos || por20_ != Leiaute::Ambos || por90_ != Leiaute::Ambos;
+}
+
 }  // namespace tavro

@@ -75,6 +75,8 @@ class LeiauteDoArquivo {
 public:
     void Linha(std::string_view tipo, std::size_t campos);
     Leiaute Resultado() const;
+    // Whether some line told the layout (else Resultado() is the default).
+    bool Decidido() const;
 
 private:
     Leiaute porTipo_ = Leiaute::Ambos, por20_ = Leiaute::Ambos, por90_ = Leiaute::Ambos;

@@ -65,8 +65,10 @@ ResumoDoArquivo Resume(const std::string& arquivo, std::int64_t achados) {
             if (campos.size() >= 4) r.cnpj = campos[1], r.inicio = campos[2], r.fim = campos[3];
         }
     }
+    r.reconhecido = !r.cnpj.empty() || leiaute.Decidido();
     const auto l = leiaute.Resultado();
-    r.leiaute = l == tavro::Leiaute::CAT9807 ? "CAT 98/07" : l == tavro::Leiaute::CAT10207 ? "CAT 102/07" : "";
+    if (r.reconhecido)
+        r.leiaute = l == tavro::Leiaute::CAT9807 ? "CAT 98/07" : l == tavro::Leiaute::CAT10207 ? "CAT 102/07" : "";
     return r;
 }
 
@@ -82,6 +84,7 @@ std::vector<std::string> Arquivos(const std::vector<std::string>& caminhos) {
         std::vector<std::string> daPasta;
         for (const auto& e : std::filesystem::directory_iterator(c, ec))
             if (e.is_regular_file(ec)) daPasta.push_back(e.path().string());
+        if (daPasta.empty()) std::cerr << "tavro: nenhum arquivo em " << c << " (as subpastas não são lidas)\n";
         std::sort(daPasta.begin(), daPasta.end());
         r.insert(r.end(), daPasta.begin(), daPasta.end());
     }
@@ -91,8 +94,12 @@ std::vector<std::string> Arquivos(const std::vector<std::string>& caminhos) {
 // "10/10/2007" as the summary shows a period's day; nothing when none.
 std::string Periodo(const ResumoDoArquivo& r) { return r.inicio.empty() ? "" : r.inicio + " a " + r.fim; }
 
+constexpr const char* kNaoReconhecido = "não é um arquivo da Nota Fiscal Paulista";
+
 std::string Veredito(const ResumoDoArquivo& r) {
-    return r.achados < 0 ? "ilegível" : r.achados == 0 ? "conforme" : "com achados";
+    if (r.achados < 0) return "ilegível";
+    if (!r.reconhecido) return kNaoReconhecido;
+    return r.achados == 0 ? "conforme" : "com achados";
 }
 
 // A CSV field: between quotes when it holds the separator, a quote or a line end.
@@ -121,18 +128,21 @@ int ConfereVarios(const std::vector<std::string>& caminhos, const std::string& l
         resumos.push_back(std::move(r));
     }
     bool todos = !resumos.empty();
-    for (const auto& r : resumos) todos = todos && r.achados == 0;
+    for (const auto& r : resumos) todos = todos && r.achados == 0 && r.reconhecido;
     if (formato == Formato::Json) {
         out << "]\n";
     } else if (formato == Formato::Csv) {
-        out << "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n";
+        // UTF-8 with its mark, as the page saves it: without the mark a
+        // spreadsheet on Windows reads "ilegível" as Windows-1252.
+        out << "\xEF\xBB\xBF"
+               "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n";
         for (const auto& r : resumos)
             out << Csv(r.arquivo) << ';' << Csv(r.cnpj) << ';' << Csv(r.inicio) << ';' << Csv(r.fim) << ';'
                 << Csv(r.leiaute) << ';' << r.linhas << ';'
                 << (r.achados < 0 ? std::string() : std::to_string(r.achados)) << ';' << Veredito(r) << '\n';
     } else {
         std::size_t conformes = 0;
-        for (const auto& r : resumos) conformes += r.achados == 0 ? 1 : 0;
+        for (const auto& r : resumos) conformes += r.achados == 0 && r.reconhecido ? 1 : 0;
         out << "Resumo: " << resumos.size() << " arquivo(s), " << conformes << " conforme(s)\n";
         for (const auto& r : resumos) {
             out << "  " << r.arquivo << " | " << (r.cnpj.empty() ? "-" : r.cnpj) << " | "
@@ -178,11 +188,14 @@ int Confere(const std::string& arquivo, const std::string& listas, bool json, st
         if (resumo != nullptr)
             out << ",\"cnpj\":" << Json(resumo->cnpj) << ",\"inicio\":" << Json(resumo->inicio)
                 << ",\"fim\":" << Json(resumo->fim) << ",\"leiaute\":" << Json(resumo->leiaute)
-                << ",\"linhas\":" << resumo->linhas;
+                << ",\"linhas\":" << resumo->linhas << ",\"reconhecido\":" << (resumo->reconhecido ? "true" : "false");
         out << ",\"por_natureza\":{";
         for (std::size_t k = 0; k < kNaturezas.size(); ++k)
             out << (k ? "," : "") << '"' << kNaturezas[k] << "\":" << porNatureza[k];
         out << "}}\n";
+    } else if (resumo != nullptr && !resumo->reconhecido) {
+        // Its findings would only say, line by line, that it is something else.
+        out << arquivo << ": " << kNaoReconhecido << " (nenhum registro 10 nem linha de um leiaute).\n";
     } else if (n == 0) {
         out << arquivo << ": conforme, nenhum achado.\n";
     } else {

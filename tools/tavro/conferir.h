@@ -12,8 +12,11 @@ namespace tavro::cli {
 
 // What the summary of several files says of each: who and when (from its
 // record 10), its layout, lines and findings (-1: it could not be read).
+// A file with no record 10 and no line that tells a layout (a run's log, a
+// spreadsheet) is no file of the programme: `reconhecido` false.
 struct ResumoDoArquivo {
     std::string arquivo, cnpj, inicio, fim, leiaute;
+    bool reconhecido = false;
     std::uint64_t linhas = 0;
     std::int64_t achados = -1;
 };

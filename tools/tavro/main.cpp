@@ -51,7 +51,7 @@ const char* kUsoConferir =
     "      todos os arquivos dela. Mostra os 50 primeiros achados de cada um e, com mais de um arquivo,\n"
     "      um resumo: arquivo, CNPJ e período do registro 10, leiaute, linhas, achados e veredito.\n"
     "      --json: todos os achados, como um objeto JSON (uma lista deles com mais de um arquivo);\n"
-    "      --csv: só o resumo, para planilha (UTF-8, separado por \";\").\n"
+    "      --csv: só o resumo, para planilha (UTF-8 com marca BOM, separado por \";\").\n"
     "      Saída: 0 todos conformes; 1 algum com achados (ou ilegível); 2 erro de uso (um só arquivo\n"
     "      ilegível: 2).\n";
 const char* kUsoCampos =

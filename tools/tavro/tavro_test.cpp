@@ -463,17 +463,31 @@ TEST_F(Tavro, ConferirManyFilesAndFolders) {
 
     r = Roda("conferir " + clientes.string() + " " + (raiz / "c.txt").string() + " --csv");
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n" + (clientes / "a.txt").string() +
-                  ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;0;conforme\n" + (clientes / "b.txt").string() +
-                  ";11222333000181;10/10/2007;17/10/2007;CAT 102/07;7;0;conforme\n" + (raiz / "c.txt").string() +
-                  ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;1;com achados\n",
-              r.saida);
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n" +
+            (clientes / "a.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;0;conforme\n" +
+            (clientes / "b.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 102/07;7;0;conforme\n" +
+            (raiz / "c.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;1;com achados\n",
+        r.saida);
 
     r = Roda("conferir " + (raiz / "c.txt").string() + " " + (raiz / "nao-existe.txt").string() + " --json");
     EXPECT_EQ(1, r.status);
     EXPECT_EQ('[', r.saida.front()) << r.saida;
     EXPECT_NE(std::string::npos, r.saida.find("\"conforme\":false,\"achados\":1,\"cnpj\":\"11222333000181\""))
         << r.saida;
+
+    // A run's output folder: its log is named for what it is, not checked as a layout's file.
+    r = Roda("conferir " + (raiz / "saida" / "cat9807").string() + " --csv");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find((raiz / "saida" / "cat9807" / "log_VIZorudude.txt").string() +
+                                              ";;;;;11;16;não é um arquivo da Nota Fiscal Paulista\n"))
+        << r.saida;
+    // A folder with no file in it says so.
+    fs::create_directories(raiz / "vazia" / "sub");
+    r = Roda("conferir " + (raiz / "vazia").string());
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("tavro: nenhum arquivo em " + (raiz / "vazia").string())) << r.saida;
 
     EXPECT_EQ(2, Roda("conferir").status);
     const auto ajuda = Roda("conferir --help");
