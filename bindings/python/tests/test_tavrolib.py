@@ -261,15 +261,20 @@ def test_a_handler_replaced_while_messages_are_delivered(tmp_path):
     pasta = tmp_path / 'saida'
     os.makedirs(pasta)
     vistas = []
-    fim = threading.Event()
+    fim, trocou = threading.Event(), threading.Event()
 
     def troca():
         while not fim.is_set():
             tavrolib.define_tratador(vistas.append)
             tavrolib.define_tratador(lambda t: vistas.append(t))
+            trocou.set()
 
+    # A handler from the first record on (the thread may start late), and
+    # the replacing under way before the records go.
+    tavrolib.define_tratador(vistas.append)
     t = threading.Thread(target=troca)
     t.start()
+    trocou.wait()
     try:
         with tavrolib.Execucao(pasta, LISTAS) as nf:
             os.makedirs(pasta / 'erro_VIZorudude.txt')  # a folder at the error file's name: every block fails
