@@ -8,37 +8,23 @@
 #include "text/cp1252.h"
 
 namespace tavro {
+
+std::int64_t FonteArquivo::Le(char* destino, std::size_t n) {
+    return arquivo_ == plataforma::kSemArquivo ? -1 : so_.Le(arquivo_, destino, n);
+}
+
+bool FonteArquivo::Rebobina() {
+    if (arquivo_ != plataforma::kSemArquivo) return so_.VoltaAoInicio(arquivo_);
+    arquivo_ = so_.AbreParaLer(caminho_);
+    return arquivo_ != plataforma::kSemArquivo;
+}
+
+void FonteArquivo::Fecha() {
+    if (arquivo_ != plataforma::kSemArquivo) so_.Fecha(arquivo_);
+    arquivo_ = plataforma::kSemArquivo;
+}
+
 namespace {
-
-// A file on disk as a source of bytes, opened once and read again from its
-// start: both readings are of the one file opened, whatever happens to its
-// path in between.
-class FonteArquivo final : public FonteDeBytes {
-public:
-    FonteArquivo(plataforma::Plataforma& so, const std::string& caminho) : so_(so), caminho_(caminho) {}
-    ~FonteArquivo() override { Fecha(); }
-    FonteArquivo(const FonteArquivo&) = delete;
-    FonteArquivo& operator=(const FonteArquivo&) = delete;
-
-    std::int64_t Le(char* destino, std::size_t n) override {
-        return arquivo_ == plataforma::kSemArquivo ? -1 : so_.Le(arquivo_, destino, n);
-    }
-    bool Rebobina() override {
-        if (arquivo_ != plataforma::kSemArquivo) return so_.VoltaAoInicio(arquivo_);
-        arquivo_ = so_.AbreParaLer(caminho_);
-        return arquivo_ != plataforma::kSemArquivo;
-    }
-
-private:
-    void Fecha() {
-        if (arquivo_ != plataforma::kSemArquivo) so_.Fecha(arquivo_);
-        arquivo_ = plataforma::kSemArquivo;
-    }
-
-    plataforma::Plataforma& so_;
-    const std::string& caminho_;
-    plataforma::Arquivo arquivo_ = plataforma::kSemArquivo;
-};
 
 // The report, written beside its place and put there whole when done: a
 // reader sees the old report or the whole new one, and checks that write

@@ -8,9 +8,31 @@
 #include <string_view>
 
 #include "conferencia.h"
+#include "linhas.h"
 #include "platform/plataforma.h"
 
 namespace tavro {
+
+// A file on disk as a source of bytes, opened once and read again from its
+// start: both readings are of the one file opened, whatever happens to its
+// path in between. `caminho` must outlive it.
+class FonteArquivo final : public FonteDeBytes {
+public:
+    FonteArquivo(plataforma::Plataforma& so, const std::string& caminho) : so_(so), caminho_(caminho) {}
+    ~FonteArquivo() override { Fecha(); }
+    FonteArquivo(const FonteArquivo&) = delete;
+    FonteArquivo& operator=(const FonteArquivo&) = delete;
+
+    std::int64_t Le(char* destino, std::size_t n) override;
+    bool Rebobina() override;
+
+private:
+    void Fecha();
+
+    plataforma::Plataforma& so_;
+    const std::string& caminho_;
+    plataforma::Arquivo arquivo_ = plataforma::kSemArquivo;
+};
 
 // Checks `arquivo` against the lists of `listas` (empty: none, read once),
 // handing each finding to `achou` as it is made. Returns the number of

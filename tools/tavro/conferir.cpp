@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -42,29 +41,28 @@ std::string ComoJson(const tavro::Achado& a) {
 }
 
 // Who and when a file is about (its record 10), its layout and its lines:
-// read as a stream, a line at a time.
+// read as the checker reads it, a line at a time (each kept up to the
+// checker's limit, so a file without line ends never fills memory).
 ResumoDoArquivo Resume(const std::string& arquivo, std::int64_t achados) {
     ResumoDoArquivo r;
     r.arquivo = arquivo;
     r.achados = achados;
-    std::ifstream f(arquivo, std::ios::binary);
-    std::string linha;
+    const std::string caminho = tavro::plataforma::CaminhoDoCodigoAnsi(arquivo);
+    tavro::FonteArquivo fonte(tavro::plataforma::DoSistema(), caminho);
     tavro::LeiauteDoArquivo leiaute;
-    bool primeira = true;
-    while (std::getline(f, linha)) {
-        if (primeira && linha.starts_with("\xEF\xBB\xBF")) linha.erase(0, 3);
-        primeira = false;
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-        ++r.linhas;
-        const std::string_view tipo = std::string_view(linha).substr(0, linha.find('|'));
-        leiaute.Linha(tipo, static_cast<std::size_t>(std::count(linha.begin(), linha.end(), '|')));
-        if (tipo == "10" && r.cnpj.empty()) {
-            std::vector<std::string> campos;
-            std::string t;
-            DivideCampos(linha, t, campos);
-            if (campos.size() >= 4) r.cnpj = campos[1], r.inicio = campos[2], r.fim = campos[3];
-        }
-    }
+    tavro::PercorreLinhas(
+        fonte, [&](std::string_view linha, tavro::FimDeLinha, std::uint64_t inicio, std::uint64_t, std::uint64_t) {
+            if (inicio == 0 && linha.starts_with(tavro::kMarca)) linha.remove_prefix(tavro::kMarca.size());
+            ++r.linhas;
+            const std::string_view tipo = linha.substr(0, linha.find('|'));
+            leiaute.Linha(tipo, static_cast<std::size_t>(std::count(linha.begin(), linha.end(), '|')));
+            if (tipo == "10" && r.cnpj.empty()) {
+                std::vector<std::string> campos;
+                std::string t;
+                DivideCampos(linha, t, campos);
+                if (campos.size() >= 4) r.cnpj = campos[1], r.inicio = campos[2], r.fim = campos[3];
+            }
+        });
     r.reconhecido = !r.cnpj.empty() || leiaute.Decidido();
     const auto l = leiaute.Resultado();
     if (r.reconhecido)
