@@ -5,10 +5,13 @@
 # Python packaging tools), pacotes (debhelper, help2man and lintian for the Debian
 # packages), perfil (valgrind, for the benchmarks' instruction counts; GNU
 # time, for their peak memory), web (emscripten for the checker's page,
-# Chromium and fonts to test it headless), formato (clang-format).
+# Chromium and fonts to test it headless), formato (clang-format), i386 (the
+# 32-bit Linux cross compiler, the i386 runtimes and qemu-user-static to run
+# its tests; 32-bit Wine for the 32-bit DLL where the kernel runs 32-bit code).
 set -euo pipefail
 
 pacotes=()
+i386=0
 for grupo in "$@"; do
   case "$grupo" in
     base) pacotes+=(cmake ninja-build g++ gcc libgtest-dev libgmock-dev libbenchmark-dev binutils python3 locales pkg-config dpkg-dev man-db file) ;;
@@ -20,6 +23,7 @@ for grupo in "$@"; do
     perfil) pacotes+=(valgrind time) ;;
     web) pacotes+=(emscripten chromium fonts-liberation) ;;
     formato) pacotes+=(clang-format) ;;
+    i386) i386=1; pacotes+=(g++-i686-linux-gnu qemu-user-static googletest libc6:i386 libstdc++6:i386 wine32:i386) ;;
     *) echo "unknown group: $grupo" >&2; exit 2 ;;
   esac
 done
@@ -33,5 +37,9 @@ done
 echo "installing: ${faltam[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+# The i386 packages need the architecture known to dpkg first.
+if [ "$i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${faltam[@]}" >/dev/null

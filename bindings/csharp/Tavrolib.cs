@@ -413,7 +413,8 @@ public sealed class Execucao : IDisposable
                     Marshal.Copy(b, 0, textos[i], b.Length);
                 }
                 var r = new Resultado { Mensagens = new List<Mensagem>() };
-                r.Aceito = Biblioteca.Nativo.TavroEnviaRegistro(execucao, leiaute, tipo, textos, campos.Length, desfecho) == 0;
+                int codigo = Biblioteca.Nativo.TavroEnviaRegistro(execucao, leiaute, tipo, textos, campos.Length, desfecho);
+                r.Aceito = codigo == 0;
                 int n = Biblioteca.Nativo.TavroDesfechoQuantidade(desfecho);
                 for (int i = 0; i < n; ++i)
                 {
@@ -422,6 +423,10 @@ public sealed class Execucao : IDisposable
                     r.Mensagens.Add(new Mensagem { Codigo = m.codigo, Campo = m.campo, Observacao = m.observacao != 0,
                                                    Rotulo = Biblioteca.De1252(m.rotulo), Texto = Biblioteca.De1252(m.texto) });
                 }
+                // A wrong call wrote nothing; the outcome holds its reason when there is one.
+                if (codigo == -2)
+                    throw new InvalidOperationException(n > 0 ? r.Mensagens[0].Texto
+                                                              : "the library refused the call (wrong record or fields)");
                 return r;
             }
             finally

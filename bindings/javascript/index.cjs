@@ -306,6 +306,11 @@ class Execucao {
         mensagens.push({ codigo: m.HEAP32[h], campo: m.HEAP32[h + 1], observacao: m.HEAP32[h + 2] !== 0,
           rotulo: textoEm(m, m.HEAPU32[h + 3]), texto: textoEm(m, m.HEAPU32[h + 4]) });
       }
+      if (resultado === -2) {
+        // A wrong call wrote nothing; the outcome holds its reason when there is one.
+        const razao = mensagens.length ? mensagens[0].texto : 'the library refused the call (wrong record or fields)';
+        throw new Error(`${r.exportacao.toLowerCase()}(): ${razao}`);
+      }
       return { aceito: resultado === 0, mensagens };
     } finally {
       libera(m, alocados);

@@ -74,9 +74,16 @@
  *     thread: a process may exit while its threads call it. In a child of
  *     fork() the parent's run is dropped: its records and
  *     Finaliza_NF_Paulista get "Erro. Esta execução pertence ao processo que
- *     a iniciou", and the child may start a run of its own.
+ *     a iniciou", and the child may start a run of its own. Once the library
+ *     has held a run it stays loaded until the process ends: dlclose or
+ *     FreeLibrary leaves it in memory, so a host that unloads it and loads
+ *     it again finds its run going on, and its folder's lock is never
+ *     orphaned.
  *  7. Calling convention: __stdcall on 32-bit Windows (bind by plain name),
- *     the platform's C convention elsewhere.
+ *     the platform's C convention elsewhere. A 32-bit x86 build of another
+ *     system made with TAVRO_STDCALL defined (the library and its hosts
+ *     alike) uses __stdcall too, as the Windows DLL does: the project's own
+ *     32-bit tests run so.
  *  8. Output file encoding: each line is converted from Windows-1252 to UTF-8
  *     as it is written, after a UTF-8 byte-order mark; the error file and the
  *     log stay Windows-1252.
@@ -134,7 +141,11 @@
 #  else
 #    define TAVRO_API
 #  endif
-#  define TAVRO_CALL
+#  if defined(__i386__) && defined(TAVRO_STDCALL)
+#    define TAVRO_CALL __attribute__((stdcall))
+#  else
+#    define TAVRO_CALL
+#  endif
 #endif
 
 /* The most bytes a CAT 98/07 "VIZorudude.txt" may hold, by the tax
@@ -455,9 +466,13 @@ TAVRO_API int32_t TAVRO_CALL TavroAbreExecucao(const char *pasta_saida, const ch
  * 20, 21, 22, 30, 40, 50, 60 or 90 (of that layout), its fields as
  * `quantidade` texts in the order of the record's function above (a
  * trailer takes none). Returns 0 (accepted) or -1 (rejected), as the
- * record's function does, or -2 when the call itself is wrong (no run, an
- * unknown record, a count that is not the record's number of fields), with
- * nothing written. When `desfecho` is not NULL, it receives the outcome. */
+ * record's function does, or -2 when the call itself is wrong, with nothing
+ * written: no run (NULL), an unknown layout or record, a count that is not
+ * the record's number of fields, fields NULL with a count; or a run that
+ * belongs to another process (this is a child of fork(): the run was
+ * dropped here), whose outcome then holds one message, code 0, field 0,
+ * "Erro. Esta execução pertence ao processo que a iniciou". When
+ * `desfecho` is not NULL, it receives the outcome. */
 TAVRO_API int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao *execucao, int32_t leiaute, int32_t tipo,
                                                 const char *const *campos, int32_t quantidade,
                                                 TavroDesfecho *desfecho);

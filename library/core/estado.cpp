@@ -14,6 +14,11 @@ std::uint32_t Empacota(plataforma::Separadores s) {
 
 }  // namespace
 
+Processo& OProcesso() {
+    static Processo& p = *new Processo;  // never destroyed: a host may exit while its threads still call
+    return p;
+}
+
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) {
     Processo& a = *estado.processo;
     std::uint32_t v = a.separadores.load(std::memory_order_acquire);

@@ -182,17 +182,40 @@ private:
     std::atomic<TavroTratadorMensagem> f_{nullptr};
 };
 
-// What the process shares with every run: the host's message handler and
-// the regional separators, read from the platform at first use. The exports
-// hold the process's one; a test may make its own.
+struct EstadoBiblioteca;
+
+// What the process shares with every run, in one object: the process's one
+// (OProcesso) is made at first use and never destroyed, since a host may
+// exit while its threads still call. Each member says what guards it. The
+// rest is each run's own (EstadoBiblioteca) or each thread's (DaThread).
 struct Processo {
-    TratadorDoHospedeiro tratador;  // null: the platform's message box
-    // The separators once known (read, or forced by a test), packed as
-    // decimal | grupo << 8 | 1 << 16; 0 until then. Every record reads them:
-    // a load, no lock; the first read from the platform takes the lock.
+    // The host's message handler (null: the platform's message box): an
+    // atomic word, set in a turn, read by threads delivering their messages.
+    TratadorDoHospedeiro tratador;
+    // The separators the host types amounts with, once known (read, or
+    // forced by a test), packed as decimal | grupo << 8 | 1 << 16; 0 until
+    // then. Every record reads them: a load, no lock; the first read from
+    // the platform takes travaDosSeparadores, so it happens once.
     std::atomic<std::uint32_t> separadores{0};
     plataforma::Trava travaDosSeparadores;
+
+    // Every run of the process (the plain exports' and each a host holds),
+    // so that fork() and exit() reach them all. Lock order: this list's
+    // lock, then the runs' locks, then the folders' lock.
+    plataforma::Trava travaDasExecucoes;
+    std::vector<EstadoBiblioteca*> execucoes TAVRO_GUARDADO_POR(travaDasExecucoes);
+    // The output folders the runs hold, by identity: one run per folder
+    // within the process too, even where the file system has no locks.
+    // Taken inside a run's turn.
+    plataforma::Trava travaDasPastas;
+    std::vector<plataforma::Identidade> pastas TAVRO_GUARDADO_POR(travaDasPastas);
+
+    // A test's double of the platform for the runs made from now on (null:
+    // the system's); an atomic word.
+    std::atomic<plataforma::Plataforma*> plataformaSubstituta{nullptr};
 };
+// The process's one.
+Processo& OProcesso();
 
 // A run: its lock, and the state the functions below take in the run's
 // turn (TAVRO_EXIGE(estado.trava)).

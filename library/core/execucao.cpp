@@ -94,28 +94,14 @@ std::optional<std::string> ApagaAnteriores(plataforma::Plataforma& so, plataform
     return std::nullopt;
 }
 
-// Every run of the process (the plain exports' and each a host holds), with
-// its lock, and the lock of that list; and the output folders the runs hold,
-// by identity, under a lock of their own (taken inside a run's turn): one
-// run per folder within the process too, even where the file system has no
-// locks. Lock order: the list, then runs' locks, then the folders'.
-struct Execucoes {
-    plataforma::Trava trava;
-    std::vector<EstadoBiblioteca*> lista;
-    plataforma::Trava travaDasPastas;
-    std::vector<plataforma::Identidade> pastas;
-};
-Execucoes& DoProcesso() {
-    static Execucoes& e = *new Execucoes;  // never destroyed: a host may exit while its threads still call
-    return e;
-}
-
-void Solta(EstadoBiblioteca& estado) {
+// In a child of fork(), which holds every lock its parent's forking thread
+// took (TrancaTudo, beyond what the analysis follows).
+void Solta(EstadoBiblioteca& estado) TAVRO_SEM_ANALISE {
     auto& ex = estado.execucao;
     if (!ex.Iniciado) return;
     ex.Solta(estado.So());  // the child's copies only: the parent keeps its files and its lock
     // The child's list of held folders is its own copy: the dropped run holds none.
-    if (ex.PastaTomada) std::erase(DoProcesso().pastas, *ex.PastaTomada);
+    if (ex.PastaTomada) std::erase(OProcesso().pastas, *ex.PastaTomada);
     ex.PastaTomada.reset();
     ex.Iniciado = false;
     ex.Herdada = true;
@@ -124,16 +110,16 @@ void Solta(EstadoBiblioteca& estado) {
 // Every lock of the process's runs, in order, and back (which locks, the
 // list says: beyond what the analysis follows).
 void TrancaTudo() TAVRO_SEM_ANALISE {
-    auto& e = DoProcesso();
-    e.trava.Tranca();
-    for (EstadoBiblioteca* estado : e.lista) estado->trava.Tranca();
+    auto& e = OProcesso();
+    e.travaDasExecucoes.Tranca();
+    for (EstadoBiblioteca* estado : e.execucoes) estado->trava.Tranca();
     e.travaDasPastas.Tranca();
 }
 void DestrancaTudo() TAVRO_SEM_ANALISE {
-    auto& e = DoProcesso();
+    auto& e = OProcesso();
     e.travaDasPastas.Destranca();
-    for (EstadoBiblioteca* estado : e.lista) estado->trava.Destranca();
-    e.trava.Destranca();
+    for (EstadoBiblioteca* estado : e.execucoes) estado->trava.Destranca();
+    e.travaDasExecucoes.Destranca();
 }
 
 // A child of fork() shares its parent's files and folder locks: every run
@@ -146,8 +132,8 @@ void AntesDeBifurcar() {
 void NoPai() {
     if (!DentroDaBiblioteca() && !TemATravaDaSaida()) DestrancaTudo();
 }
-void NoFilho() {
-    for (EstadoBiblioteca* estado : DoProcesso().lista) Solta(*estado);
+void NoFilho() TAVRO_SEM_ANALISE {
+    for (EstadoBiblioteca* estado : OProcesso().execucoes) Solta(*estado);
     // Forked from inside a turn (or while exiting), the locks were not taken.
     if (!DentroDaBiblioteca() && !TemATravaDaSaida()) DestrancaTudo();
 }
@@ -168,6 +154,7 @@ void AoSair() {
 void PreparaProcesso() {
     static std::once_flag feito;
     std::call_once(feito, [] {
+        plataforma::FicaCarregada();
         plataforma::AoBifurcar(AntesDeBifurcar, NoPai, NoFilho);
         plataforma::AoSair(AoSair);
     });
@@ -175,20 +162,22 @@ void PreparaProcesso() {
 
 void ListaExecucao(EstadoBiblioteca& estado) {
     PreparaProcesso();
-    TrancadaForaDaSaida t(DoProcesso().trava);
-    DoProcesso().lista.push_back(&estado);
+    auto& p = OProcesso();
+    TrancadaForaDaSaida t(p.travaDasExecucoes);
+    p.execucoes.push_back(&estado);
 }
 
 void RetiraExecucao(EstadoBiblioteca& estado) {
-    TrancadaForaDaSaida t(DoProcesso().trava);
-    std::erase(DoProcesso().lista, &estado);  // erasing never throws
+    auto& p = OProcesso();
+    TrancadaForaDaSaida t(p.travaDasExecucoes);
+    std::erase(p.execucoes, &estado);  // erasing never throws
 }
 
 namespace {
 
 // Takes the folder for a run of this process: false when another run of it holds it.
 bool TomaPasta(const plataforma::Identidade& pasta) {
-    auto& e = DoProcesso();
+    auto& e = OProcesso();
     TrancadaForaDaSaida t(e.travaDasPastas);
     if (std::find(e.pastas.begin(), e.pastas.end(), pasta) != e.pastas.end()) return false;
     try {
@@ -203,7 +192,7 @@ bool TomaPasta(const plataforma::Identidade& pasta) {
 
 void DevolvePasta(std::optional<plataforma::Identidade>& pasta) {
     if (!pasta) return;
-    auto& e = DoProcesso();
+    auto& e = OProcesso();
     TrancadaForaDaSaida t(e.travaDasPastas);
     std::erase(e.pastas, *pasta);
     pasta.reset();

@@ -52,49 +52,20 @@ bool CortaNoMaximo(const Ajustado& a, const Campo& c, ListaLinhas& observacoes, 
     return true;
 }
 
-// The start of each report line of a record: "\t", the padded label, "\t".
-// Made once per record type, from its constant table, and kept; only the
-// records' turn (under the library's lock) reads or makes them.
-class PrefixosDoRelatorio {
-public:
-    explicit PrefixosDoRelatorio(const DefRegistro& def) : def_(&def) {
-        std::vector<std::size_t> inicios;
-        for (const Campo& c : def.campos) {
-            inicios.push_back(texto_.size());
-            texto_.push_back('\t');
-            AcrescentaRotulo(texto_, c);
-            texto_.push_back('\t');
-        }
-        inicios.push_back(texto_.size());
-        for (std::size_t i = 0; i + 1 < inicios.size(); ++i)
-            prefixos_.push_back(std::string_view(texto_).substr(inicios[i], inicios[i + 1] - inicios[i]));
-    }
-    PrefixosDoRelatorio(const PrefixosDoRelatorio&) = delete;
-    PrefixosDoRelatorio& operator=(const PrefixosDoRelatorio&) = delete;
-    const DefRegistro* Def() const { return def_; }
-    std::string_view operator[](std::size_t i) const { return prefixos_[i]; }
-
-private:
-    const DefRegistro* def_;
-    std::string texto_;
-    std::vector<std::string_view> prefixos_;  // views of texto_, which never moves again
-};
-
-const PrefixosDoRelatorio& PrefixosDe(const DefRegistro& def) {
-    static auto& feitos = *new std::vector<std::unique_ptr<PrefixosDoRelatorio>>;  // never destroyed: threads may still
-                                                                                   // call while the process exits
-    for (const auto& p : feitos)
-        if (p->Def() == &def) return *p;
-    return *feitos.emplace_back(std::make_unique<PrefixosDoRelatorio>(def));
-}
-
-// The report line of a field: label, the value as received, the adjusted one.
-void AcrescentaLinhaDoRelatorio(ListaLinhas& relatorio, std::string_view prefixo, std::string_view recebido,
+// The report line of a field: "\t", the padded label, "\t", the value as
+// received, " -> ", the adjusted one. Made where it is written, from the
+// field's constant table: nothing is kept between records, so runs in other
+// threads share nothing here.
+void AcrescentaLinhaDoRelatorio(ListaLinhas& relatorio, const Campo& campo, std::string_view recebido,
                                 std::string_view ajustado, bool recebidoSemControle) {
     static constexpr std::string_view kSeta = " -> ";
-    char* d = relatorio.Acrescenta(prefixo.size() + recebido.size() + kSeta.size() + ajustado.size());
-    std::memcpy(d, prefixo.data(), prefixo.size());
-    d += prefixo.size();
+    const std::size_t rotulo = std::max(campo.rotulo.size(), static_cast<std::size_t>(std::max(campo.largura, 0)));
+    char* d = relatorio.Acrescenta(1 + rotulo + 1 + recebido.size() + kSeta.size() + ajustado.size());
+    *d++ = '\t';
+    std::memcpy(d, campo.rotulo.data(), campo.rotulo.size());
+    std::memset(d + campo.rotulo.size(), ' ', rotulo - campo.rotulo.size());
+    d += rotulo;
+    *d++ = '\t';
     // The value as received, but a line break in it would break the error
     // file's blocks apart: CR and LF are shown as spaces.
     if (!recebido.empty()) std::memcpy(d, recebido.data(), recebido.size());
@@ -316,11 +287,10 @@ private:
         if (!ex_.ListaRelatorio.empty()) return;
         ex_.ListaRelatorio.Abre().append("REGISTRO ").append(def_.tipo);
         ex_.ListaRelatorio.Fecha();
-        const PrefixosDoRelatorio& prefixos = PrefixosDe(def_);
         for (std::size_t i = 0; i < n_; ++i) {
             const bool inteiro =
                 ajustados_[i].data() == recebido_[i].data() && ajustados_[i].size() == recebido_[i].size();
-            AcrescentaLinhaDoRelatorio(ex_.ListaRelatorio, prefixos[i], recebido_[i], ajustados_[i], inteiro);
+            AcrescentaLinhaDoRelatorio(ex_.ListaRelatorio, def_.campos[i], recebido_[i], ajustados_[i], inteiro);
         }
     }
 

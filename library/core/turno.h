@@ -16,14 +16,16 @@ bool& DentroDaBiblioteca();
 bool& TemATravaDaSaida();
 
 // Holds a lock for its lifetime, unless this thread is the exiting one,
-// which holds every run's lock already. (A lock taken on a condition: the
-// analysis does not follow it.)
-class TrancadaForaDaSaida {
+// which holds every run's lock already: either way the lock is held, as the
+// analysis is told (the condition inside is beyond it).
+class TAVRO_COM_ESCOPO TrancadaForaDaSaida {
 public:
-    explicit TrancadaForaDaSaida(plataforma::Trava& t) TAVRO_SEM_ANALISE : t_(t), tranca_(!TemATravaDaSaida()) {
+    explicit TrancadaForaDaSaida(plataforma::Trava& t) TAVRO_TRANCA(t) TAVRO_SEM_ANALISE
+        : t_(t),
+          tranca_(!TemATravaDaSaida()) {
         if (tranca_) t_.Tranca();
     }
-    ~TrancadaForaDaSaida() TAVRO_SEM_ANALISE {
+    ~TrancadaForaDaSaida() TAVRO_DESTRANCA() TAVRO_SEM_ANALISE {
         if (tranca_) t_.Destranca();
     }
     TrancadaForaDaSaida(const TrancadaForaDaSaida&) = delete;

@@ -124,6 +124,13 @@ TAVRO_API std::int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao* execucao, st
         const std::span<const char* const> argumentos(campos, static_cast<std::size_t>(quantidade));
         return tavro::NaVez(execucao->estado.trava, std::int32_t{-1}, [&] {
             execucao->estado.trava.AfirmaTrancada();
+            // A run this process did not start (dropped in a child of fork())
+            // takes no record: a wrong call, with its reason in the outcome.
+            if (execucao->estado.execucao.Herdada) {
+                if (desfecho != nullptr)
+                    desfecho->desfecho.Acrescenta(tavro::kMensagemHerdada, 0, false, std::string_view());
+                return kChamadaErrada;
+            }
             const std::int32_t r = tavro::ExportaRegistro(execucao->estado, *e->def, argumentos);
             if (desfecho != nullptr) {
                 // Copied in the turn: the next record of the run reuses the run's own.

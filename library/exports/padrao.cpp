@@ -1,21 +1,8 @@
 #include "padrao.h"
 
-#include <atomic>
-
 #include "core/execucao.h"
 
 namespace tavro {
-namespace {
-
-std::atomic<plataforma::Plataforma*> substituta{nullptr};
-
-}  // namespace
-
-Processo& OProcesso() {
-    static Processo& a = *new Processo;
-    return a;
-}
-
 EstadoBiblioteca& Padrao() {
     static EstadoBiblioteca& p = []() -> EstadoBiblioteca& {
         auto* novo = new EstadoBiblioteca(OProcesso());
@@ -33,13 +20,13 @@ void ReiniciaPadrao() {
 }
 
 void SubstituiPlataforma(plataforma::Plataforma* so) {
-    substituta.store(so);
+    OProcesso().plataformaSubstituta.store(so);
     auto& p = Padrao();
     p.trava.Tranca();
     p.plataforma = so;
     p.trava.Destranca();
 }
 
-plataforma::Plataforma* PlataformaSubstituta() { return substituta.load(); }
+plataforma::Plataforma* PlataformaSubstituta() { return OProcesso().plataformaSubstituta.load(); }
 
 }  // namespace tavro

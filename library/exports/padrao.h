@@ -1,15 +1,12 @@
-// What the exports hold for the whole process: the Processo every run
-// shares (the host's message handler, the regional separators) and the run
-// of the plain exports. Only the exports reach these; below them every
-// function is handed the run it works on.
+// The run of the plain exports, which only the exports reach (below them
+// every function is handed the run it works on), and the test seams of the
+// process's platform.
 #pragma once
 
 #include "core/estado.h"
 #include "platform/plataforma.h"
 
 namespace tavro {
-
-Processo& OProcesso();
 
 // The plain exports' run: made and listed among the process's runs at
 // first use; never destroyed, since a host may exit while its threads still

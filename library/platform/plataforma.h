@@ -234,6 +234,8 @@ private:
 
 // A lock between the threads of one process (std::mutex is not on every
 // Windows tool chain; SRWLOCK is on every Windows).
+inline constexpr std::size_t kAlinhamentoDaTrava = 8;
+inline constexpr std::size_t kTamanhoDaTrava = 64;
 class TAVRO_CAPACIDADE("trava") Trava {
 public:
     Trava();
@@ -247,8 +249,16 @@ public:
     void AfirmaTrancada() const TAVRO_AFIRMA_TRANCADA() {}
 
 private:
-    alignas(std::max_align_t) unsigned char dados_[64];  // the system's lock
+    // The system's lock lives in these bytes. Their alignment is a fixed
+    // figure, never std::max_align_t: 32-bit MinGW's headers give that type
+    // 8 or 16 bytes by which of <cstddef> and <cstdint> came first, so one
+    // DLL held two layouts of every object with a Trava in it (a lock made
+    // at one offset and taken at another, a hang). The implementations
+    // check that their lock fits.
+    alignas(kAlinhamentoDaTrava) unsigned char dados_[kTamanhoDaTrava];
 };
+static_assert(alignof(Trava) == kAlinhamentoDaTrava && sizeof(Trava) == kTamanhoDaTrava,
+              "a Trava has one layout in every file of a build");
 
 // Holds a lock for its lifetime.
 class TAVRO_COM_ESCOPO Trancada {
@@ -291,6 +301,13 @@ void AtendeCancelamento();
 // `filho` after it in each process (pthread_atfork). Nothing where there is
 // no fork (Windows).
 void AoBifurcar(void (*antes)(), void (*pai)(), void (*filho)());
+
+// Keeps the library's code in the process until it ends, whatever the host
+// unloads (dlclose, FreeLibrary): a run left open would otherwise be lost
+// with its folder's lock still held, and the handlers registered with
+// AoBifurcar and AoSair would point at code no longer there. Nothing where
+// code is never unloaded (a static build, WebAssembly).
+void FicaCarregada();
 
 // Runs `f` when the process exits through exit() (atexit). Nothing on
 // Windows, where the other threads are gone before a DLL hears of it.

@@ -10,6 +10,9 @@
 #include <mutex>
 #include <new>
 #include <fcntl.h>
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -404,6 +407,17 @@ bool GuardaNaThread(void* dado, void (*devolve)(void*)) {
 }
 
 void AoBifurcar(void (*antes)(), void (*pai)(), void (*filho)()) { pthread_atfork(antes, pai, filho); }
+
+void FicaCarregada() {
+#if !defined(__EMSCRIPTEN__)
+    // The object that holds this function, opened again with RTLD_NODELETE:
+    // its later dlclose leaves it loaded. (A program linked with the
+    // library statically is never unloaded anyway.)
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&FicaCarregada), &info) != 0 && info.dli_fname != nullptr)
+        ::dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
 
 void AoSair(void (*f)()) { std::atexit(f); }
 

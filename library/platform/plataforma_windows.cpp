@@ -349,6 +349,13 @@ bool GuardaNaThread(void* dado, void (*devolve)(void*)) {
 
 void AoBifurcar(void (*)(), void (*)(), void (*)()) {}
 
+void FicaCarregada() {
+    // Pinned: FreeLibrary no longer unloads the DLL.
+    HMODULE modulo = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                         reinterpret_cast<LPCWSTR>(&FicaCarregada), &modulo);
+}
+
 void AoSair(void (*)()) {}
 
 char SeparadorCaminho() { return '\\'; }

@@ -199,14 +199,19 @@ class Execucao(Registros):
             if self._execucao is None:
                 raise RuntimeError(f'{nome.lower()}(): this run is not open; call its methods inside '
                                    f'"with Execucao(...) as nf:"')
-            aceito = biblioteca.TavroEnviaRegistro(self._execucao, leiaute, tipo, campos, len(argumentos),
-                                                   self._desfecho) == 0
+            r = biblioteca.TavroEnviaRegistro(self._execucao, leiaute, tipo, campos, len(argumentos), self._desfecho)
             mensagens = []
             m = TavroMensagem()
             for i in range(biblioteca.TavroDesfechoQuantidade(self._desfecho)):
                 biblioteca.TavroDesfechoMensagem(self._desfecho, i, ctypes.byref(m))
                 mensagens.append(Mensagem(m.codigo, m.campo, de1252(m.rotulo), bool(m.observacao), de1252(m.texto)))
-        return Resultado(aceito, mensagens)
+        if r == -2:
+            # A wrong call wrote nothing: the run belongs to another process
+            # (a child of fork()), whose reason the outcome holds, or the call
+            # itself did not fit the record.
+            razao = mensagens[0].texto if mensagens else 'the library refused the call (wrong record or fields)'
+            raise RuntimeError(f'{nome.lower()}(): {razao}')
+        return Resultado(r == 0, mensagens)
 
     def contagem(self, tipo: int) -> Tuple[int, int, int]:
         """The counters of a record type so far (10 to 90), as the log will

@@ -297,7 +297,13 @@ def test_a_fork_child_holds_no_run_of_its_parent(tmp_path):
             try:
                 with tavrolib.Execucao(tmp_path / 'filho', LISTAS) as outra:
                     ok = bool(outra.registro10_cat10207('1,00', '11222333000181', '01/12/2026', '31/12/2026'))
-                os._exit(0 if ok and not nf.registro90_cat9807() else 1)
+                # The parent's run refuses the record, and says why.
+                try:
+                    nf.registro90_cat9807()
+                    os._exit(3)
+                except RuntimeError as e:
+                    ok = ok and 'pertence ao processo que a iniciou' in str(e)
+                os._exit(0 if ok else 1)
             except BaseException:  # noqa: B902  the child reports through its status
                 os._exit(2)
         _, status = os.waitpid(pid, 0)
