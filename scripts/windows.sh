@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds Tavrolib.dll for 32-bit (stdcall, names from the .def) and
 # 64-bit Windows, checks both export and import tables, and runs the Windows
-# hosts under Wine against the end-to-end fixtures. The 32-bit DLL is checked
-# by its link and its tables only: these machines cannot run 32-bit programs.
+# hosts under Wine against the end-to-end fixtures. The 32-bit DLL's calling
+# convention is read from its code; where the kernel runs 32-bit programs,
+# its kit runs under 32-bit Wine too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
@@ -30,6 +31,12 @@ for par in "x86 i686" "x64 x86_64"; do
   done < <(awk '/DLL Name:/{print $3}' <<<"$tabela")
   echo "$1: $(wc -l <<<"$exportados") exports, imports: $(awk '/DLL Name:/{print $3}' <<<"$tabela" | tr '\n' ' ')"
 done
+# Each 32-bit export pops four bytes per argument on return (stdcall), read
+# from its code.
+python3 scripts/convencao_x86.py build-windows-x86/bin/Tavrolib.dll library/exportacoes.txt || falha "x86: calling convention"
+# Every file of each DLL's build agrees on the locking objects' layout: the
+# check program links only then (it ran at the build; run it too).
+for p in x86 x64; do [ -e "build-windows-$p/bin/disposicao.exe" ] || falha "$p: the layout check did not link"; done
 
 # The 64-bit hosts under Wine, in a throw-away prefix with Brazilian separators.
 export WINEPREFIX=$raiz/build-windows-x64/wineprefix WINEDEBUG=-all
@@ -111,6 +118,38 @@ for trio in "win32 i686" "win64 x86_64"; do
       "$k/kernel32.lib" /out:"$k/host_msvc.exe" || falha "host linked by lld-link against the $1 Tavrolib.lib"
 done
 ( cd "$kits/Tavrolib-win64" && "$wine" host_msvc.exe | grep -q "host msvc: ok" ) || falha "the lld-link host under Wine"
+# The 32-bit kit executed: its C host (stdcall, through the header) on both
+# layouts' samples with the plain exports and through a run of its own, and
+# its tavro.exe exemplo, under 32-bit Wine with Brazilian settings, writing
+# the fixtures' bytes. Each under a time limit: a hang is a failure. Only
+# where the kernel runs 32-bit programs; elsewhere one line says so.
+wine32=/usr/lib/wine/wine
+if [ -x "$wine32" ] && "$wine32" --version >/dev/null 2>&1; then
+  # 32-bit Wine in a prefix of its own; `timeout` runs it with that setting.
+  w32() { env WINEPREFIX="$raiz/build-windows-x86/wineprefix" WINEARCH=win32 timeout "$@"; }
+  if [ ! -d "$raiz/build-windows-x86/wineprefix" ]; then
+    w32 300 "$wine32" wineboot -i >/dev/null 2>&1 || true
+    w32 60 "$wine32" reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f >/dev/null 2>&1
+    w32 60 "$wine32" reg add 'HKCU\Control Panel\International' /v sThousand /d . /f >/dev/null 2>&1
+  fi
+  k=$kits/Tavrolib-win32
+  for caso in "amostra-102 cat10207" "amostra-98 cat9807"; do
+    set -- $caso
+    mkdir -p "$kits/x86-$2"
+    ( cd "$k" && w32 300 "$wine32" host_c.exe "$1" "$(win "$kits/x86-$2")" "$(win "$k")" ) ||
+      falha "x86: host_c $1 under 32-bit Wine"
+    confere_fixtures "$2" "$kits/x86-$2" "x86 host"
+  done
+  mkdir -p "$kits/x86-objeto"
+  ( cd "$k" && w32 300 "$wine32" host_c.exe objeto "$(win "$kits/x86-objeto")" "$(win "$k")" ) ||
+    falha "x86: host_c objeto under 32-bit Wine"
+  ( cd "$k" && w32 600 "$wine32" tavro.exe exemplo --saida exemplo32 >/dev/null ) ||
+    falha "x86: tavro.exe exemplo under 32-bit Wine"
+  for par in cat10207 cat9807; do confere_fixtures "$par" "$k/exemplo32/$par" "x86 tavro.exe exemplo"; done
+  echo "x86: the 32-bit kit's host and tavro.exe ran under 32-bit Wine"
+else
+  echo "x86: skipped running the 32-bit DLL under Wine: this kernel does not run 32-bit programs (the i386 build runs under qemu instead)"
+fi
 k=$kits/Tavrolib-win64
 for caso in "amostra-102 cat10207" "amostra-98 cat9807"; do
   set -- $caso

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <barrier>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,56 @@ TEST_F(Execucoes, EightRunsAtOnceWriteWhatThePlainExportsWrite) {
     EXPECT_GT(Le(raiz / "ref98" / "VIZorudude.txt").size(), 10000u);
 }
 
+// A fresh process whose first calls are eight threads' at once, each with a
+// run of its own per layout: every record type rejected first (every field
+// empty: the report of its fields is written from the record's table), then
+// the sample. Each folder's files are those of the same records sent later
+// from one thread. (ThreadSanitizer watches what the runs share.)
+TEST_F(Execucoes, EightRunsFromAColdStart) {
+    struct Registro {
+        int leiaute, tipo, campos;
+    };
+    static constexpr Registro kTodos[] = {
+        {TAVRO_CAT10207, 10, 4},  {TAVRO_CAT10207, 20, 23}, {TAVRO_CAT10207, 30, 11}, {TAVRO_CAT10207, 40, 14},
+        {TAVRO_CAT10207, 50, 15}, {TAVRO_CAT10207, 60, 3},  {TAVRO_CAT10207, 90, 0},  {TAVRO_CAT9807, 20, 35},
+        {TAVRO_CAT9807, 21, 8},   {TAVRO_CAT9807, 22, 2},   {TAVRO_CAT9807, 90, 0},
+    };
+    const auto roda = [&](const std::string& p102, const std::string& p98, std::barrier<>* largada) {
+        TavroExecucao* e[2] = {nullptr, nullptr};
+        TavroAbreExecucao(p102.c_str(), TAVRO_DADOS, &e[0], nullptr, 0);
+        TavroAbreExecucao(p98.c_str(), TAVRO_DADOS, &e[1], nullptr, 0);
+        TavroDesfecho* d = TavroCriaDesfecho();
+        if (largada != nullptr) largada->arrive_and_wait();
+        const std::vector<const char*> nulos(40, nullptr);
+        for (const Registro& r : kTodos)
+            for (int k = 0; k < 2; ++k) TavroEnviaRegistro(e[k], r.leiaute, r.tipo, nulos.data(), r.campos, d);
+        for (int k = 0; k < 2; ++k)
+            Amostras(
+                [&](int l, int t, std::vector<const char*> c) {
+                    return TavroEnviaRegistro(e[k], l, t, c.data(), static_cast<std::int32_t>(c.size()), d);
+                },
+                k == 1, 3);
+        TavroLiberaDesfecho(d);
+        TavroFechaExecucao(e[0]);
+        TavroFechaExecucao(e[1]);
+    };
+    std::barrier<> largada(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        const std::string p102 = Pasta("loja" + std::to_string(i) + "/102"), p98 = Pasta("loja" + std::to_string(i) + "/98");
+        threads.emplace_back([&, p102, p98] { roda(p102, p98, &largada); });
+    }
+    for (auto& t : threads) t.join();
+    roda(Pasta("ref102"), Pasta("ref98"), nullptr);
+    for (int i = 0; i < 8; ++i)
+        for (const char* l : {"102", "98"})
+            for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"}) {
+                const fs::path p = raiz / ("loja" + std::to_string(i)) / l / nome;
+                EXPECT_EQ(Le(raiz / (std::string("ref") + l) / nome), Le(p)) << p;
+            }
+    EXPECT_NE(std::string::npos, Le(raiz / "ref98" / "erro_VIZorudude.txt").find("REGISTRO 22"));
+}
+
 // Calls on one run from several threads take turns: every line whole.
 TEST_F(Execucoes, OneRunFromManyThreads) {
     TavroExecucao* e = Abre(Pasta("uma"));
@@ -214,7 +265,10 @@ TEST_F(Execucoes, AFolderHeldIsRefused) {
 
     TavroExecucao* ec = Abre(c);
     static std::vector<std::string> vistas;
-    DefineTratadorMensagem([](const char* t) { vistas.emplace_back(t); });
+    struct Guarda {
+        static void TAVRO_CALL Mensagem(const char* t) { vistas.emplace_back(t); }
+    };
+    DefineTratadorMensagem(Guarda::Mensagem);
     EXPECT_EQ(-1, Inicia_NF_Paulista(c.c_str(), TAVRO_DADOS));
     DefineTratadorMensagem(nullptr);
     ASSERT_EQ(1u, vistas.size());

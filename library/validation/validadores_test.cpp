@@ -21,7 +21,7 @@ struct Caso {
     bool esperado;
 };
 
-std::string Filtra(void (*filtro)(char**, const char*), const char* texto) {
+std::string Filtra(void(TAVRO_CALL* filtro)(char**, const char*), const char* texto) {
     char* r = nullptr;
     filtro(&r, texto);
     std::string s = r != nullptr ? r : "<NULL>";
@@ -305,7 +305,7 @@ TEST(Enderecos, CEPForms) {
 
 TEST(Enumeracoes, FixedSets) {
     struct {
-        TAVRO_BOOL (*validador)(const char*);
+        TAVRO_BOOL(TAVRO_CALL* validador)(const char*);
         std::vector<const char*> validos, invalidos;
     } casos[] = {
         {vLeiaute, {"1,00"}, {"1.00", "1,0", "2,00", " 1,00", "1,00 ", "", "  "}},
