@@ -585,6 +585,8 @@ public sealed class Execucao : IDisposable
             try { Marshal.Copy(mensagem, 0, texto, mensagem.Length); throw new InvalidOperationException(Biblioteca.De1252(texto)); }
             finally { Marshal.FreeHGlobal(texto); }
         }
+        // Amounts travel in the Brazilian form whatever the computer's settings.
+        Biblioteca.Nativo.TavroDefineNumeros(execucao, 1);
         desfecho = Biblioteca.Nativo.TavroCriaDesfecho();
         Saida = saida;
     }

@@ -88,6 +88,11 @@ for caso in "amostra-102-ponto cat10207" "amostra-98-ponto cat9807"; do
   ( cd "$bin" && "$wine" host_c.exe "$1" "$(win "$tmp/$2")" "$(win "$raiz/data")" ) || falha "host_c $1 under Wine"
   confere_fixtures "$2" "$tmp/$2" "decimal point"
 done
+# tavro.exe's record files carry Brazilian amounts: its runs say so, and the
+# sample is accepted under a decimal point too.
+( cd "$bin" && "$wine" tavro.exe exemplo --saida "$(win "$tmp/ponto")" --listas "$(win "$raiz/data")" >/dev/null ) ||
+  falha "tavro.exe exemplo under a decimal point"
+for par in cat10207 cat9807; do confere_fixtures "$par" "$tmp/ponto/$par" "tavro.exe exemplo, decimal point"; done
 separadores , .
 rm -rf "$tmp"
 

@@ -205,7 +205,8 @@ TEST_F(Execucoes, EightRunsFromAColdStart) {
     std::barrier<> largada(8);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
-        const std::string p102 = Pasta("loja" + std::to_string(i) + "/102"), p98 = Pasta("loja" + std::to_string(i) + "/98");
+        const std::string p102 = Pasta("loja" + std::to_string(i) + "/102"),
+                          p98 = Pasta("loja" + std::to_string(i) + "/98");
         threads.emplace_back([&, p102, p98] { roda(p102, p98, &largada); });
     }
     for (auto& t : threads) t.join();

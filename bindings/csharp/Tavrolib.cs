@@ -161,6 +161,8 @@ public static class Biblioteca
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroAbreExecucao(byte[] pasta_saida, byte[] pasta_entrada, out IntPtr execucao, byte[] mensagem, int tamanho_mensagem);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroDefineNumeros(IntPtr execucao, int forma);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroEnviaRegistro(IntPtr execucao, int leiaute, int tipo, IntPtr[] campos, int quantidade, IntPtr desfecho);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroContagemDoTipo(IntPtr execucao, int tipo, out TavroContagem contagem);
@@ -370,6 +372,8 @@ public sealed class Execucao : IDisposable
             try { Marshal.Copy(mensagem, 0, texto, mensagem.Length); throw new InvalidOperationException(Biblioteca.De1252(texto)); }
             finally { Marshal.FreeHGlobal(texto); }
         }
+        // Amounts travel in the Brazilian form whatever the computer's settings.
+        Biblioteca.Nativo.TavroDefineNumeros(execucao, 1);
         desfecho = Biblioteca.Nativo.TavroCriaDesfecho();
         Saida = saida;
     }

@@ -249,6 +249,7 @@ class Execucao {
         execucao, mensagem, 1024);
       if (r !== 0) throw new Error(textoEm(m, mensagem) || 'the run could not start');
       this._execucao = m.HEAPU32[execucao >> 2];
+      m._TavroDefineNumeros(this._execucao, 1);  // amounts in the Brazilian form, whatever the system
       this._desfecho = m._TavroCriaDesfecho();
     } finally {
       libera(m, alocados);

@@ -85,6 +85,7 @@ function vTipo_Receita(valor: PAnsiChar): ByteBool; {$IFDEF MSWINDOWS}stdcall;{$
 procedure DefineTratadorMensagem(tratador: TTavroTratadorMensagem); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function ConfereArquivo_NF_Paulista(arquivo: PAnsiChar; diretorio_listas: PAnsiChar; arquivo_relatorio: PAnsiChar): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroAbreExecucao(pasta_saida: PAnsiChar; pasta_entrada: PAnsiChar; var execucao: Pointer; mensagem: PAnsiChar; tamanho_mensagem: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroDefineNumeros(execucao: Pointer; forma: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroEnviaRegistro(execucao: Pointer; leiaute: Int32; tipo: Int32; campos: PPAnsiChar; quantidade: Int32; desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroContagemDoTipo(execucao: Pointer; tipo: Int32; var contagem: TTavroContagem): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure TavroFechaExecucao(execucao: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;

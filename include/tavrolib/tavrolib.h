@@ -462,6 +462,18 @@ typedef struct TavroDesfecho TavroDesfecho;
 TAVRO_API int32_t TAVRO_CALL TavroAbreExecucao(const char *pasta_saida, const char *pasta_entrada,
                                                TavroExecucao **execucao, char *mensagem, int32_t tamanho_mensagem);
 
+/* The number form a run's amounts arrive in: the regional settings, as the
+ * functions above read them (convention 2: on Windows its decimal
+ * separator, on POSIX always the Brazilian comma), or the Brazilian form
+ * on every system (decimal ",", "." grouping), for a host whose data has a
+ * fixed form (a file, a spreadsheet, a page) whatever the computer's
+ * settings. A run opens with the regional settings. */
+#define TAVRO_NUMEROS_REGIONAIS 0
+#define TAVRO_NUMEROS_BRASILEIROS 1
+/* Sets the number form of the run's records from now on. Returns 0, or -2
+ * for no run or an unknown form. */
+TAVRO_API int32_t TAVRO_CALL TavroDefineNumeros(TavroExecucao *execucao, int32_t forma);
+
 /* Sends one record: `leiaute` TAVRO_CAT10207 or TAVRO_CAT9807, `tipo` 10,
  * 20, 21, 22, 30, 40, 50, 60 or 90 (of that layout), its fields as
  * `quantidade` texts in the order of the record's function above (a

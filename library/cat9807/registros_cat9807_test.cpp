@@ -336,6 +336,34 @@ TEST_F(Cat9807, DecimalPointSettingsWriteTheDecimalComma) {
     EXPECT_EQ("90|00002|00000|00000|1030,50", UltimaLinha());
 }
 
+// A host whose data has a fixed form says so: its run reads the Brazilian
+// amounts under a decimal point, where a run that keeps the regional
+// settings refuses them.
+TEST_F(Cat9807, ARunTakesTheNumberFormItsHostSends) {
+    plataforma::Separadores eua{'.', ','};
+    ForcaSeparadoresParaTeste(&eua);
+    const auto total = [&](int forma) {
+        const std::filesystem::path pasta = raiz / ("forma" + std::to_string(forma));
+        std::filesystem::create_directories(pasta);
+        TavroExecucao* e = nullptr;
+        EXPECT_EQ(0, TavroAbreExecucao(pasta.string().c_str(), TAVRO_DADOS, &e, nullptr, 0));
+        if (forma >= 0) {
+            EXPECT_EQ(0, TavroDefineNumeros(e, forma));
+        }
+        const auto a = Amostra10();
+        TavroEnviaRegistro(e, TAVRO_CAT10207, 10, a.data(), static_cast<std::int32_t>(a.size()), nullptr);
+        const auto n = Amostra20_98();
+        const std::int32_t r =
+            TavroEnviaRegistro(e, TAVRO_CAT9807, 20, n.data(), static_cast<std::int32_t>(n.size()), nullptr);
+        TavroFechaExecucao(e);
+        return r;
+    };
+    EXPECT_EQ(-1, total(-1));  // "15,00" under a decimal point: -94
+    EXPECT_EQ(-1, total(TAVRO_NUMEROS_REGIONAIS));
+    EXPECT_EQ(0, total(TAVRO_NUMEROS_BRASILEIROS));
+    EXPECT_EQ(-2, TavroDefineNumeros(nullptr, TAVRO_NUMEROS_BRASILEIROS));
+}
+
 // A server whose environment names an English locale, with a host that
 // adopted it: the files still carry the decimal comma.
 TEST_F(Cat9807, EnglishServerLocaleStillWritesTheDecimalComma) {

@@ -20,6 +20,7 @@ Processo& OProcesso() {
 }
 
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) {
+    if (estado.separadores) return *estado.separadores;
     Processo& a = *estado.processo;
     std::uint32_t v = a.separadores.load(std::memory_order_acquire);
     if (v == 0) {

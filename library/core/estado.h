@@ -229,14 +229,18 @@ struct EstadoBiblioteca {
     EstadoExecucao execucao;
     EstadoNF nota;
     plataforma::Plataforma* plataforma = nullptr;  // null: the system's; tests put doubles here
+    // The separators this run's host types amounts with, when it said so
+    // (TavroDefineNumeros); none: the regional settings, as the process reads them.
+    std::optional<plataforma::Separadores> separadores;
     Rascunhos rascunhos;
 
     // The platform in use.
     plataforma::Plataforma& So() const { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
 };
 
-// The separators the host types amounts with: the region's, read once from
-// the state's platform, or those a test forced.
+// The separators the host types amounts with: the run's own when its host
+// said which, else the region's, read once from the state's platform, or
+// those a test forced.
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado);
 // Test seam: force separators (nullptr: read the platform's again).
 void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s);

@@ -113,6 +113,19 @@ TAVRO_API std::int32_t TAVRO_CALL TavroAbreExecucao(const char* pasta_saida, con
     });
 }
 
+TAVRO_API std::int32_t TAVRO_CALL TavroDefineNumeros(TavroExecucao* execucao, std::int32_t forma) {
+    return tavro::Protegido(kChamadaErrada, [&] {
+        if (execucao == nullptr || (forma != TAVRO_NUMEROS_REGIONAIS && forma != TAVRO_NUMEROS_BRASILEIROS))
+            return kChamadaErrada;
+        return tavro::NaVez(execucao->estado.trava, kChamadaErrada, [&] {
+            execucao->estado.separadores.reset();
+            if (forma == TAVRO_NUMEROS_BRASILEIROS)
+                execucao->estado.separadores = tavro::plataforma::Separadores{',', '.'};
+            return std::int32_t{0};
+        });
+    });
+}
+
 TAVRO_API std::int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao* execucao, std::int32_t leiaute, std::int32_t tipo,
                                                      const char* const* campos, std::int32_t quantidade,
                                                      TavroDesfecho* desfecho) {

@@ -131,6 +131,8 @@ bool Envia(const std::vector<Linha>& linhas, Leiaute leiaute, const OpcoesGerar&
         DefineTratadorMensagem(nullptr);
         return false;
     }
+    // Record files carry amounts in the Brazilian form whatever the computer's settings.
+    TavroDefineNumeros(execucao, TAVRO_NUMEROS_BRASILEIROS);
     TavroDesfecho* desfecho = TavroCriaDesfecho();
     const std::int32_t numeroDoLeiaute = leiaute == Leiaute::CAT9807 ? TAVRO_CAT9807 : TAVRO_CAT10207;
 

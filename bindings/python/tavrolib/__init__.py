@@ -180,6 +180,7 @@ class Execucao(Registros):
                                             mensagem, len(mensagem)) != 0:
                 raise RuntimeError(f'the run could not start in {self.saida!r}: {de1252(mensagem.value)}')
             self._execucao = execucao.value
+            biblioteca.TavroDefineNumeros(self._execucao, 1)  # amounts in the Brazilian form, whatever the system
             self._desfecho = biblioteca.TavroCriaDesfecho()
         return self
 

@@ -47,6 +47,7 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'DefineTratadorMensagem': ('void', (('tratador', 'tratador', None),)),
     'ConfereArquivo_NF_Paulista': ('int32', (('arquivo', 'caminho', None), ('diretorio_listas', 'caminho', None), ('arquivo_relatorio', 'caminho', None))),
     'TavroAbreExecucao': ('int32', (('pasta_saida', 'texto', None), ('pasta_entrada', 'texto', None), ('execucao', 'objeto_saida', None), ('mensagem', 'buffer', None), ('tamanho_mensagem', 'int32', None))),
+    'TavroDefineNumeros': ('int32', (('execucao', 'objeto', None), ('forma', 'int32', None))),
     'TavroEnviaRegistro': ('int32', (('execucao', 'objeto', None), ('leiaute', 'int32', None), ('tipo', 'int32', None), ('campos', 'textos', None), ('quantidade', 'int32', None), ('desfecho', 'objeto', None))),
     'TavroContagemDoTipo': ('int32', (('execucao', 'objeto', None), ('tipo', 'int32', None), ('contagem', 'contagem', None))),
     'TavroFechaExecucao': ('void', (('execucao', 'objeto', None),)),
