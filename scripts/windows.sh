@@ -78,8 +78,9 @@ mkdir -p "$tmp/retida"
 # Windows set to a decimal point (English settings): the host sends "15.00",
 # and the files are the same bytes, with the decimal comma.
 separadores() {
-  "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d "$1" /f >/dev/null 2>&1
-  "$wine" reg add 'HKCU\Control Panel\International' /v sThousand /d "$2" /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d "$1" /f >/dev/null 2>&1 &&
+    "$wine" reg add 'HKCU\Control Panel\International' /v sThousand /d "$2" /f >/dev/null 2>&1 ||
+    falha "Wine's regional separators could not be set to '$1' '$2'"
 }
 separadores . ,
 for caso in "amostra-102-ponto cat10207" "amostra-98-ponto cat9807"; do
@@ -100,7 +101,7 @@ rm -rf "$tmp"
 # against each kit's import library (the 64-bit one run under Wine, with the
 # kit's DLL and lists, writing the fixtures' files).
 versao=$(scripts/versao.sh)
-scripts/empacota.sh >/dev/null
+scripts/empacota.sh >/dev/null || { falha "the kits could not be made (scripts/empacota.sh)"; termina windows; }
 kits=$(mktemp -d)
 for trio in "win32 i686" "win64 x86_64"; do
   set -- $trio

@@ -220,6 +220,32 @@ TEST_F(Execucoes, EightRunsFromAColdStart) {
     EXPECT_NE(std::string::npos, Le(raiz / "ref98" / "erro_VIZorudude.txt").find("REGISTRO 22"));
 }
 
+// A type the file lacks is told with the trailer's outcome under a code of
+// its own, the type's, whatever its place among the run's types; the text is
+// the error file's.
+TEST_F(Execucoes, AMissingTypeHasItsOwnCode) {
+    TavroExecucao* e = Abre(Pasta("ausentes"));
+    TavroDesfecho* d = TavroCriaDesfecho();
+    const auto a = Amostra10();
+    ASSERT_EQ(0, TavroEnviaRegistro(e, TAVRO_CAT10207, 10, a.data(), 4, d));
+    ASSERT_EQ(0, TavroEnviaRegistro(e, TAVRO_CAT9807, 90, nullptr, 0, d));
+    std::vector<std::pair<std::int32_t, std::string>> vistas;
+    for (std::int32_t i = 0; i < TavroDesfechoQuantidade(d); ++i) {
+        TavroMensagem m{};
+        ASSERT_EQ(0, TavroDesfechoMensagem(d, i, &m));
+        EXPECT_EQ(0, m.campo);
+        vistas.emplace_back(m.codigo, m.texto);
+    }
+    const std::string falta = " obrigat\xF3rio :: O arquivo deve conter pelo menos 1 registro deste tipo";
+    EXPECT_EQ((std::vector<std::pair<std::int32_t, std::string>>{
+                  {TAVRO_CODIGO_TIPO_AUSENTE(20), "-2 Registro20" + falta},
+              }),
+              vistas);
+    EXPECT_EQ(-1020, TAVRO_CODIGO_TIPO_AUSENTE(20));
+    TavroLiberaDesfecho(d);
+    TavroFechaExecucao(e);
+}
+
 // Calls on one run from several threads take turns: every line whole.
 TEST_F(Execucoes, OneRunFromManyThreads) {
     TavroExecucao* e = Abre(Pasta("uma"));

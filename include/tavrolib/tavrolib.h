@@ -512,8 +512,16 @@ TAVRO_API int32_t TAVRO_CALL TavroDesfechoAceito(const TavroDesfecho *desfecho);
 /* How many messages: its errors, then its observations, as the error file
  * lists them. */
 TAVRO_API int32_t TAVRO_CALL TavroDesfechoQuantidade(const TavroDesfecho *desfecho);
+/* The outcome's code of a record type that the file lacks, told with the
+ * trailer's outcome (its text, as the error file writes it, starts with the
+ * type's place among the run's types, "-9 Registro90 obrigatório ..."):
+ * -1000 less the type, -1090 for record 90. It never changes when a record
+ * type is added, and no other message has it. */
+#define TAVRO_CODIGO_TIPO_AUSENTE(tipo) (-1000 - (tipo))
+
 /* One message, from 0: its code (the number the error file's line starts
- * with, such as -18; 0 for an observation without one), the field it
+ * with, such as -18; 0 for an observation without one; a missing type's
+ * TAVRO_CODIGO_TIPO_AUSENTE), the field it
  * concerns (from 1, as the record's arguments; 0: the record as a whole)
  * and that field's label (Windows-1252, no padding; "" for 0), whether it
  * is an observation, and its text as the error file writes it. The texts

@@ -73,9 +73,14 @@ struct Desfecho {
     // A message more, its code read from its text.
     MensagemDoDesfecho& Acrescenta(std::string_view texto, std::int32_t campo, bool observacao,
                                    std::string_view rotulo) {
+        return Acrescenta(Codigo(texto), texto, campo, observacao, rotulo);
+    }
+    // A message more, with the code its check gave it.
+    MensagemDoDesfecho& Acrescenta(std::int32_t codigo, std::string_view texto, std::int32_t campo, bool observacao,
+                                   std::string_view rotulo) {
         if (mensagens.size() <= quantas) mensagens.emplace_back();
         MensagemDoDesfecho& m = mensagens[quantas++];
-        m.codigo = Codigo(texto);
+        m.codigo = codigo;
         m.campo = campo;
         m.observacao = observacao;
         m.rotulo.assign(rotulo);

@@ -1,6 +1,7 @@
 #include "trailer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "estado.h"
 #include "gravacao.h"
@@ -27,8 +28,12 @@ void VerificaObrigatorios(EstadoBiblioteca& estado) {
         const auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
         if (!r.Obrigatorio || r.OK != 0) continue;
         ex.ListaErros.push_back(MensagemObrigatorio(i));
-        // The file lacks a type: told with the trailer's outcome, as a message of no field.
-        if (ex.GuardaDesfecho) ex.UltimoDesfecho.Acrescenta(MensagemObrigatorio(i), 0, false, {});
+        // The file lacks a type: told with the trailer's outcome, as a message
+        // of no field, with the type's own code (not the number its text
+        // starts with, which is the type's place among the run's types).
+        if (ex.GuardaDesfecho)
+            ex.UltimoDesfecho.Acrescenta(TAVRO_CODIGO_TIPO_AUSENTE(std::stoi(kTipos[i])), MensagemObrigatorio(i), 0,
+                                         false, {});
         GravaErros(estado);
     }
 }

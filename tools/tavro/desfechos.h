@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct Rejeitado {
 struct Agrupada {
     std::string registro, tipo, texto;  // tipo: "erro" or "obs"; texto in UTF-8
     long quantidade = 0;
+    std::int32_t codigo = 0;  // the library's code of the message
 };
 
 // What the records' outcomes told, gathered as they come: the first
@@ -46,6 +48,7 @@ public:
 private:
     std::size_t maximo_;
     std::map<std::tuple<std::string, std::string, std::string>, long> contagem_;
+    std::map<std::tuple<std::string, std::string, std::string>, std::int32_t> codigo_;
     std::vector<std::tuple<std::string, std::string, std::string>> ordem_;
 };
 

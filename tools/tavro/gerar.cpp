@@ -26,6 +26,8 @@ constexpr std::size_t kLinhasParaProgresso = 5000;
 // The library's messages: shown, and the write failures among them counted,
 // since a file the library could not write makes the run fail.
 int falhasDeEscrita = 0;
+// The code of a record that would take a CAT 98/07 file past its limit.
+constexpr std::int32_t kCodigoAlemDoLimite = -93;
 void TAVRO_CALL MostraNoTerminal(const char* texto) {
     const std::string_view t(texto);
     if (t.starts_with("Erro ao tentar escrever no arquivo ")) ++falhasDeEscrita;
@@ -349,7 +351,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     // elsewhere (an older library, a file that was there).
     long alemDoLimite = 0;
     for (const auto& m : relato.mensagens)
-        if (m.texto.starts_with("-93 ")) alemDoLimite += m.quantidade;
+        if (m.codigo == kCodigoAlemDoLimite) alemDoLimite += m.quantidade;
     if (alemDoLimite > 0 ||
         (*leiaute == Leiaute::CAT9807 && Tamanho(fs::path(op.saida) / kArquivos[0].nome) > kLimiteCat9807))
         relato.avisos.push_back(Inteiro(alemDoLimite) + " registro(s) não couberam no limite de " +
