@@ -65,6 +65,12 @@
   }
 
   // One message in plain Portuguese.
+  // The record type a file lacks, from the library's code of that message
+  // (-1000 less the type: TAVRO_CODIGO_TIPO_AUSENTE), or null.
+  function tipoAusente(m) {
+    return m.codigo <= -1000 ? String(-1000 - m.codigo) : null;
+  }
+
   function simples(registro, m) {
     if (m.caracteres) {
       const quais = m.caracteres.map(c => `“${c}”`).join(', ');
@@ -72,8 +78,8 @@
         ' ir para o arquivo (que só aceita os do Windows-1252): troque-o ou apague-o.';
     }
     if (/não foi preenchido/.test(m.texto)) return 'Preencha este campo.';
-    const falta = /Registro(\d\d) obrigatório/.exec(m.texto);
-    if (falta) return FALTA_DO_TIPO[falta[1]] || semCodigoNemValor(m.texto);
+    const falta = tipoAusente(m);
+    if (falta) return FALTA_DO_TIPO[falta] || semCodigoNemValor(m.texto);
     const codigo = String(m.codigo);
     if (PROPRIAS[registro + ':' + codigo]) return PROPRIAS[registro + ':' + codigo];
     if (COMUNS[codigo]) return COMUNS[codigo];
@@ -141,8 +147,8 @@
       if (rn.parcelas.length) enviados.add('22');
     });
     junta('Arquivo', '90', doDesfecho('90', resposta.trailer).filter(m => {
-      const falta = /Registro(\d\d) obrigatório/.exec(m.biblioteca);
-      return !(falta && enviados.has(falta[1]));
+      const falta = tipoAusente(m);
+      return !(falta && enviados.has(falta));
     }), null);
     return linhas;
   }

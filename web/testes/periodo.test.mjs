@@ -79,7 +79,7 @@ test('messages in plain words, without code or value', () => {
     ['21', m(-94, 7, '-94   Valor numérico inválido :: 4.9'), 'Valor inválido: use a vírgula para os centavos (por exemplo, 12,50).'],
     ['20', m(-90, 4, '-90   Data de emissão fora do período do arquivo: 01/12/2026 a 31/12/2026'),
       'Data de emissão fora do período do arquivo: 01/12/2026 a 31/12/2026.'],
-    ['90', m(-2, 0, '-2 Registro20 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo'),
+    ['90', m(-1020, 0, '-2 Registro20 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo'),
       'O período não tem nenhuma nota.'],
     ['20', m(0, 12, '', { caracteres: ['\u{1F600}'] }),
       'O caractere “\u{1F600}” não pode ir para o arquivo (que só aceita os do Windows-1252): troque-o ou apague-o.'],
@@ -102,8 +102,8 @@ test('the rejected list names each invoice by its number and each field by its l
         parcelas: [] },
       { nota: { aceito: true, mensagens: [m(-1, 3, 'obs', { observacao: true })] }, itens: [], parcelas: [] },
     ],
-    trailer: { aceito: true, mensagens: [m(-2, 0, '-2 Registro20 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo'),
-      m(-4, 0, '-4 Registro22 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo')] },
+    trailer: { aceito: true, mensagens: [m(-1020, 0, '-2 Registro20 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo'),
+      m(-1022, 0, '-4 Registro22 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo')] },
   };
   assert.deepEqual(M.rejeitados(tabelas, pedido, resposta).map(l => [l.onde, l.rotulo, l.texto, l.alvo]), [
     ['NFVC 102', 'CPF ou CNPJ do Destinatário', 'CPF ou CNPJ inválido: confira os números.', { campo: 6, registro: '20', nota: 0 }],
