@@ -27,13 +27,13 @@ void VerificaObrigatorios(EstadoBiblioteca& estado) {
     for (int i = 0; i < kNumTipos; ++i) {
         const auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];
         if (!r.Obrigatorio || r.OK != 0) continue;
-        ex.ListaErros.push_back(MensagemObrigatorio(i));
+        const std::string mensagem = MensagemObrigatorio(i);
+        ex.ListaErros.push_back(mensagem);
         // The file lacks a type: told with the trailer's outcome, as a message
         // of no field, with the type's own code (not the number its text
         // starts with, which is the type's place among the run's types).
-        if (ex.GuardaDesfecho)
-            ex.UltimoDesfecho.Acrescenta(TAVRO_CODIGO_TIPO_AUSENTE(std::stoi(kTipos[i])), MensagemObrigatorio(i), 0,
-                                         false, {});
+        const int tipo = (kTipos[i][0] - '0') * 10 + (kTipos[i][1] - '0');
+        if (ex.GuardaDesfecho) ex.UltimoDesfecho.Acrescenta(TAVRO_CODIGO_TIPO_AUSENTE(tipo), mensagem, 0, false, {});
         GravaErros(estado);
     }
 }
