@@ -67,7 +67,7 @@ DaThread& DestaThread() {
 
 namespace {
 
-std::size_t TamanhoDosRascunhos(const EstadoBiblioteca& estado) {
+std::size_t TamanhoDosRascunhos(const EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava) {
     const auto& r = estado.rascunhos;
     std::size_t n = r.linha.capacity() + r.bytes.capacity() + r.bloco.capacity() +
                     r.ajustados.capacity() * sizeof(std::string) +

@@ -2,10 +2,12 @@
 // CAT 102/07 invoice state, the platform in use and the buffers that records
 // reuse. The plain exports' run is one such object and each run a host holds
 // is another; the exports make them, and the code below the exports reaches
-// a run's state only through the object it is handed. What the process
+// a run's state only through the object it is handed, in the run's turn
+// (each member below names the lock that guards it). What the process
 // shares with every run (the host's message handler, the regional
-// separators) is the Processo each state points to. What each thread keeps
-// (its code lists, its pending messages) is its own (DestaThread).
+// separators, the list of runs, the held folders) is the Processo each
+// state points to. What each thread keeps (its code lists, its pending
+// messages) is its own (DestaThread).
 #pragma once
 
 #include <array>
@@ -231,22 +233,23 @@ struct EstadoBiblioteca {
 
     Processo* processo;  // never null; outlives the state
     mutable plataforma::Trava trava;
-    EstadoExecucao execucao;
-    EstadoNF nota;
-    plataforma::Plataforma* plataforma = nullptr;  // null: the system's; tests put doubles here
+    EstadoExecucao execucao TAVRO_GUARDADO_POR(trava);
+    EstadoNF nota TAVRO_GUARDADO_POR(trava);
+    // null: the system's; tests put doubles here (set in the run's turn).
+    plataforma::Plataforma* plataforma TAVRO_GUARDADO_POR(trava) = nullptr;
     // The separators this run's host types amounts with, when it said so
     // (TavroDefineNumeros); none: the regional settings, as the process reads them.
-    std::optional<plataforma::Separadores> separadores;
-    Rascunhos rascunhos;
+    std::optional<plataforma::Separadores> separadores TAVRO_GUARDADO_POR(trava);
+    Rascunhos rascunhos TAVRO_GUARDADO_POR(trava);
 
     // The platform in use.
-    plataforma::Plataforma& So() const { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
+    plataforma::Plataforma& So() const TAVRO_EXIGE(trava) { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
 };
 
 // The separators the host types amounts with: the run's own when its host
 // said which, else the region's, read once from the state's platform, or
 // those a test forced.
-plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado);
+plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 // Test seam: force separators (nullptr: read the platform's again).
 void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s);
 
@@ -290,7 +293,7 @@ void AparaBufferDeListas();
 void AparaMemoriaDepoisDoRegistro(EstadoBiblioteca& estado, std::size_t bytes) TAVRO_EXIGE(estado.trava);
 // The bytes of buffers the library keeps now for this thread and the state
 // (for the test of that bound).
-std::size_t MemoriaRetida(const EstadoBiblioteca& estado);
+std::size_t MemoriaRetida(const EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
 
 // Index of the type in TabRegistros, or -1: read from its two digits, with
 // no name compared.

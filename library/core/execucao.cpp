@@ -152,7 +152,7 @@ void AoSair() {
 }  // namespace
 
 void PreparaProcesso() {
-    static std::once_flag feito;
+    static std::once_flag feito;  // the process's hooks are set once, by its first run
     std::call_once(feito, [] {
         plataforma::FicaCarregada();
         plataforma::AoBifurcar(AntesDeBifurcar, NoPai, NoFilho);
@@ -210,6 +210,7 @@ void Reinicia(EstadoBiblioteca& estado) {
 std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, std::string_view entrada,
                             const std::array<bool, kNumTipos>& obrigatorios, std::string* problema) {
     const auto falha = [problema, &estado](std::string texto) {
+        estado.trava.AfirmaTrancada();  // a lambda of this function, which runs in the turn
         if (problema != nullptr)
             *problema = std::move(texto);
         else
@@ -308,7 +309,7 @@ void FinalizaExecucao(EstadoBiblioteca& estado) {
 }
 
 bool VerificaInicio(EstadoBiblioteca& estado) {
-    const EstadoExecucao& ex = estado.execucao;
+    auto& ex = estado.execucao;
     if (ex.Iniciado) return true;
     if (ex.Herdada) {
         MostraMensagem(estado, std::string(kMensagemHerdada));

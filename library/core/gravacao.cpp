@@ -47,7 +47,7 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
     }
 }
 
-bool Falhou(const EstadoBiblioteca& estado, const std::string& caminho) {
+bool Falhou(const EstadoBiblioteca& estado, const std::string& caminho) TAVRO_EXIGE(estado.trava) {
     MostraMensagem(estado, std::string("Erro ao tentar escrever no arquivo ") + plataforma::CaminhoNaMensagem(caminho));
     return false;
 }
@@ -56,7 +56,8 @@ bool Falhou(const EstadoBiblioteca& estado, const std::string& caminho) {
 // message of a failure, and in the notice that a new one took the place of
 // a file removed or replaced while the run went on.
 bool Acrescenta(EstadoBiblioteca& estado, ArquivoDaExecucao& a, const std::string& caminho, std::string_view bytes,
-                std::string_view prefixo = {}, bool refazPerdido = true, std::size_t* acrescentados = nullptr) {
+                std::string_view prefixo = {}, bool refazPerdido = true, std::size_t* acrescentados = nullptr)
+    TAVRO_EXIGE(estado.trava) {
     bool refeito = false;
     const bool ok = AcrescentaNaPasta(estado.So(), estado.execucao.PastaSaida, a, bytes, prefixo, refazPerdido,
                                       acrescentados, &refeito);
@@ -70,8 +71,8 @@ bool Acrescenta(EstadoBiblioteca& estado, ArquivoDaExecucao& a, const std::strin
 
 // A block of the error file: blank line, report, errors, observations, in
 // the buffer that records reuse.
-const std::string& Bloco(EstadoBiblioteca& estado, bool comErros) {
-    const auto& ex = estado.execucao;
+const std::string& Bloco(EstadoBiblioteca& estado, bool comErros) TAVRO_EXIGE(estado.trava) {
+    auto& ex = estado.execucao;
     std::string& bloco = estado.rascunhos.bloco;
     bloco.clear();
     bloco.append(kFimLinha);

@@ -13,7 +13,7 @@ namespace tavro {
 
 // Shows the text (Windows-1252) as `estado`'s process shows messages: at
 // once outside a turn, once the turn is over when raised inside it.
-void MostraMensagem(const EstadoBiblioteca& estado, const std::string& texto);
+void MostraMensagem(const EstadoBiblioteca& estado, const std::string& texto) TAVRO_EXIGE(estado.trava);
 // The same for what no run makes (the checker): the process's way to show
 // messages, on `so` (nullptr: the system's).
 void MostraMensagem(const Processo& processo, plataforma::Plataforma* so, const std::string& texto);

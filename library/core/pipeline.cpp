@@ -149,6 +149,7 @@ public:
     // Amounts arrive with the regional decimal separator; a trailer's are
     // computed in the files' form.
     void Normaliza() {
+        estado_.trava.AfirmaTrancada();
         const char decimal =
             def_.calculaValores != nullptr ? kSeparadoresDoArquivo.decimal : SeparadoresDoHospedeiro(estado_).decimal;
         if (copias_.size() < n_) copias_.resize(n_);

@@ -118,6 +118,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroDefineNumeros(TavroExecucao* execucao, st
         if (execucao == nullptr || (forma != TAVRO_NUMEROS_REGIONAIS && forma != TAVRO_NUMEROS_BRASILEIROS))
             return kChamadaErrada;
         return tavro::NaVez(execucao->estado.trava, kChamadaErrada, [&] {
+            execucao->estado.trava.AfirmaTrancada();
             execucao->estado.separadores.reset();
             if (forma == TAVRO_NUMEROS_BRASILEIROS)
                 execucao->estado.separadores = tavro::plataforma::Separadores{',', '.'};
@@ -165,6 +166,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroContagemDoTipo(TavroExecucao* execucao, s
         const std::string t = TipoDe(tipo);
         if (execucao == nullptr || contagem == nullptr || t.empty()) return kChamadaErrada;
         return tavro::NaVez(execucao->estado.trava, kChamadaErrada, [&] {
+            execucao->estado.trava.AfirmaTrancada();
             const auto& r = execucao->estado.execucao.TabRegistros[static_cast<std::size_t>(tavro::IndiceRegistro(t))];
             *contagem = TavroContagem{r.OK, r.Obs, r.Erros};
             return std::int32_t{0};

@@ -37,7 +37,8 @@ bool NaLista(bool (*valida)(std::string_view, const FonteLista&), std::string Es
     bool ok = false;
     auto& padrao = Padrao();
     LendoOEstado(padrao.trava, [&] {
-        const EstadoExecucao& ex = padrao.execucao;
+        padrao.trava.AfirmaTrancada();
+        auto& ex = padrao.execucao;
         const plataforma::Arquivo pasta = ex.Iniciado ? ex.PastaEntrada : plataforma::kSemArquivo;
         ok = valida(valor, FonteLista{ex.*arquivo, padrao.So(), ListasGuardadas().*guardada, false, pasta, nome});
     });
@@ -81,7 +82,10 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) {
     return Valida([&] {
         auto& padrao = tavro::Padrao();
         const char decimal =
-            tavro::LendoOEstado(padrao.trava, [&] { return tavro::SeparadoresDoHospedeiro(padrao).decimal; });
+            tavro::LendoOEstado(padrao.trava, [&] {
+                padrao.trava.AfirmaTrancada();
+                return tavro::SeparadoresDoHospedeiro(padrao).decimal;
+            });
         return tavro::LeiauteValidoComDecimal(Texto(v), decimal);
     });
 }
@@ -118,7 +122,10 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vtpNF(const char* v) {
 TAVRO_API TAVRO_BOOL TAVRO_CALL vItemNF(const char* /*tipo_registro*/) {
     return Valida([] {
         auto& padrao = tavro::Padrao();
-        return tavro::LendoOEstado(padrao.trava, [&] { return tavro::ItemPermitidoNaNF(padrao.nota.FuncaoNFAtual); });
+        return tavro::LendoOEstado(padrao.trava, [&] {
+            padrao.trava.AfirmaTrancada();
+            return tavro::ItemPermitidoNaNF(padrao.nota.FuncaoNFAtual);
+        });
     });
 }
 TAVRO_API TAVRO_BOOL TAVRO_CALL vSerie_NFVC(const char* v) {

@@ -4,6 +4,9 @@
 
 namespace tavro {
 EstadoBiblioteca& Padrao() {
+    // The plain exports' one run, process-wide because those exports name
+    // no run; made at first use, never destroyed (a host may exit while its
+    // threads still call), listed so that fork and exit reach it.
     static EstadoBiblioteca& p = []() -> EstadoBiblioteca& {
         auto* novo = new EstadoBiblioteca(OProcesso());
         ListaExecucao(*novo);

@@ -270,6 +270,7 @@ public:
     }
 
     Arquivo CriaTemporarioAoLado(const std::string& caminho, std::string& temporario) override {
+        // A name no one else uses: the process and a counter every thread shares.
         static volatile LONG contador = 0;
         for (int tentativa = 0; tentativa < 100; ++tentativa) {
             temporario = caminho + "." + std::to_string(::GetCurrentProcessId()) + "." +
