@@ -243,7 +243,9 @@ struct EstadoBiblioteca {
     Rascunhos rascunhos TAVRO_GUARDADO_POR(trava);
 
     // The platform in use.
-    plataforma::Plataforma& So() const TAVRO_EXIGE(trava) { return plataforma != nullptr ? *plataforma : plataforma::DoSistema(); }
+    plataforma::Plataforma& So() const TAVRO_EXIGE(trava) {
+        return plataforma != nullptr ? *plataforma : plataforma::DoSistema();
+    }
 };
 
 // The separators the host types amounts with: the run's own when its host

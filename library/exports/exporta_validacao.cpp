@@ -81,11 +81,10 @@ TAVRO_API TAVRO_BOOL TAVRO_CALL vCEP_UF(const char* cep, const char* uf) {
 TAVRO_API TAVRO_BOOL TAVRO_CALL vLeiaute(const char* v) {
     return Valida([&] {
         auto& padrao = tavro::Padrao();
-        const char decimal =
-            tavro::LendoOEstado(padrao.trava, [&] {
-                padrao.trava.AfirmaTrancada();
-                return tavro::SeparadoresDoHospedeiro(padrao).decimal;
-            });
+        const char decimal = tavro::LendoOEstado(padrao.trava, [&] {
+            padrao.trava.AfirmaTrancada();
+            return tavro::SeparadoresDoHospedeiro(padrao).decimal;
+        });
         return tavro::LeiauteValidoComDecimal(Texto(v), decimal);
     });
 }
