@@ -246,6 +246,36 @@ TEST_F(Execucoes, AMissingTypeHasItsOwnCode) {
     TavroFechaExecucao(e);
 }
 
+// A run ends telling how many writes to its files failed: none for a run
+// whose files are whole; each failed write of its records and of its log
+// otherwise, as many as the messages shown.
+static int mostradas = 0;
+static void TAVRO_CALL ContaMensagem(const char*) { ++mostradas; }
+
+TEST_F(Execucoes, ARunEndsTellingItsFailedWrites) {
+    DefineTratadorMensagem(ContaMensagem);
+    const auto a = Amostra10();
+    TavroExecucao* inteira = Abre(Pasta("inteira"));
+    ASSERT_EQ(0, TavroEnviaRegistro(inteira, TAVRO_CAT10207, 10, a.data(), 4, nullptr));
+    EXPECT_EQ(0, TavroTerminaExecucao(inteira));
+    EXPECT_EQ(-1, TavroEnviaRegistro(inteira, TAVRO_CAT10207, 10, a.data(), 4, nullptr));  // ended
+    TavroFechaExecucao(inteira);
+    EXPECT_TRUE(fs::exists(raiz / "inteira" / "log_VIZorudude.txt"));
+
+    TavroExecucao* e = Abre(Pasta("removida"));
+    ASSERT_EQ(0, TavroEnviaRegistro(e, TAVRO_CAT10207, 10, a.data(), 4, nullptr));
+    fs::remove_all(raiz / "removida");
+    mostradas = 0;
+    const auto a60 = Amostra60();
+    EXPECT_EQ(-1, TavroEnviaRegistro(e, TAVRO_CAT10207, 60, a60.data(), 3, nullptr));  // output and error file
+    const std::int32_t falhas = TavroTerminaExecucao(e);                               // and the log
+    EXPECT_EQ(3, falhas);
+    EXPECT_EQ(mostradas, falhas);
+    TavroFechaExecucao(e);
+    EXPECT_EQ(-2, TavroTerminaExecucao(nullptr));
+    DefineTratadorMensagem(nullptr);
+}
+
 // Calls on one run from several threads take turns: every line whole.
 TEST_F(Execucoes, OneRunFromManyThreads) {
     TavroExecucao* e = Abre(Pasta("uma"));

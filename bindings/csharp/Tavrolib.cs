@@ -167,6 +167,8 @@ public static class Biblioteca
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroContagemDoTipo(IntPtr execucao, int tipo, out TavroContagem contagem);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroTerminaExecucao(IntPtr execucao);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern void TavroFechaExecucao(IntPtr execucao);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern IntPtr TavroCriaDesfecho();

@@ -88,6 +88,7 @@ function TavroAbreExecucao(pasta_saida: PAnsiChar; pasta_entrada: PAnsiChar; var
 function TavroDefineNumeros(execucao: Pointer; forma: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroEnviaRegistro(execucao: Pointer; leiaute: Int32; tipo: Int32; campos: PPAnsiChar; quantidade: Int32; desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroContagemDoTipo(execucao: Pointer; tipo: Int32; var contagem: TTavroContagem): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroTerminaExecucao(execucao: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure TavroFechaExecucao(execucao: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroCriaDesfecho: Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure TavroLiberaDesfecho(desfecho: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;

@@ -499,7 +499,15 @@ typedef struct TavroContagem {
 } TavroContagem;
 TAVRO_API int32_t TAVRO_CALL TavroContagemDoTipo(TavroExecucao *execucao, int32_t tipo, TavroContagem *contagem);
 
-/* Ends the run (writes its log, as Finaliza_NF_Paulista) and frees it.
+/* Ends the run (writes its log, as Finaliza_NF_Paulista) and tells how
+ * many writes to its files failed over the whole run (0: its output, error
+ * and log files are complete; each failure was also shown as a message).
+ * The run takes no more records; free it with TavroFechaExecucao. Returns
+ * -2 for NULL or a run this process did not start (after fork). */
+TAVRO_API int32_t TAVRO_CALL TavroTerminaExecucao(TavroExecucao *execucao);
+
+/* Ends the run (writes its log, as Finaliza_NF_Paulista, unless
+ * TavroTerminaExecucao did) and frees it.
  * NULL does nothing. No call may use the run afterwards. */
 TAVRO_API void TAVRO_CALL TavroFechaExecucao(TavroExecucao *execucao);
 

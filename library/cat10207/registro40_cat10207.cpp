@@ -13,7 +13,7 @@ namespace tavro {
 namespace {
 
 constexpr int L = 64;
-constexpr Campo Valor(std::string_view rotulo, std::string_view naoPreenchido = {}) {
+constexpr Campo Valor(std::string_view rotulo, Mensagem naoPreenchido = {}) {
     return CampoNumero(rotulo, L, 15, 2, naoPreenchido);
 }
 constexpr Campo kCampos[] = {

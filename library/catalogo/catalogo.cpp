@@ -106,12 +106,11 @@ std::vector<CampoDescrito> CamposDe(const EntradaDoCatalogo& e) {
 std::vector<MensagemDescrita> MensagensDe(const EntradaDoCatalogo& e) {
     std::vector<MensagemDescrita> r;
     if (e.argumentos == 0) return r;
-    const auto codigo = [](std::string_view m) { return m.substr(0, m.find(' ')); };
     for (std::size_t i = 0; i < e.def->campos.size(); ++i)
         if (!e.def->campos[i].naoPreenchido.empty())
-            r.push_back({codigo(e.def->campos[i].naoPreenchido), static_cast<int>(i + 1)});
+            r.push_back({e.def->campos[i].naoPreenchido.codigo, static_cast<int>(i + 1)});
     for (const Verificacao& v : e.def->verificacoes)
-        if (v.tipo == Verificacao::Tipo::Regra) r.push_back({codigo(v.mensagem), v.campoValor});
+        if (v.tipo == Verificacao::Tipo::Regra) r.push_back({v.mensagem.codigo, v.campoValor});
     return r;
 }
 

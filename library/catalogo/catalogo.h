@@ -57,7 +57,7 @@ std::vector<CampoDescrito> CamposDe(const EntradaDoCatalogo& e);
 // whole): a host can then point at the field a rejection is about. None for
 // a trailer.
 struct MensagemDescrita {
-    std::string_view codigo;
+    std::int32_t codigo = 0;
     int campo = 0;
 };
 std::vector<MensagemDescrita> MensagensDe(const EntradaDoCatalogo& e);

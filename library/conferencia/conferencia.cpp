@@ -147,7 +147,7 @@ private:
                 // A record of the other layout: named so, its fields not
                 // read against a layout they do not follow.
                 tipo_ = tipo;
-                Acha(Natureza::Leiaute, std::string(kMensagemOutroLeiaute).append(NomeDoLeiaute(leiaute_)));
+                Acha(Natureza::Leiaute, std::string(kMensagemOutroLeiaute.texto).append(NomeDoLeiaute(leiaute_)));
             } else {
                 // The type column holds known types only; this one is in the message.
                 Acha(Natureza::Leiaute, "Tipo de registro desconhecido :: " + Eco(tipo));
@@ -169,16 +169,16 @@ private:
         }
         for (std::size_t i = 0; i < n; ++i) ConfereCampo(def->campos[i], static_cast<int>(i) + 1, campos_[i]);
         const Valores v(campos_, n, ctx_);
-        AplicaVerificacoes(*def, v, [&](int campo, std::string_view mensagem, std::string_view valor) {
-            Acha(Natureza::Registro, std::string(mensagem).append(Eco(valor)), campo, def);
+        AplicaVerificacoes(*def, v, [&](int campo, const Mensagem& mensagem, std::string_view valor) {
+            Acha(Natureza::Registro, std::string(mensagem.texto).append(Eco(valor)), campo, def);
         });
         // An invoice issued outside the file's period: refused in CAT 98/07,
         // only told in CAT 102/07, as the writer does.
         if (EmissaoForaDoPeriodo(*def, v))
             Acha(Natureza::Registro,
                  def->leiaute == Leiaute::CAT9807
-                     ? std::string(kMensagemForaDoPeriodo).append(DescrevePeriodo(*periodo_))
-                     : std::string(kObservacaoForaDoPeriodo),
+                     ? std::string(kMensagemForaDoPeriodo.texto).append(DescrevePeriodo(*periodo_))
+                     : std::string(kObservacaoForaDoPeriodo.texto),
                  def->campoEmissao, def);
         if (def->calculaValores != nullptr) {
             const std::vector<std::string> esperados = def->calculaValores(ctx_);

@@ -57,11 +57,11 @@ std::optional<std::string> ProblemaDaForma(const Campo& c, std::string_view valo
         c.especie == Especie::Identificador || c.especie == Especie::Data || c.especie == Especie::DataHora;
     std::string msg;
     if (normal.defeito != Defeito::Nenhum) {
-        msg = std::string(MensagemDoDefeito(normal.defeito)) + Eco(valor);
+        msg = std::string(MensagemDoDefeito(normal.defeito).texto) + Eco(valor);
     } else if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0))) {
         // A number is refused whole; a text would have been cut, with its observation.
         msg = c.especie == Especie::Numero
-                  ? std::string(kMensagemValorLongo) + Eco(valor)
+                  ? std::string(kMensagemValorLongo.texto) + Eco(valor)
                   : std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +
                         std::to_string(c.maximo) + "; Passados: " + std::to_string(valor.size());
     } else if (normal.valor == valor &&

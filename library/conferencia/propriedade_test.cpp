@@ -184,20 +184,20 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
                 if (c.EhValor()) {
                     std::string ponto = v;
                     ponto[ponto.find(',')] = '.';
-                    possiveis.push_back({n + 1, campo, ponto, std::string(kMensagemValorIlegivel)});
+                    possiveis.push_back({n + 1, campo, ponto, std::string(kMensagemValorIlegivel.texto)});
                     if (v.size() < static_cast<std::size_t>(c.maximo))
-                        possiveis.push_back({n + 1, campo, "-" + v, std::string(kMensagemValorIlegivel)});
+                        possiveis.push_back({n + 1, campo, "-" + v, std::string(kMensagemValorIlegivel.texto)});
                     possiveis.push_back(
                         {n + 1, campo,
                          std::string(static_cast<std::size_t>(c.maximo) - static_cast<std::size_t>(c.decimais), '9') +
                              "," + std::string(static_cast<std::size_t>(c.decimais), '0'),
-                         std::string(kMensagemValorLongo)});
+                         std::string(kMensagemValorLongo.texto)});
                 } else if (c.EhDigitos()) {
                     possiveis.push_back(
-                        {n + 1, campo, v.substr(0, v.size() - 1) + "/", std::string(kMensagemCaractereInvalido)});
-                    possiveis.push_back({n + 1, campo, v + "A", std::string(kMensagemCaractereInvalido)});
+                        {n + 1, campo, v.substr(0, v.size() - 1) + "/", std::string(kMensagemCaractereInvalido.texto)});
+                    possiveis.push_back({n + 1, campo, v + "A", std::string(kMensagemCaractereInvalido.texto)});
                     possiveis.push_back({n + 1, campo, std::string(static_cast<std::size_t>(c.maximo) + 1, '1'),
-                                         std::string(kMensagemValorLongo)});
+                                         std::string(kMensagemValorLongo.texto)});
                 } else if (c.especie == Especie::Identificador) {
                     possiveis.push_back({n + 1, campo, v.substr(0, 3) + "." + v.substr(3, v.size() - 4), "-"});
                     possiveis.push_back({n + 1, campo, std::string(v.size(), v[0]), "-"});
@@ -209,8 +209,9 @@ TEST_F(Propriedade, WhatIsWrittenConformsAndEveryValueOutOfFormIsFound) {
                     possiveis.push_back({n + 1, campo, v.substr(0, 6) + v.substr(8), "-"});
                     if (def->campoEmissao == campo) {
                         const bool comHora = c.especie == Especie::DataHora;
-                        possiveis.push_back({n + 1, campo, comHora ? "01/01/1990 10:00:00" : "01/01/1990",
-                                             std::string(comHora ? kObservacaoForaDoPeriodo : kMensagemForaDoPeriodo)});
+                        possiveis.push_back(
+                            {n + 1, campo, comHora ? "01/01/1990 10:00:00" : "01/01/1990",
+                             std::string(comHora ? kObservacaoForaDoPeriodo.texto : kMensagemForaDoPeriodo.texto)});
                     }
                 } else if (v.size() < static_cast<std::size_t>(c.maximo)) {
                     possiveis.push_back({n + 1, campo, " " + v, std::string("Texto com espaço à esquerda"_w)});

@@ -72,11 +72,6 @@ struct Desfecho {
         aceito = false;
         quantas = 0;
     }
-    // A message more, its code read from its text.
-    MensagemDoDesfecho& Acrescenta(std::string_view texto, std::int32_t campo, bool observacao,
-                                   std::string_view rotulo) {
-        return Acrescenta(Codigo(texto), texto, campo, observacao, rotulo);
-    }
     // A message more, with the code its check gave it.
     MensagemDoDesfecho& Acrescenta(std::int32_t codigo, std::string_view texto, std::int32_t campo, bool observacao,
                                    std::string_view rotulo) {
@@ -88,13 +83,6 @@ struct Desfecho {
         m.rotulo.assign(rotulo);
         m.texto.assign(texto);
         return m;
-    }
-    // The number a message starts with ("-18   CNPJ ..."), or 0.
-    static std::int32_t Codigo(std::string_view m) {
-        if (m.size() < 2 || m[0] != '-' || m[1] < '0' || m[1] > '9') return 0;
-        std::int32_t n = 0;
-        for (std::size_t i = 1; i < m.size() && i < 8 && m[i] >= '0' && m[i] <= '9'; ++i) n = n * 10 + (m[i] - '0');
-        return -n;
     }
 };
 
@@ -118,6 +106,8 @@ struct EstadoExecucao {
     Leiaute LeiauteDaExecucao = Leiaute::Ambos;
     // The period of the file's accepted record 10, once there is one.
     std::optional<Periodo> PeriodoDoArquivo;
+    // How many writes to the run's files failed since its start.
+    std::int32_t FalhasDeEscrita = 0;
     // The bytes of the output file so far, byte-order mark included.
     std::uint64_t TamanhoSaida = 0;
     // This process is a child of the one that started the run (fork): the
@@ -165,17 +155,24 @@ struct EstadoNF {
     bool TemRegistro60 = false;
 };
 
+// What an error or observation of a record is beyond its text: the code of
+// the check that made it and the field it concerns (0: the record).
+struct MarcaDaMensagem {
+    std::int32_t codigo = 0;
+    std::int32_t campo = 0;
+};
+
 // Memory that records reuse, so that a record allocates nothing once the
 // buffers have grown. Nothing in it carries over from one call to the next.
 struct Rascunhos {
-    std::vector<std::string_view> recebidos;           // the values of a record as received
-    std::vector<std::string> ajustados;                // the values of a record that had to be rewritten
-    std::vector<std::string_view> valores;             // its adjusted values, views of those or of what was received
-    std::vector<Defeito> defeitos;                     // what keeps each of them from the file
-    std::vector<std::int32_t> camposErros, camposObs;  // the field of each error and observation (0: none)
-    std::string linha;                                 // its output line
-    std::string bytes;                                 // that line in UTF-8
-    std::string bloco;                                 // a block of the error file
+    std::vector<std::string_view> recebidos;              // the values of a record as received
+    std::vector<std::string> ajustados;                   // the values of a record that had to be rewritten
+    std::vector<std::string_view> valores;                // its adjusted values, views of those or of what was received
+    std::vector<Defeito> defeitos;                        // what keeps each of them from the file
+    std::vector<MarcaDaMensagem> marcasErros, marcasObs;  // of each error and observation, in their order
+    std::string linha;                                    // its output line
+    std::string bytes;                                    // that line in UTF-8
+    std::string bloco;                                    // a block of the error file
 };
 
 // The host's message handler: set in a turn, read by threads that deliver

@@ -283,6 +283,7 @@ std::int32_t IniciaExecucao(EstadoBiblioteca& estado, std::string_view saida, st
 
     ex.Iniciado = true;
     ex.Herdada = false;
+    ex.FalhasDeEscrita = 0;
     if (!ex.ListaObs.empty()) GravaErros(estado);
     for (int i = 0; i < kNumTipos; ++i) {
         auto& r = ex.TabRegistros[static_cast<std::size_t>(i)];

@@ -357,7 +357,7 @@ TEST_F(FormaDoArquivo, ACat9807FileStaysWithinFiveHundredThousandBytes) {
     auto nota = Amostra20_98();
     const std::string longo(4000, 'x');
     nota[22] = longo.c_str();
-    const std::string k93(kMensagemLimiteArquivo);
+    const std::string k93(kMensagemLimiteArquivo.texto);
     const auto tamanho = [&] { return std::filesystem::file_size(raiz / "saida" / "VIZorudude.txt"); };
     for (int aceitas = 0;; ++aceitas) {
         ASSERT_LT(aceitas, 200);

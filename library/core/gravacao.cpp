@@ -47,7 +47,8 @@ void Secao(std::string& bloco, std::string_view titulo, const ListaLinhas& itens
     }
 }
 
-bool Falhou(const EstadoBiblioteca& estado, const std::string& caminho) TAVRO_EXIGE(estado.trava) {
+bool Falhou(EstadoBiblioteca& estado, const std::string& caminho) TAVRO_EXIGE(estado.trava) {
+    ++estado.execucao.FalhasDeEscrita;
     MostraMensagem(estado, std::string("Erro ao tentar escrever no arquivo ") + plataforma::CaminhoNaMensagem(caminho));
     return false;
 }

@@ -132,8 +132,8 @@ public:
 
     // The values as received, each measured once; a trailer's are computed.
     void Recebe(std::span<const char* const> argumentos, std::size_t& recebidos) {
-        rascunho_.camposErros.clear();
-        rascunho_.camposObs.clear();
+        rascunho_.marcasErros.clear();
+        rascunho_.marcasObs.clear();
         if (def_.calculaValores != nullptr) calculados_ = def_.calculaValores(ctx_);
         recebido_.resize(n_);
         for (std::size_t i = 0; i < n_; ++i) {
@@ -159,7 +159,7 @@ public:
             const Ajustado a = NormalizaCampo(recebido_[i], def_.campos[i], decimal, copias_[i]);
             defeitos_[i] = a.defeito;
             if (CortaNoMaximo(a, def_.campos[i], ex_.ListaObs, ajustados_[i]))
-                rascunho_.camposObs.push_back(static_cast<std::int32_t>(i) + 1);
+                rascunho_.marcasObs.push_back({0, static_cast<std::int32_t>(i) + 1});
         }
     }
 
@@ -167,7 +167,7 @@ public:
     void ObservaOrdem() {
         if (HaRegistroPosterior(ex_.TabRegistros, indice_ + 1)) {
             ex_.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
-            rascunho_.camposObs.push_back(0);
+            rascunho_.marcasObs.push_back({0, 0});
         }
     }
 
@@ -176,7 +176,7 @@ public:
     // run's layout, whether the record's invoice was written, whether the
     // trailer and the file can still hold it.
     void Verifica() {
-        AplicaVerificacoes(def_, valores_, [&](int campo, std::string_view mensagem, std::string_view valor) {
+        AplicaVerificacoes(def_, valores_, [&](int campo, const Mensagem& mensagem, std::string_view valor) {
             Erro(mensagem, valor, campo);
         });
         for (std::size_t i = 0; i < n_; ++i)
@@ -188,8 +188,8 @@ public:
                 Erro(kMensagemForaDoPeriodo, DescrevePeriodo(*ctx_.periodo), def_.campoEmissao);
             } else {
                 Observa(ex_.ListaObs, def_.campos[static_cast<std::size_t>(def_.campoEmissao - 1)],
-                        kObservacaoForaDoPeriodo);
-                rascunho_.camposObs.push_back(def_.campoEmissao);
+                        kObservacaoForaDoPeriodo.texto);
+                rascunho_.marcasObs.push_back({kObservacaoForaDoPeriodo.codigo, def_.campoEmissao});
             }
         }
         if (def_.leiaute != Leiaute::Ambos && ex_.LeiauteDaExecucao != Leiaute::Ambos &&
@@ -197,10 +197,10 @@ public:
             Erro(kMensagemOutroLeiaute, NomeDoLeiaute(ex_.LeiauteDaExecucao));
         const auto leiaute = static_cast<std::size_t>(def_.leiaute);
         if (def_.naNota == NaNota::Dentro && ex_.NotaRejeitada[leiaute])
-            Erro("-99   Registro20 da NF rejeitado: este registro não foi gravado"_w);
+            Erro(Mensagem{"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w});
         if (def_.naNota != NaNota::Fora &&
             (stat_.OK >= kMaximoPorTipo || (def_.excedeTrailer != nullptr && def_.excedeTrailer(valores_))))
-            Erro("-98   Limite do Registro90 excedido: este registro não foi gravado"_w);
+            Erro(Mensagem{"-98   Limite do Registro90 excedido: este registro não foi gravado"_w});
         MontaLinha(rascunho_.linha, def_.tipo, valores_);
         if (PassaDoLimite(def_, ex_, rascunho_.linha)) Erro(kMensagemLimiteArquivo);
     }
@@ -228,7 +228,7 @@ public:
                 // Not in the file, so not accepted: it is reported like any
                 // rejected record and changes no state.
                 Relata();
-                Erro("-97   Registro não gravado: erro ao escrever no arquivo de saída"_w);
+                Erro(Mensagem{"-97   Registro não gravado: erro ao escrever no arquivo de saída"_w});
             }
         }
         if (resultado != 0) {
@@ -253,10 +253,10 @@ public:
     }
 
 private:
-    void Erro(std::string_view mensagem, std::string_view valor = {}, int campo = 0) {
-        ex_.ListaErros.Abre().append(mensagem).append(valor);
+    void Erro(const Mensagem& mensagem, std::string_view valor = {}, int campo = 0) {
+        ex_.ListaErros.Abre().append(mensagem.texto).append(valor);
         ex_.ListaErros.Fecha();
-        rascunho_.camposErros.push_back(campo);
+        rascunho_.marcasErros.push_back({mensagem.codigo, campo});
     }
 
     // The record's outcome as data, for a run that keeps it: taken before
@@ -266,17 +266,18 @@ private:
         Desfecho& d = ex_.UltimoDesfecho;
         d.Limpa();
         d.aceito = aceito;
-        const auto guarda = [&](const ListaLinhas& lista, const std::vector<std::int32_t>& campos, bool observacao) {
+        const auto guarda = [&](const ListaLinhas& lista, const std::vector<MarcaDaMensagem>& marcas, bool observacao) {
             for (std::size_t i = 0; i < lista.size(); ++i) {
-                std::int32_t campo = i < campos.size() ? campos[i] : 0;
+                const MarcaDaMensagem marca = i < marcas.size() ? marcas[i] : MarcaDaMensagem{};
+                std::int32_t campo = marca.campo;
                 if (campo < 0 || static_cast<std::size_t>(campo) > n_) campo = 0;
                 d.Acrescenta(
-                    lista[i], campo, observacao,
+                    marca.codigo, lista[i], campo, observacao,
                     campo > 0 ? def_.campos[static_cast<std::size_t>(campo - 1)].RotuloLimpo() : std::string_view());
             }
         };
-        guarda(ex_.ListaErros, rascunho_.camposErros, false);
-        guarda(ex_.ListaObs, rascunho_.camposObs, true);
+        guarda(ex_.ListaErros, rascunho_.marcasErros, false);
+        guarda(ex_.ListaObs, rascunho_.marcasObs, true);
     }
 
     // The report (title and a line per field), made only for a record that
@@ -421,7 +422,7 @@ Ajustado NormalizaCampo(std::string_view recebido, const Campo& campo, char deci
     return {recebido};
 }
 
-std::string_view MensagemDoDefeito(Defeito d) {
+Mensagem MensagemDoDefeito(Defeito d) {
     switch (d) {
         case Defeito::ValorIlegivel:
             return kMensagemValorIlegivel;

@@ -28,6 +28,30 @@
 
 namespace tavro {
 
+// A message of a check, as data: its code and its text, as the error file
+// writes it. The code is the number the text starts with ("-18   CNPJ ..."
+// is -18; 0 for a text that starts with none), taken from the constant when
+// it is compiled, so that every outcome, finding and count carries the code
+// of the check that made it and no text is read back at run time.
+struct Mensagem {
+    std::int32_t codigo = 0;
+    std::string_view texto;
+
+    constexpr Mensagem() = default;
+    constexpr Mensagem(std::int32_t c, std::string_view t) : codigo(c), texto(t) {}
+    // From a message constant: its code is read here, at compile time.
+    consteval Mensagem(std::string_view t) : codigo(CodigoDoTexto(t)), texto(t) {}
+    constexpr bool empty() const { return texto.empty(); }
+
+private:
+    static consteval std::int32_t CodigoDoTexto(std::string_view m) {
+        if (m.size() < 2 || m[0] != '-' || m[1] < '0' || m[1] > '9') return 0;
+        std::int32_t n = 0;
+        for (std::size_t i = 1; i < m.size() && m[i] >= '0' && m[i] <= '9'; ++i) n = n * 10 + (m[i] - '0');
+        return -n;
+    }
+};
+
 // What a field holds, which says how its value is cleaned: a text; a number
 // (digits, or an amount with its decimals); a CPF or CNPJ, written as its
 // digits; a date or a date and time, written in the layouts' form.
@@ -38,8 +62,8 @@ struct Campo {
     int largura;              // the label's width in the report, padding included
     int maximo;
     Especie especie;
-    int decimais = 0;                // numbers only: 0 (digits as filtered), 2, 3 or 4
-    std::string_view naoPreenchido;  // message when the value is blank; empty: optional field
+    int decimais = 0;        // numbers only: 0 (digits as filtered), 2, 3 or 4
+    Mensagem naoPreenchido;  // message when the value is blank; empty: optional field
 
     // An amount: a number with 2, 3 or 4 decimals, read and rounded, not
     // only filtered as texts and other numbers are.
@@ -54,40 +78,39 @@ struct Campo {
     }
 };
 
-constexpr Campo CampoTexto(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
+constexpr Campo CampoTexto(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::Texto, 0, naoPreenchido};
 }
 constexpr Campo CampoNumero(std::string_view rotulo, int largura, int maximo, int decimais,
-                            std::string_view naoPreenchido = {}) {
+                            Mensagem naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::Numero, decimais, naoPreenchido};
 }
-constexpr Campo CampoIdentificador(std::string_view rotulo, int largura, int maximo,
-                                   std::string_view naoPreenchido = {}) {
+constexpr Campo CampoIdentificador(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::Identificador, 0, naoPreenchido};
 }
-constexpr Campo CampoData(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
+constexpr Campo CampoData(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::Data, 0, naoPreenchido};
 }
-constexpr Campo CampoDataHora(std::string_view rotulo, int largura, int maximo, std::string_view naoPreenchido = {}) {
+constexpr Campo CampoDataHora(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
     return {rotulo, largura, maximo, Especie::DataHora, 0, naoPreenchido};
 }
 
 // The messages of those defects, and of the rules every record of a run
 // follows beyond its own checks, in the order they are added.
-inline constexpr std::string_view kMensagemCaractereInvalido = "-95   Campo numérico com caractere inválido :: "_w;
-inline constexpr std::string_view kMensagemValorIlegivel = "-94   Valor numérico inválido :: "_w;
-inline constexpr std::string_view kMensagemValorLongo = "-91   Valor maior que o tamanho do campo :: "_w;
+inline constexpr Mensagem kMensagemCaractereInvalido{"-95   Campo numérico com caractere inválido :: "_w};
+inline constexpr Mensagem kMensagemValorIlegivel{"-94   Valor numérico inválido :: "_w};
+inline constexpr Mensagem kMensagemValorLongo{"-91   Valor maior que o tamanho do campo :: "_w};
 // The message of a value's defect, followed by the value as received.
-std::string_view MensagemDoDefeito(Defeito d);
+Mensagem MensagemDoDefeito(Defeito d);
 // An invoice issued outside its file's period: the CAT 98/07 message,
 // followed by the period ("DD/MM/AAAA a DD/MM/AAAA"), and the CAT 102/07
 // observation, after the field's label.
-inline constexpr std::string_view kMensagemForaDoPeriodo = "-90   Data de emissão fora do período do arquivo: "_w;
-inline constexpr std::string_view kObservacaoForaDoPeriodo = "Data de emissão fora do período do arquivo"_w;
+inline constexpr Mensagem kMensagemForaDoPeriodo{"-90   Data de emissão fora do período do arquivo: "_w};
+inline constexpr Mensagem kObservacaoForaDoPeriodo{"Data de emissão fora do período do arquivo"_w};
 // Followed by the name of the run's layout, "CAT 102/07" or "CAT 98/07".
-inline constexpr std::string_view kMensagemOutroLeiaute = "-96   Registro de outro leiaute: o arquivo é do leiaute "_w;
-inline constexpr std::string_view kMensagemLimiteArquivo =
-    "-93   Limite de 500 KB do arquivo excedido: este registro não foi gravado"_w;
+inline constexpr Mensagem kMensagemOutroLeiaute{"-96   Registro de outro leiaute: o arquivo é do leiaute "_w};
+inline constexpr Mensagem kMensagemLimiteArquivo{
+    "-93   Limite de 500 KB do arquivo excedido: este registro não foi gravado"_w};
 std::string_view NomeDoLeiaute(Leiaute l);
 
 // What a record's checks see beyond its own values, and what an accepted
@@ -137,12 +160,12 @@ private:
 struct Verificacao {
     enum class Tipo { NaoPreenchidos, Regra } tipo;
     bool (*falha)(const Valores&) = nullptr;
-    std::string_view mensagem = {};
+    Mensagem mensagem = {};
     int campoValor = 0;
 };
 
 inline constexpr Verificacao kNaoPreenchidos{Verificacao::Tipo::NaoPreenchidos};
-constexpr Verificacao Regra(std::string_view mensagem, bool (*falha)(const Valores&), int campoValor = 0) {
+constexpr Verificacao Regra(Mensagem mensagem, bool (*falha)(const Valores&), int campoValor = 0) {
     return {Verificacao::Tipo::Regra, falha, mensagem, campoValor};
 }
 

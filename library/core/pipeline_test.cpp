@@ -14,22 +14,24 @@
 using namespace tavro;
 using namespace tavro::teste;
 
+using namespace std::literals;
+
 namespace {
 
 const char* kCNPJ = "11222333000181";
 
 constexpr Campo kCamposTeste[] = {
-    CampoNumero("Tres:", 8, 10, 3, "-1   tres vazio"),
+    CampoNumero("Tres:", 8, 10, 3, "-1   tres vazio"sv),
     CampoNumero("Quatro:", 8, 12, 4),
     CampoTexto("Longo:", 8, 5000),
     CampoNumero("Digitos:", 8, 5, 0),
 };
 constexpr Verificacao kVerificacoesTeste[] = {
     Regra(
-        "-2   primeiro", [](const Valores& v) { return v(2) == "0,0000"; }, 2),
+        "-2   primeiro"sv, [](const Valores& v) { return v(2) == "0,0000"; }, 2),
     kNaoPreenchidos,
     Regra(
-        "-3   sempre :: ", [](const Valores& v) { return v(4) == "9"; }, 4),
+        "-3   sempre :: "sv, [](const Valores& v) { return v(4) == "9"; }, 4),
 };
 // Counted as type "21", whose later types are 22 to 90.
 constexpr DefRegistro kTeste{"21", kCamposTeste, kVerificacoesTeste};

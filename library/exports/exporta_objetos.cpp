@@ -142,7 +142,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao* execucao, st
             // takes no record: a wrong call, with its reason in the outcome.
             if (execucao->estado.execucao.Herdada) {
                 if (desfecho != nullptr)
-                    desfecho->desfecho.Acrescenta(tavro::kMensagemHerdada, 0, false, std::string_view());
+                    desfecho->desfecho.Acrescenta(0, tavro::kMensagemHerdada, 0, false, std::string_view());
                 return kChamadaErrada;
             }
             const std::int32_t r = tavro::ExportaRegistro(execucao->estado, *e->def, argumentos);
@@ -170,6 +170,19 @@ TAVRO_API std::int32_t TAVRO_CALL TavroContagemDoTipo(TavroExecucao* execucao, s
             const auto& r = execucao->estado.execucao.TabRegistros[static_cast<std::size_t>(tavro::IndiceRegistro(t))];
             *contagem = TavroContagem{r.OK, r.Obs, r.Erros};
             return std::int32_t{0};
+        });
+    });
+}
+
+TAVRO_API std::int32_t TAVRO_CALL TavroTerminaExecucao(TavroExecucao* execucao) {
+    return tavro::Protegido(kChamadaErrada, [&] {
+        if (execucao == nullptr) return kChamadaErrada;
+        return tavro::NaVez(execucao->estado.trava, kChamadaErrada, [&] {
+            execucao->estado.trava.AfirmaTrancada();
+            auto& ex = execucao->estado.execucao;
+            if (ex.Herdada) return kChamadaErrada;
+            tavro::FinalizaExecucao(execucao->estado);
+            return ex.FalhasDeEscrita;
         });
     });
 }

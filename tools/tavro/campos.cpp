@@ -44,7 +44,7 @@ int MostraCampos(bool json, std::ostream& out) {
             out << "],\"mensagens\":[";
             const auto mensagens = tavro::MensagensDe(e);
             for (std::size_t i = 0; i < mensagens.size(); ++i)
-                out << (i ? "," : "") << "{\"codigo\":" << Json(mensagens[i].codigo)
+                out << (i ? "," : "") << "{\"codigo\":" << Json(std::to_string(mensagens[i].codigo))
                     << ",\"campo\":" << mensagens[i].campo << "}";
             out << "]}";
         } else {

@@ -23,16 +23,10 @@ constexpr std::uintmax_t kLimiteCat9807 =
     TAVROLIB_LIMITE_ARQUIVO_CAT9807;  // bytes per file, the tax authority's 500 KB
 constexpr std::size_t kLinhasParaProgresso = 5000;
 
-// The library's messages: shown, and the write failures among them counted,
-// since a file the library could not write makes the run fail.
-int falhasDeEscrita = 0;
 // The code of a record that would take a CAT 98/07 file past its limit.
 constexpr std::int32_t kCodigoAlemDoLimite = -93;
-void TAVRO_CALL MostraNoTerminal(const char* texto) {
-    const std::string_view t(texto);
-    if (t.starts_with("Erro ao tentar escrever no arquivo ")) ++falhasDeEscrita;
-    std::cerr << "tavro: " << ConverteParaUtf8(texto) << '\n';
-}
+// The library's messages, shown as it wrote them.
+void TAVRO_CALL MostraNoTerminal(const char* texto) { std::cerr << "tavro: " << ConverteParaUtf8(texto) << '\n'; }
 
 class Progresso {
 public:
@@ -115,12 +109,12 @@ struct Envio {
     std::vector<Contagem> contagens;       // per type, from the run's counters
     Desfechos desfechos{3};
     double segundos = 0;
+    std::int32_t falhasDeEscrita = 0;  // writes to the run's files that failed
 };
 
 // Sends every line through a run of its own in the output folder; false
 // when the run could not start (said).
 bool Envia(const std::vector<Linha>& linhas, Leiaute leiaute, const OpcoesGerar& op, Envio& r) {
-    falhasDeEscrita = 0;
     DefineTratadorMensagem(MostraNoTerminal);
     TavroExecucao* execucao = nullptr;
     char mensagem[1024];
@@ -187,11 +181,13 @@ bool Envia(const std::vector<Linha>& linhas, Leiaute leiaute, const OpcoesGerar&
             r.contagens.push_back({std::to_string(tipo), c.aceitos, c.com_observacoes, c.rejeitados});
     }
     TavroLiberaDesfecho(desfecho);
+    // A file the library could not write makes the run fail.
+    r.falhasDeEscrita = std::max(TavroTerminaExecucao(execucao), 0);
     TavroFechaExecucao(execucao);
     DefineTratadorMensagem(nullptr);
     r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    if (falhasDeEscrita > 0)
-        std::cerr << "tavro: a biblioteca não conseguiu gravar " << falhasDeEscrita
+    if (r.falhasDeEscrita > 0)
+        std::cerr << "tavro: a biblioteca não conseguiu gravar " << r.falhasDeEscrita
                   << " vez(es) nos arquivos da execução (veja as mensagens acima).\n";
     return true;
 }
@@ -337,7 +333,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     // Send.
     Envio envio;
     if (!Envia(linhas, *leiaute, op, envio)) return 2;
-    const int status = falhasDeEscrita > 0 ? 2 : envio.rejeitados == 0 && envio.naoEnviadas.empty() ? 0 : 1;
+    const int status = envio.falhasDeEscrita > 0 ? 2 : envio.rejeitados == 0 && envio.naoEnviadas.empty() ? 0 : 1;
 
     // Report.
     if (op.formato == Formato::Silencioso) {

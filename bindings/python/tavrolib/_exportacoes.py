@@ -50,6 +50,7 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'TavroDefineNumeros': ('int32', (('execucao', 'objeto', None), ('forma', 'int32', None))),
     'TavroEnviaRegistro': ('int32', (('execucao', 'objeto', None), ('leiaute', 'int32', None), ('tipo', 'int32', None), ('campos', 'textos', None), ('quantidade', 'int32', None), ('desfecho', 'objeto', None))),
     'TavroContagemDoTipo': ('int32', (('execucao', 'objeto', None), ('tipo', 'int32', None), ('contagem', 'contagem', None))),
+    'TavroTerminaExecucao': ('int32', (('execucao', 'objeto', None),)),
     'TavroFechaExecucao': ('void', (('execucao', 'objeto', None),)),
     'TavroCriaDesfecho': ('objeto', ()),
     'TavroLiberaDesfecho': ('void', (('desfecho', 'objeto', None),)),
