@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -267,13 +268,47 @@ TEST_F(Execucoes, ARunEndsTellingItsFailedWrites) {
     fs::remove_all(raiz / "removida");
     mostradas = 0;
     const auto a60 = Amostra60();
-    EXPECT_EQ(-1, TavroEnviaRegistro(e, TAVRO_CAT10207, 60, a60.data(), 3, nullptr));  // output and error file
-    const std::int32_t falhas = TavroTerminaExecucao(e);                               // and the log
+    TavroDesfecho* d = TavroCriaDesfecho();
+    EXPECT_EQ(-1, TavroEnviaRegistro(e, TAVRO_CAT10207, 60, a60.data(), 3, d));  // output and error file
+    // The line that did not reach the file: an error of its own kind.
+    ASSERT_EQ(1, TavroDesfechoQuantidade(d));
+    TavroMensagem m{};
+    ASSERT_EQ(0, TavroDesfechoMensagem(d, 0, &m));
+    EXPECT_EQ(-97, m.codigo);
+    EXPECT_EQ(TAVRO_MENSAGEM_ESCRITA, TavroDesfechoTipo(d, 0));
+    EXPECT_EQ(-2, TavroDesfechoTipo(d, 1));
+    TavroLiberaDesfecho(d);
+    const std::int32_t falhas = TavroTerminaExecucao(e);  // and the log
     EXPECT_EQ(3, falhas);
     EXPECT_EQ(mostradas, falhas);
     TavroFechaExecucao(e);
     EXPECT_EQ(-2, TavroTerminaExecucao(nullptr));
     DefineTratadorMensagem(nullptr);
+}
+
+// A blank instalment date has two errors of one code and field: that it
+// must be filled, and that it is no date. Their kinds tell them apart.
+TEST_F(Execucoes, AMessageSaysItsKind) {
+    TavroExecucao* e = Abre(Pasta("tipos"));
+    TavroDesfecho* d = TavroCriaDesfecho();
+    const auto a = Amostra10();
+    ASSERT_EQ(0, TavroEnviaRegistro(e, TAVRO_CAT10207, 10, a.data(), 4, d));
+    const auto a20 = Amostra20_98();
+    ASSERT_EQ(0, TavroEnviaRegistro(e, TAVRO_CAT9807, 20, a20.data(), static_cast<std::int32_t>(a20.size()), d));
+    const char* parcela[] = {"1", ""};
+    ASSERT_EQ(-1, TavroEnviaRegistro(e, TAVRO_CAT9807, 22, parcela, 2, d));
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> vistas;
+    for (std::int32_t i = 0; i < TavroDesfechoQuantidade(d); ++i) {
+        TavroMensagem m{};
+        ASSERT_EQ(0, TavroDesfechoMensagem(d, i, &m));
+        vistas.emplace_back(m.codigo, m.campo, TavroDesfechoTipo(d, i));
+    }
+    EXPECT_EQ((std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>>{{-2, 2, TAVRO_MENSAGEM_NAO_PREENCHIDO},
+                                                                                 {-2, 2, TAVRO_MENSAGEM_ERRO}}),
+              vistas);
+    EXPECT_EQ(-2, TavroDesfechoTipo(nullptr, 0));
+    TavroLiberaDesfecho(d);
+    TavroFechaExecucao(e);
 }
 
 // Calls on one run from several threads take turns: every line whole.

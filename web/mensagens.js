@@ -18,6 +18,7 @@
     '20:-19': ['CEP', 'UF'],                       // a CEP of another state: the CEP or the UF
   };
   let DEPENDE = {};     // the same as field numbers, once the tables are read (configura)
+  let DESCRITAS = {};   // what each check's message says, by record, code and field (from the tables)
   let numeroDaNFVC = 0;  // record 20's field of the invoice's number
 
   function configura(tabelas) {
@@ -30,12 +31,18 @@
     for (const [chave, rotulos] of Object.entries(DEPENDE_DE))
       DEPENDE[chave] = rotulos.map(r => numero(chave.split(':')[0], r));
     numeroDaNFVC = numero('20', 'Número da NFVC');
+    DESCRITAS = {};
+    for (const [registro, exportacao] of Object.entries(EXPORTACAO)) {
+      for (const d of (tabelas[exportacao] && tabelas[exportacao].mensagens) || [])
+        if (!d.nao_preenchido) DESCRITAS[`${registro}:${d.codigo}:${d.campo}`] = d.descricao;
+    }
   }
 
   // Plain words where the library's own would puzzle a shop; the others
-  // are the library's text without its code and without the value typed.
+  // say what the library's tables say of the check (its text without the
+  // code and without the value typed).
   const COMUNS = {
-    '-90': null,  // the period's dates are worth keeping: the library's text
+    '-90': 'A data de emissão está fora do período do arquivo (as datas de início e fim do cabeçalho).',
     '-91': 'O valor é maior do que o campo comporta.',
     '-93': 'O arquivo passaria de 500 KB: divida o período em dois (um novo período para as últimas notas).',
     '-94': 'Valor inválido: use a vírgula para os centavos (por exemplo, 12,50).',
@@ -49,6 +56,7 @@
     '10:-6': 'CNPJ inválido: confira os números.',
     '10:-92': 'A data de início é posterior à data de fim.',
     '20:-12': 'Escolha a série 1, 2 ou 3.',
+    '20:-16': 'Data de emissão inválida (DD/MM/AAAA).',
     '20:-15': 'UF inválida: use a sigla do estado (por exemplo, SP).',
     '20:-18': 'CPF ou CNPJ inválido: confira os números.',
     '20:-19': 'O CEP não é de um endereço da UF informada.',
@@ -56,13 +64,6 @@
   };
   const FALTA_DO_TIPO = { '10': 'Falta o cabeçalho do período (CNPJ e datas).', '20': 'O período não tem nenhuma nota.',
     '21': 'Nenhuma nota tem item.', '22': 'Nenhuma nota tem parcela.' };
-
-  // The library's text without its code in front and without the value it
-  // quotes at its end ("-16   Data de emissão Inválida (DD/MM/AAAA) :: 31/02/2026").
-  function semCodigoNemValor(texto) {
-    return texto.replace(/^-\d+\s+/, '').replace(/\s*::\s[\s\S]*$|\s*::\s*$/, '').replace(/:\s*\S*$/, '')
-      .replace(/ Inválid([ao])/g, ' inválid$1').replace(/\s+$/, '') + '.';
-  }
 
   // One message in plain Portuguese.
   // The record type a file lacks, from the library's code of that message
@@ -77,14 +78,14 @@
       return (m.caracteres.length > 1 ? `Os caracteres ${quais} não podem` : `O caractere ${quais} não pode`) +
         ' ir para o arquivo (que só aceita os do Windows-1252): troque-o ou apague-o.';
     }
-    if (/não foi preenchido/.test(m.texto)) return 'Preencha este campo.';
+    if (m.tipo === 'nao_preenchido') return 'Preencha este campo.';
     const falta = tipoAusente(m);
-    if (falta) return FALTA_DO_TIPO[falta] || semCodigoNemValor(m.texto);
+    if (falta) return FALTA_DO_TIPO[falta] || 'Falta no arquivo um registro ' + falta + '.';
     const codigo = String(m.codigo);
     if (PROPRIAS[registro + ':' + codigo]) return PROPRIAS[registro + ':' + codigo];
     if (COMUNS[codigo]) return COMUNS[codigo];
-    if (codigo === '-90') return m.texto.replace(/^-\d+\s+/, '') + '.';
-    return semCodigoNemValor(m.texto);
+    const descrita = DESCRITAS[`${registro}:${codigo}:${m.campo}`];
+    return descrita ? descrita + '.' : m.texto;
   }
 
   // Where a message is shown (its field, 0: the record) and which fields it marks.

@@ -8,6 +8,9 @@
 (function () {
 'use strict';
 
+// The kinds of a message (TavroDesfechoTipo), by their value.
+const TIPOS_DE_MENSAGEM = ['erro', 'observacao', 'nao_preenchido', 'escrita'];
+
 const REGISTROS = require('./registros.cjs');
 const DE_80_A_9F = require('./windows1252.cjs');  // the library's own table
 const criaModulo = require('./tavrolib.js');
@@ -305,7 +308,8 @@ class Execucao {
         m._TavroDesfechoMensagem(this._desfecho, i, msg);
         const h = msg >> 2;
         mensagens.push({ codigo: m.HEAP32[h], campo: m.HEAP32[h + 1], observacao: m.HEAP32[h + 2] !== 0,
-          rotulo: textoEm(m, m.HEAPU32[h + 3]), texto: textoEm(m, m.HEAPU32[h + 4]) });
+          rotulo: textoEm(m, m.HEAPU32[h + 3]), texto: textoEm(m, m.HEAPU32[h + 4]),
+          tipo: TIPOS_DE_MENSAGEM[m._TavroDesfechoTipo(this._desfecho, i)] || 'erro' });
       }
       if (resultado === -2) {
         // A wrong call wrote nothing; the outcome holds its reason when there is one.

@@ -16,6 +16,9 @@ export interface Mensagem {
   observacao: boolean;
   /** The text as the error file writes it. */
   texto: string;
+  /** Its kind: an error, an observation, a blank field that must be filled,
+   * or a write that failed (the record's line did not reach the file). */
+  tipo: 'erro' | 'observacao' | 'nao_preenchido' | 'escrita';
 }
 
 /** What became of a record: accepted or not, its errors then its observations. */

@@ -544,6 +544,16 @@ typedef struct TavroMensagem {
 } TavroMensagem;
 TAVRO_API int32_t TAVRO_CALL TavroDesfechoMensagem(const TavroDesfecho *desfecho, int32_t indice,
                                                    TavroMensagem *mensagem);
+/* What message `indice` is: an error, an observation, the error of a blank
+ * field that must be filled (told apart from another error of the same
+ * code and field), or a write that failed (the record's line did not reach
+ * the output file). Returns one of these, or -2 when there is no such
+ * message. */
+#define TAVRO_MENSAGEM_ERRO 0
+#define TAVRO_MENSAGEM_OBSERVACAO 1
+#define TAVRO_MENSAGEM_NAO_PREENCHIDO 2
+#define TAVRO_MENSAGEM_ESCRITA 3
+TAVRO_API int32_t TAVRO_CALL TavroDesfechoTipo(const TavroDesfecho *desfecho, int32_t indice);
 
 /* The checker of ConfereArquivo_NF_Paulista, its findings as data. Checks
  * the file `arquivo`, or `tamanho` bytes at `bytes`, against the lists of

@@ -103,14 +103,31 @@ std::vector<CampoDescrito> CamposDe(const EntradaDoCatalogo& e) {
     return r;
 }
 
+namespace {
+
+// "-16   Data de emissão Inválida (DD/MM/AAAA) :: " says "Data de emissão
+// Inválida (DD/MM/AAAA)".
+std::string_view Descricao(std::string_view texto) {
+    std::size_t i = 0;
+    if (texto.starts_with('-'))
+        while (i < texto.size() && texto[i] != ' ') ++i;
+    while (i < texto.size() && texto[i] == ' ') ++i;
+    texto.remove_prefix(i);
+    if (const std::size_t fim = texto.find(" ::"); fim != std::string_view::npos) texto = texto.substr(0, fim);
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == ':')) texto.remove_suffix(1);
+    return texto;
+}
+
+}  // namespace
+
 std::vector<MensagemDescrita> MensagensDe(const EntradaDoCatalogo& e) {
     std::vector<MensagemDescrita> r;
-    if (e.argumentos == 0) return r;
     for (std::size_t i = 0; i < e.def->campos.size(); ++i)
-        if (!e.def->campos[i].naoPreenchido.empty())
-            r.push_back({e.def->campos[i].naoPreenchido.codigo, static_cast<int>(i + 1)});
+        if (const Mensagem& m = e.def->campos[i].naoPreenchido; !m.empty())
+            r.push_back({m.codigo, static_cast<int>(i + 1), true, Descricao(m.texto)});
     for (const Verificacao& v : e.def->verificacoes)
-        if (v.tipo == Verificacao::Tipo::Regra) r.push_back({v.mensagem.codigo, v.campoValor});
+        if (v.tipo == Verificacao::Tipo::Regra)
+            r.push_back({v.mensagem.codigo, v.campoValor, false, Descricao(v.mensagem.texto)});
     return r;
 }
 

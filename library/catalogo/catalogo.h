@@ -54,11 +54,15 @@ std::vector<CampoDescrito> CamposDe(const EntradaDoCatalogo& e);
 
 // The messages a record's checks give, by their code (the leading "-N" of
 // the error file's line), with the field each concerns (0: the record as a
-// whole): a host can then point at the field a rejection is about. None for
-// a trailer.
+// whole), whether it is the message of a blank field, and what it says (its
+// text without the code and without what the record adds after it, the
+// value or the rule's detail after " :: "): a host can point at the field
+// a rejection is about and word it without reading the error file's text.
 struct MensagemDescrita {
     std::int32_t codigo = 0;
     int campo = 0;
+    bool naoPreenchido = false;
+    std::string_view descricao;
 };
 std::vector<MensagemDescrita> MensagensDe(const EntradaDoCatalogo& e);
 

@@ -169,7 +169,7 @@ private:
         }
         for (std::size_t i = 0; i < n; ++i) ConfereCampo(def->campos[i], static_cast<int>(i) + 1, campos_[i]);
         const Valores v(campos_, n, ctx_);
-        AplicaVerificacoes(*def, v, [&](int campo, const Mensagem& mensagem, std::string_view valor) {
+        AplicaVerificacoes(*def, v, [&](int campo, const Mensagem& mensagem, std::string_view valor, bool) {
             Acha(Natureza::Registro, std::string(mensagem.texto).append(Eco(valor)), campo, def);
         });
         // An invoice issued outside the file's period: refused in CAT 98/07,

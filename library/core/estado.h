@@ -55,12 +55,18 @@ inline constexpr const char* kTipos[] = {
 };
 inline constexpr int kNumTipos = static_cast<int>(std::size(kTipos));
 
+// What a message of a record is: an error, an observation, the error of a
+// blank field that must be filled, or a write to the run's files that
+// failed (the record's line did not reach the file). The values are those
+// of the public header's TAVRO_MENSAGEM_*.
+enum class TipoDeMensagem : std::uint8_t { Erro = 0, Observacao = 1, NaoPreenchido = 2, Escrita = 3 };
+
 // What became of one record, as data: accepted or not, and each of its
 // errors, then each of its observations, as the error file writes them.
 struct MensagemDoDesfecho {
     std::int32_t codigo = 0;  // the message's leading "-N"; 0 when it has none
     std::int32_t campo = 0;   // from 1; 0: the record as a whole
-    bool observacao = false;
+    TipoDeMensagem tipo = TipoDeMensagem::Erro;
     std::string rotulo;  // the field's label, without padding
     std::string texto;   // as the error file writes it, after its "\t  "
 };
@@ -73,13 +79,13 @@ struct Desfecho {
         quantas = 0;
     }
     // A message more, with the code its check gave it.
-    MensagemDoDesfecho& Acrescenta(std::int32_t codigo, std::string_view texto, std::int32_t campo, bool observacao,
+    MensagemDoDesfecho& Acrescenta(std::int32_t codigo, std::string_view texto, std::int32_t campo, TipoDeMensagem tipo,
                                    std::string_view rotulo) {
         if (mensagens.size() <= quantas) mensagens.emplace_back();
         MensagemDoDesfecho& m = mensagens[quantas++];
         m.codigo = codigo;
         m.campo = campo;
-        m.observacao = observacao;
+        m.tipo = tipo;
         m.rotulo.assign(rotulo);
         m.texto.assign(texto);
         return m;
@@ -156,10 +162,11 @@ struct EstadoNF {
 };
 
 // What an error or observation of a record is beyond its text: the code of
-// the check that made it and the field it concerns (0: the record).
+// the check that made it, the field it concerns (0: the record) and its kind.
 struct MarcaDaMensagem {
     std::int32_t codigo = 0;
     std::int32_t campo = 0;
+    TipoDeMensagem tipo = TipoDeMensagem::Erro;
 };
 
 // Memory that records reuse, so that a record allocates nothing once the

@@ -16,6 +16,11 @@
 #include "text/utf8.h"
 
 namespace tavro {
+
+// The messages of the rules every record of an invoice or a file follows.
+constexpr Mensagem kMensagemNotaRejeitada{"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w};
+constexpr Mensagem kMensagemLimiteDoTrailer{"-98   Limite do Registro90 excedido: este registro não foi gravado"_w};
+constexpr Mensagem kMensagemNaoGravado{"-97   Registro não gravado: erro ao escrever no arquivo de saída"_w};
 namespace {
 
 // The label padded with spaces to its width.
@@ -159,7 +164,7 @@ public:
             const Ajustado a = NormalizaCampo(recebido_[i], def_.campos[i], decimal, copias_[i]);
             defeitos_[i] = a.defeito;
             if (CortaNoMaximo(a, def_.campos[i], ex_.ListaObs, ajustados_[i]))
-                rascunho_.marcasObs.push_back({0, static_cast<std::int32_t>(i) + 1});
+                rascunho_.marcasObs.push_back({0, static_cast<std::int32_t>(i) + 1, TipoDeMensagem::Observacao});
         }
     }
 
@@ -167,7 +172,7 @@ public:
     void ObservaOrdem() {
         if (HaRegistroPosterior(ex_.TabRegistros, indice_ + 1)) {
             ex_.ListaObs.emplace_back("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_w);
-            rascunho_.marcasObs.push_back({0, 0});
+            rascunho_.marcasObs.push_back({0, 0, TipoDeMensagem::Observacao});
         }
     }
 
@@ -176,9 +181,10 @@ public:
     // run's layout, whether the record's invoice was written, whether the
     // trailer and the file can still hold it.
     void Verifica() {
-        AplicaVerificacoes(def_, valores_, [&](int campo, const Mensagem& mensagem, std::string_view valor) {
-            Erro(mensagem, valor, campo);
-        });
+        AplicaVerificacoes(
+            def_, valores_, [&](int campo, const Mensagem& mensagem, std::string_view valor, bool naoPreenchido) {
+                Erro(mensagem, valor, campo, naoPreenchido ? TipoDeMensagem::NaoPreenchido : TipoDeMensagem::Erro);
+            });
         for (std::size_t i = 0; i < n_; ++i)
             if (defeitos_[i] != Defeito::Nenhum)
                 Erro(MensagemDoDefeito(defeitos_[i]), ComoRecebido(recebido_[i]), static_cast<int>(i) + 1);
@@ -189,18 +195,18 @@ public:
             } else {
                 Observa(ex_.ListaObs, def_.campos[static_cast<std::size_t>(def_.campoEmissao - 1)],
                         kObservacaoForaDoPeriodo.texto);
-                rascunho_.marcasObs.push_back({kObservacaoForaDoPeriodo.codigo, def_.campoEmissao});
+                rascunho_.marcasObs.push_back(
+                    {kObservacaoForaDoPeriodo.codigo, def_.campoEmissao, TipoDeMensagem::Observacao});
             }
         }
         if (def_.leiaute != Leiaute::Ambos && ex_.LeiauteDaExecucao != Leiaute::Ambos &&
             def_.leiaute != ex_.LeiauteDaExecucao)
             Erro(kMensagemOutroLeiaute, NomeDoLeiaute(ex_.LeiauteDaExecucao));
         const auto leiaute = static_cast<std::size_t>(def_.leiaute);
-        if (def_.naNota == NaNota::Dentro && ex_.NotaRejeitada[leiaute])
-            Erro(Mensagem{"-99   Registro20 da NF rejeitado: este registro não foi gravado"_w});
+        if (def_.naNota == NaNota::Dentro && ex_.NotaRejeitada[leiaute]) Erro(kMensagemNotaRejeitada);
         if (def_.naNota != NaNota::Fora &&
             (stat_.OK >= kMaximoPorTipo || (def_.excedeTrailer != nullptr && def_.excedeTrailer(valores_))))
-            Erro(Mensagem{"-98   Limite do Registro90 excedido: este registro não foi gravado"_w});
+            Erro(kMensagemLimiteDoTrailer);
         MontaLinha(rascunho_.linha, def_.tipo, valores_);
         if (PassaDoLimite(def_, ex_, rascunho_.linha)) Erro(kMensagemLimiteArquivo);
     }
@@ -228,7 +234,7 @@ public:
                 // Not in the file, so not accepted: it is reported like any
                 // rejected record and changes no state.
                 Relata();
-                Erro(Mensagem{"-97   Registro não gravado: erro ao escrever no arquivo de saída"_w});
+                Erro(kMensagemNaoGravado, {}, 0, TipoDeMensagem::Escrita);
             }
         }
         if (resultado != 0) {
@@ -253,10 +259,11 @@ public:
     }
 
 private:
-    void Erro(const Mensagem& mensagem, std::string_view valor = {}, int campo = 0) {
+    void Erro(const Mensagem& mensagem, std::string_view valor = {}, int campo = 0,
+              TipoDeMensagem tipo = TipoDeMensagem::Erro) {
         ex_.ListaErros.Abre().append(mensagem.texto).append(valor);
         ex_.ListaErros.Fecha();
-        rascunho_.marcasErros.push_back({mensagem.codigo, campo});
+        rascunho_.marcasErros.push_back({mensagem.codigo, campo, tipo});
     }
 
     // The record's outcome as data, for a run that keeps it: taken before
@@ -266,18 +273,19 @@ private:
         Desfecho& d = ex_.UltimoDesfecho;
         d.Limpa();
         d.aceito = aceito;
-        const auto guarda = [&](const ListaLinhas& lista, const std::vector<MarcaDaMensagem>& marcas, bool observacao) {
+        const auto guarda = [&](const ListaLinhas& lista, const std::vector<MarcaDaMensagem>& marcas,
+                                TipoDeMensagem padrao) {
             for (std::size_t i = 0; i < lista.size(); ++i) {
-                const MarcaDaMensagem marca = i < marcas.size() ? marcas[i] : MarcaDaMensagem{};
+                const MarcaDaMensagem marca = i < marcas.size() ? marcas[i] : MarcaDaMensagem{0, 0, padrao};
                 std::int32_t campo = marca.campo;
                 if (campo < 0 || static_cast<std::size_t>(campo) > n_) campo = 0;
                 d.Acrescenta(
-                    marca.codigo, lista[i], campo, observacao,
+                    marca.codigo, lista[i], campo, marca.tipo,
                     campo > 0 ? def_.campos[static_cast<std::size_t>(campo - 1)].RotuloLimpo() : std::string_view());
             }
         };
-        guarda(ex_.ListaErros, rascunho_.marcasErros, false);
-        guarda(ex_.ListaObs, rascunho_.marcasObs, true);
+        guarda(ex_.ListaErros, rascunho_.marcasErros, TipoDeMensagem::Erro);
+        guarda(ex_.ListaObs, rascunho_.marcasObs, TipoDeMensagem::Observacao);
     }
 
     // The report (title and a line per field), made only for a record that

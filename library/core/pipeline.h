@@ -39,12 +39,13 @@ struct Mensagem {
 
     constexpr Mensagem() = default;
     constexpr Mensagem(std::int32_t c, std::string_view t) : codigo(c), texto(t) {}
-    // From a message constant: its code is read here, at compile time.
-    consteval Mensagem(std::string_view t) : codigo(CodigoDoTexto(t)), texto(t) {}
+    // From a message constant, its code read from the constant's text (every
+    // use is a constant, made when the library is compiled).
+    constexpr Mensagem(std::string_view t) : codigo(CodigoDoTexto(t)), texto(t) {}
     constexpr bool empty() const { return texto.empty(); }
 
 private:
-    static consteval std::int32_t CodigoDoTexto(std::string_view m) {
+    static constexpr std::int32_t CodigoDoTexto(std::string_view m) {
         if (m.size() < 2 || m[0] != '-' || m[1] < '0' || m[1] > '9') return 0;
         std::int32_t n = 0;
         for (std::size_t i = 1; i < m.size() && m[i] >= '0' && m[i] <= '9'; ++i) n = n * 10 + (m[i] - '0');
@@ -198,18 +199,19 @@ struct DefRegistro {
 };
 
 // Runs the record's checks in their order, calling `achou(campo, mensagem,
-// valor)` for each that fails: the field concerned (0: the record as a
-// whole), the message and the adjusted value it ends with (empty: none).
+// valor, naoPreenchido)` for each that fails: the field concerned (0: the
+// record as a whole), the message, the adjusted value it ends with (empty:
+// none) and whether it is the message of a blank field.
 template <class F>
 void AplicaVerificacoes(const DefRegistro& def, const Valores& valores, F&& achou) {
     for (const Verificacao& v : def.verificacoes) {
         if (v.tipo == Verificacao::Tipo::NaoPreenchidos) {
             for (std::size_t i = 0; i < def.campos.size(); ++i)
                 if (!def.campos[i].naoPreenchido.empty() && EmBranco(valores[i]))
-                    achou(static_cast<int>(i) + 1, def.campos[i].naoPreenchido, std::string_view());
+                    achou(static_cast<int>(i) + 1, def.campos[i].naoPreenchido, std::string_view(), true);
         } else if (v.falha(valores)) {
             achou(v.campoValor, v.mensagem,
-                  v.campoValor > 0 ? std::string_view(valores(v.campoValor)) : std::string_view());
+                  v.campoValor > 0 ? std::string_view(valores(v.campoValor)) : std::string_view(), false);
         }
     }
 }

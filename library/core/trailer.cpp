@@ -33,7 +33,8 @@ void VerificaObrigatorios(EstadoBiblioteca& estado) {
         // of no field, with the type's own code (not the number its text
         // starts with, which is the type's place among the run's types).
         const int tipo = (kTipos[i][0] - '0') * 10 + (kTipos[i][1] - '0');
-        if (ex.GuardaDesfecho) ex.UltimoDesfecho.Acrescenta(TAVRO_CODIGO_TIPO_AUSENTE(tipo), mensagem, 0, false, {});
+        if (ex.GuardaDesfecho)
+            ex.UltimoDesfecho.Acrescenta(TAVRO_CODIGO_TIPO_AUSENTE(tipo), mensagem, 0, TipoDeMensagem::Erro, {});
         GravaErros(estado);
     }
 }

@@ -142,7 +142,8 @@ TAVRO_API std::int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao* execucao, st
             // takes no record: a wrong call, with its reason in the outcome.
             if (execucao->estado.execucao.Herdada) {
                 if (desfecho != nullptr)
-                    desfecho->desfecho.Acrescenta(0, tavro::kMensagemHerdada, 0, false, std::string_view());
+                    desfecho->desfecho.Acrescenta(0, tavro::kMensagemHerdada, 0, tavro::TipoDeMensagem::Erro,
+                                                  std::string_view());
                 return kChamadaErrada;
             }
             const std::int32_t r = tavro::ExportaRegistro(execucao->estado, *e->def, argumentos);
@@ -217,8 +218,15 @@ TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoMensagem(const TavroDesfecho* des
         static_cast<std::size_t>(indice) >= desfecho->desfecho.quantas)
         return kChamadaErrada;
     const auto& m = desfecho->desfecho.mensagens[static_cast<std::size_t>(indice)];
-    *mensagem = TavroMensagem{m.codigo, m.campo, m.observacao ? 1 : 0, m.rotulo.c_str(), m.texto.c_str()};
+    *mensagem = TavroMensagem{m.codigo, m.campo, m.tipo == tavro::TipoDeMensagem::Observacao ? 1 : 0, m.rotulo.c_str(),
+                              m.texto.c_str()};
     return 0;
+}
+
+TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoTipo(const TavroDesfecho* desfecho, std::int32_t indice) {
+    if (desfecho == nullptr || indice < 0 || static_cast<std::size_t>(indice) >= desfecho->desfecho.quantas)
+        return kChamadaErrada;
+    return static_cast<std::int32_t>(desfecho->desfecho.mensagens[static_cast<std::size_t>(indice)].tipo);
 }
 
 TAVRO_API TavroConferencia* TAVRO_CALL TavroConfereArquivo(const char* arquivo, const char* diretorio_listas) {

@@ -40,12 +40,14 @@ int MostraCampos(bool json, std::ostream& out) {
                     << ",\"decimais\":" << c.decimais << ",\"obrigatorio\":" << (c.obrigatorio ? "true" : "false")
                     << "}";
             }
-            // The codes of the record's messages and the field each concerns.
+            // The record's messages: code, field, kind and what each says.
             out << "],\"mensagens\":[";
             const auto mensagens = tavro::MensagensDe(e);
             for (std::size_t i = 0; i < mensagens.size(); ++i)
                 out << (i ? "," : "") << "{\"codigo\":" << Json(std::to_string(mensagens[i].codigo))
-                    << ",\"campo\":" << mensagens[i].campo << "}";
+                    << ",\"campo\":" << mensagens[i].campo
+                    << ",\"nao_preenchido\":" << (mensagens[i].naoPreenchido ? "true" : "false")
+                    << ",\"descricao\":" << Json(ConverteParaUtf8(mensagens[i].descricao)) << "}";
             out << "]}";
         } else {
             out << (primeiro ? "" : "\n") << e.exportacao << " (registro " << e.tipo << "): ";

@@ -69,16 +69,22 @@ test('imported drafts replace their old selves and never duplicate a period', ()
   assert.equal(r.importados[0], outro);
 });
 
-const m = (codigo, campo, texto, extra = {}) => Object.assign({ codigo, campo, observacao: false, texto }, extra);
+const m = (codigo, campo, texto, extra = {}) =>
+  Object.assign({ codigo, campo, observacao: false, texto, tipo: 'erro' }, extra);
 
 test('messages in plain words, without code or value', () => {
   for (const [registro, mensagem, simples] of [
     ['20', m(-16, 4, '-16   Data de emissão Inválida (DD/MM/AAAA) :: 31/02/2026'), 'Data de emissão inválida (DD/MM/AAAA).'],
-    ['20', m(-2, 3, '-2   O Registro20 campo "Número da NFVC" não foi preenchido, verifique'), 'Preencha este campo.'],
+    ['20', m(-2, 3, '-2   O Registro20 campo "Número da NFVC" não foi preenchido, verifique', { tipo: 'nao_preenchido' }),
+      'Preencha este campo.'],
+    // A blank instalment date: the blank field's message and the date's, one code and field, told by kind.
+    ['22', m(-2, 2, '-2   O Registro22 campo "Data de vencimento da parcela" não foi preenchido, verifique',
+      { tipo: 'nao_preenchido' }), 'Preencha este campo.'],
+    ['22', m(-2, 2, '-2   Data de vencimento da parcela Inválida :: '), 'Data de vencimento da parcela Inválida.'],
     ['20', m(-19, 14, '-19   Código de Endereçamento Postal Inválida: 20040002'), 'O CEP não é de um endereço da UF informada.'],
     ['21', m(-94, 7, '-94   Valor numérico inválido :: 4.9'), 'Valor inválido: use a vírgula para os centavos (por exemplo, 12,50).'],
     ['20', m(-90, 4, '-90   Data de emissão fora do período do arquivo: 01/12/2026 a 31/12/2026'),
-      'Data de emissão fora do período do arquivo: 01/12/2026 a 31/12/2026.'],
+      'A data de emissão está fora do período do arquivo (as datas de início e fim do cabeçalho).'],
     ['90', m(-1020, 0, '-2 Registro20 obrigatório :: O arquivo deve conter pelo menos 1 registro deste tipo'),
       'O período não tem nenhuma nota.'],
     ['20', m(0, 12, '', { caracteres: ['\u{1F600}'] }),

@@ -27,7 +27,7 @@ test("a wrong CPF's outcome names its field", () => {
   const r = nf.registro20_cat9807(campos);
   assert.equal(r.aceito, false);
   assert.deepEqual(r.mensagens, [{ codigo: -18, campo: 6, observacao: false, rotulo: 'CPF ou CNPJ do Destinat\u00e1rio',
-    texto: '-18   CNPJ ou CPF Inv\u00e1lido :: 52998224724' }]);
+    texto: '-18   CNPJ ou CPF Inv\u00e1lido :: 52998224724', tipo: 'erro' }]);
   nf.fecha();
 });
 

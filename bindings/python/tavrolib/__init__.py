@@ -42,7 +42,7 @@ from typing import List, Optional, Tuple, Type, Union
 from . import _exportacoes
 from ._exportacoes import *  # noqa: F401,F403  the validators and filters
 from ._exportacoes import EXPORTACOES, Registros
-from ._nucleo import (TRATADOR, Caminho, Mensagem, Resultado, TavroAchado, TavroContagem, TavroMensagem, Texto,
+from ._nucleo import (TIPOS_DE_MENSAGEM, TRATADOR, Caminho, Mensagem, Resultado, TavroAchado, TavroContagem, TavroMensagem, Texto,
                       Tratador, Valor, biblioteca, caminho, caminho_utf8, chama, configura, converte, de1252, texto)
 from ._versao import __version__
 
@@ -205,7 +205,9 @@ class Execucao(Registros):
             m = TavroMensagem()
             for i in range(biblioteca.TavroDesfechoQuantidade(self._desfecho)):
                 biblioteca.TavroDesfechoMensagem(self._desfecho, i, ctypes.byref(m))
-                mensagens.append(Mensagem(m.codigo, m.campo, de1252(m.rotulo), bool(m.observacao), de1252(m.texto)))
+                tipo = biblioteca.TavroDesfechoTipo(self._desfecho, i)
+                mensagens.append(Mensagem(m.codigo, m.campo, de1252(m.rotulo), bool(m.observacao), de1252(m.texto),
+                                          TIPOS_DE_MENSAGEM[tipo] if 0 <= tipo < len(TIPOS_DE_MENSAGEM) else 'erro'))
         if r == -2:
             # A wrong call wrote nothing: the run belongs to another process
             # (a child of fork()), whose reason the outcome holds, or the call

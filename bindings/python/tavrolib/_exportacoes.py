@@ -57,6 +57,7 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'TavroDesfechoAceito': ('int32', (('desfecho', 'objeto', None),)),
     'TavroDesfechoQuantidade': ('int32', (('desfecho', 'objeto', None),)),
     'TavroDesfechoMensagem': ('int32', (('desfecho', 'objeto', None), ('indice', 'int32', None), ('mensagem', 'mensagem', None))),
+    'TavroDesfechoTipo': ('int32', (('desfecho', 'objeto', None), ('indice', 'int32', None))),
     'TavroConfereArquivo': ('objeto', (('arquivo', 'caminho', None), ('diretorio_listas', 'caminho', None))),
     'TavroConfereBytes': ('objeto', (('bytes', 'texto', None), ('tamanho', 'int32', None), ('diretorio_listas', 'caminho', None))),
     'TavroConferenciaQuantidade': ('int32', (('conferencia', 'objeto', None),)),

@@ -62,12 +62,19 @@ class Mensagem:
     """A message of a record's outcome: its code (-18; 0 for an observation
     without one), the field it concerns (from 1, as the record's parameters;
     0: the record as a whole) and that field's label, whether it is an
-    observation, and its text as the error file writes it."""
+    observation, its text as the error file writes it, and its kind:
+    "erro", "observacao", "nao_preenchido" (a blank field that must be
+    filled) or "escrita" (the record's line did not reach the file)."""
     codigo: int
     campo: int
     rotulo: str
     observacao: bool
     texto: str
+    tipo: str = 'erro'
+
+
+# The kinds of TavroDesfechoTipo, by its value.
+TIPOS_DE_MENSAGEM = ('erro', 'observacao', 'nao_preenchido', 'escrita')
 
 
 @dataclass(frozen=True)
