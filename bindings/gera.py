@@ -41,6 +41,29 @@ def le_lista():
     return r
 
 
+def le_estruturas():
+    """The structures the library fills for a host (typedef struct Tavro... {
+    ...} Tavro...;), each a list of (field, 'int32' or 'texto'), in order."""
+    texto = open(os.path.join(RAIZ, 'include', 'tavrolib', 'tavrolib.h'), encoding='utf-8').read()
+    texto = re.sub(r'/\*.*?\*/', '', texto, flags=re.S)
+    r = {}
+    for m in re.finditer(r'typedef struct (Tavro\w+) \{(.*?)\} \1;', texto, flags=re.S):
+        campos = []
+        for declaracao in m.group(2).split(';'):
+            declaracao = ' '.join(declaracao.split())
+            if not declaracao:
+                continue
+            c = re.fullmatch(r'(int32_t|const char \*)\s*(\w+)', declaracao)
+            if not c:
+                raise SystemExit(f'tavrolib.h: {m.group(1)}: unknown field "{declaracao}"')
+            campos.append((c.group(2), 'int32' if c.group(1) == 'int32_t' else 'texto'))
+        r[m.group(1)] = campos
+    return r
+
+
+ESTRUTURAS = le_estruturas()
+
+
 def le_cabecalho():
     texto = open(os.path.join(RAIZ, 'include', 'tavrolib', 'tavrolib.h'), encoding='utf-8').read()
     texto = re.sub(r'/\*.*?\*/', '', texto, flags=re.S)
@@ -53,6 +76,10 @@ def le_cabecalho():
                 p = p.strip()
                 nomep = re.split(r'[\s*]+', p)[-1]
                 tipop = p[:len(p) - len(nomep)].strip()
+                estrutura = re.fullmatch(r'(Tavro\w+) \*', tipop)
+                if estrutura and estrutura.group(1) in ESTRUTURAS:
+                    lista.append((nomep, estrutura.group(1)))  # a structure the library fills
+                    continue
                 if tipop not in TIPOS_DE_PARAMETRO:
                     raise SystemExit(f'tavrolib.h: {nome}: unknown parameter "{p}"')
                 lista.append((nomep, TIPOS_DE_PARAMETRO[tipop]))
@@ -72,7 +99,6 @@ TIPOS_DE_PARAMETRO = {
     'TavroExecucao *': 'objeto', 'TavroDesfecho *': 'objeto', 'const TavroDesfecho *': 'objeto',
     'TavroConferencia *': 'objeto', 'const TavroConferencia *': 'objeto', 'TavroExecucao **': 'objeto_saida',
     'char *': 'buffer', 'const char *const *': 'textos', 'int32_t': 'int32',
-    'TavroMensagem *': 'mensagem', 'TavroContagem *': 'contagem', 'TavroAchado *': 'achado',
 }
 TIPOS_DE_RESULTADO = {
     'int32_t': 'int32', 'void': 'void', 'TAVRO_BOOL': 'bool',
@@ -125,6 +151,18 @@ def tipo_python(p, t, campo):
     if t == 'texto' and campo is not None and campo['especie'] == 'numero' and campo['decimais'] > 0:
         return 'valor', campo['decimais']
     return t, None
+
+
+def python_estruturas():
+    """The Python package's ctypes structures, one per structure of the
+    header, fields in its order."""
+    s = [f'# {AVISO}', '"""The structures the library fills for a host, as the public header declares them."""',
+         'import ctypes', '']
+    for nome, campos in ESTRUTURAS.items():
+        fs = ', '.join(f"('{c}', ctypes.{'c_int32' if t == 'int32' else 'c_char_p'})" for c, t in campos)
+        s += ['', f'class {nome}(ctypes.Structure):', f'    _fields_ = [{fs}]', '']
+    s += ['', f'ESTRUTURAS = {tuple(ESTRUTURAS)!r}']
+    return '\n'.join(s) + '\n'
 
 
 def python(exps, tabelas):
@@ -200,11 +238,20 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
 CAMINHOS = {'diretorio_saida', 'diretorio_entrada', 'arquivo', 'diretorio_listas', 'arquivo_relatorio'}
 
 
+def pascal_estruturas():
+    """The Pascal records of the header's structures, fields in its order."""
+    s = []
+    for nome, campos in ESTRUTURAS.items():
+        s.append(f'  T{nome} = record')
+        s += [f"    {c}: {'Int32' if t == 'int32' else 'PAnsiChar'};" for c, t in campos]
+        s.append('  end;')
+    return '\n'.join(s)
+
+
 def pascal(exps):
     tipos = {'texto': 'PAnsiChar', 'saida': 'var', 'tratador': 'TTavroTratadorMensagem', 'objeto': 'Pointer',
              'buffer': 'PAnsiChar', 'textos': 'PPAnsiChar', 'int32': 'Int32'}
-    por_referencia = {'objeto_saida': 'Pointer', 'mensagem': 'TTavroMensagem', 'contagem': 'TTavroContagem',
-                      'achado': 'TTavroAchado'}
+    por_referencia = {'objeto_saida': 'Pointer', **{n: 'T' + n for n in ESTRUTURAS}}
     s = [f'{{ {AVISO} }}', '''{ The exports of Tavrolib for Delphi and Free Pascal (fpc -Mdelphi).
   Texts are PAnsiChar: pass Para1252(...) so that they arrive as Windows-1252
   bytes whatever the compiler's default string code page (a character the
@@ -235,21 +282,8 @@ const
 
 type
   TTavroTratadorMensagem = procedure(texto: PAnsiChar); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF}
-  { Runs a host holds: an outcome's message, a type's counters, a finding. }
-  TTavroMensagem = record
-    codigo, campo, observacao: Int32;
-    rotulo, texto: PAnsiChar;
-  end;
-  TTavroContagem = record
-    aceitos, com_observacoes, rejeitados: Int32;
-  end;
-  TTavroAchado = record
-    linha: Int32;
-    tipo: PAnsiChar;
-    campo: Int32;
-    rotulo, natureza, mensagem: PAnsiChar;
-  end;
-
+  { Runs a host holds: the structures the library fills. }
+{ESTRUTURAS_PASCAL}
 const
   TAVRO_CAT10207 = 102;
   TAVRO_CAT9807 = 98;
@@ -348,7 +382,16 @@ begin
 end;
 
 end.''')
-    return '\n'.join(s) + '\n'
+    return '\n'.join(s).replace('{ESTRUTURAS_PASCAL}', pascal_estruturas()) + '\n'
+
+
+def csharp_estruturas():
+    """The C# structures of the header's, fields in its order."""
+    s = []
+    for nome, campos in ESTRUTURAS.items():
+        fs = ' '.join(f"public {'int' if t == 'int32' else 'IntPtr'} {c};" for c, t in campos)
+        s += ['[StructLayout(LayoutKind.Sequential)]', f'public struct {nome} {{ {fs} }}']
+    return '\n'.join(s)
 
 
 def csharp(exps):
@@ -378,14 +421,9 @@ using System.Runtime.InteropServices;
 namespace Tavrolib
 {
 
-// What the library fills for a host's run: an outcome's message, a type's
-// counters, a finding (its texts are Windows-1252, read with De1252).
-[StructLayout(LayoutKind.Sequential)]
-public struct TavroMensagem { public int codigo, campo, observacao; public IntPtr rotulo, texto; }
-[StructLayout(LayoutKind.Sequential)]
-public struct TavroContagem { public int aceitos, com_observacoes, rejeitados; }
-[StructLayout(LayoutKind.Sequential)]
-public struct TavroAchado { public int linha; public IntPtr tipo; public int campo; public IntPtr rotulo, natureza, mensagem; }
+// What the library fills for a host's run: the header's structures (their
+// texts are Windows-1252, read with De1252).
+{ESTRUTURAS_CSHARP}
 
 public static class Biblioteca
 {
@@ -423,7 +461,7 @@ public static class Biblioteca
     {''']
     tipos = {'texto': 'byte[]', 'saida': 'ref IntPtr', 'tratador': 'TratadorMensagem', 'objeto': 'IntPtr',
              'objeto_saida': 'out IntPtr', 'buffer': 'byte[]', 'textos': 'IntPtr[]', 'int32': 'int',
-             'mensagem': 'out TavroMensagem', 'contagem': 'out TavroContagem', 'achado': 'out TavroAchado'}
+             **{n: 'out ' + n for n in ESTRUTURAS}}
     for nome, retorno, params in exps:
         args = ', '.join(f'{tipos[t]} {p}' for p, t in params)
         ret = {'int32': 'int', 'void': 'void', 'bool': 'bool', 'objeto': 'IntPtr'}[retorno]
@@ -662,7 +700,7 @@ public sealed class Execucao : IDisposable
         leiaute = 'TAVRO_CAT9807' if m.group(2) == '9807' else 'TAVRO_CAT10207'
         s.append(f'    public Resultado {nome}({decl}) {{ return Envia(Biblioteca.{leiaute}, {int(m.group(1))}{chamada}); }}')
     s.append('}\n\n}  // namespace Tavrolib')
-    return '\n'.join(s) + '\n'
+    return '\n'.join(s).replace('{ESTRUTURAS_CSHARP}', csharp_estruturas()) + '\n'
 
 
 def javascript(exps, tabelas):
@@ -687,6 +725,17 @@ def javascript(exps, tabelas):
             + json.dumps(registros, ensure_ascii=False, indent=1) + ';\n')
 
 
+def javascript_estruturas():
+    """The header's structures as the WebAssembly build lays them out (four
+    bytes each field: int32 and pointer): each one's size and its fields'
+    names, kinds and offsets, for the JavaScript package to read."""
+    r = {nome: {'tamanho': 4 * len(campos), 'campos': [[c, t, 4 * i] for i, (c, t) in enumerate(campos)]}
+         for nome, campos in ESTRUTURAS.items()}
+    return (f'// {AVISO}\n\'use strict\';\n// The structures the library fills, as the WebAssembly build lays them out:\n'
+            '// each one\'s size and its fields (name, int32 or texto, offset).\nmodule.exports = '
+            + json.dumps(r, indent=1) + ';\n')
+
+
 def windows1252(tabelas):
     """The characters of Windows-1252's bytes 0x80 to 0x9F, as the library's
     own table holds them (`tavro campos --json`): what the JavaScript
@@ -708,6 +757,7 @@ def main():
     tabelas = campos()
     arquivos = {
         os.path.join('bindings', 'python', 'tavrolib', '_exportacoes.py'): python(exps, tabelas),
+        os.path.join('bindings', 'python', 'tavrolib', '_estruturas.py'): python_estruturas(),
         os.path.join('bindings', 'python', 'tavrolib', '_versao.py'):
             f'# {AVISO}\n__version__ = {versao()!r}\n',
         os.path.join('bindings', 'python', 'LICENSE'): open(os.path.join(RAIZ, 'LICENSE'), encoding='utf-8').read(),
@@ -716,6 +766,7 @@ def main():
         os.path.join('debian', 'libtavrolib1.symbols'): simbolos(exps),
         os.path.join('bindings', 'javascript', 'registros.cjs'): javascript(exps, tabelas),
         os.path.join('bindings', 'javascript', 'windows1252.cjs'): windows1252(tabelas),
+        os.path.join('bindings', 'javascript', 'estruturas.cjs'): javascript_estruturas(),
     }
     diferentes = []
     for caminho, conteudo in arquivos.items():

@@ -12,7 +12,8 @@ mkdir -p "$pacote/listas" dist
 versao=$(scripts/versao.sh)
 sed "s/@VERSAO@/$versao/" bindings/javascript/package.json.in >"$pacote/package.json"
 cp bindings/javascript/index.cjs bindings/javascript/index.mjs bindings/javascript/index.d.ts \
-  bindings/javascript/registros.cjs bindings/javascript/windows1252.cjs bindings/javascript/README.md build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm \
+  bindings/javascript/registros.cjs bindings/javascript/windows1252.cjs bindings/javascript/estruturas.cjs \
+  bindings/javascript/README.md build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm \
   "$pacote/"
 cp data/cfop.res data/ncm.res "$pacote/listas/"
 cp LICENSE "$pacote/LICENSE"

@@ -21,6 +21,7 @@ cp web/comum.js web/pagina.js web/rascunhos.js web/periodo.js web/mensagens.js w
 cp bindings/javascript/index.cjs "$pagina/tavrolib-api.js"
 cp bindings/javascript/registros.cjs "$pagina/registros.js"
 cp bindings/javascript/windows1252.cjs "$pagina/windows1252.js"
+cp bindings/javascript/estruturas.cjs "$pagina/estruturas.js"
 build/bin/tavro campos --json >"$pagina/campos.json"
 cp data/cfop.res data/ncm.res "$pagina/listas/"
 cp LICENSE "$pagina/LICENSE.txt"

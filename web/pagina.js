@@ -12,7 +12,6 @@
   const MOSTRADOS = 2000;  // rows drawn; the saved report has them all
   const $ = id => document.getElementById(id);
   const entrada = $('arquivo'), estado = $('estado'), resultado = $('resultado');
-  const decodifica1252 = new TextDecoder('windows-1252');
   const inteiro = Tavro.inteiro;
   let ultimo = null;     // the file whose findings are shown
   let inicio = 0;        // when the files were picked
@@ -26,13 +25,6 @@
 
   // The report: one finding a line (CR LF), six parts separated by tabs:
   // line, record type, field, label, kind, message.
-  function achadosDe(bytes) {
-    return decodifica1252.decode(bytes).split('\r\n').filter(l => l !== '').map(l => {
-      const [linha, registro, campo, rotulo, natureza, ...mensagem] = l.split('\t');
-      return { linha, registro, campo, rotulo, natureza, mensagem: mensagem.join('\t') };
-    });
-  }
-
   // "10/10/2007" as AAAAMMDD, for the report's name.
   const aaaammdd = d => /^\d\d\/\d\d\/\d{4}$/.test(d) ? d.slice(6) + d.slice(3, 5) + d.slice(0, 2) : '';
 
@@ -43,7 +35,7 @@
   }
 
   function veredito(r) {
-    if (r.achados < 0) return 'não pôde ser conferido';
+    if (r.achados < 0) return 'ilegível';
     if (!r.reconhecido) return 'não é um arquivo da Nota Fiscal Paulista';
     return r.achados === 0 ? 'conforme' : 'com achados';
   }
@@ -76,7 +68,7 @@
 
   function mostra(r) {
     ultimo = r;
-    const achados = achadosDe(r.relatorio);
+    const achados = r.lista;
     $('veredito').textContent = !r.reconhecido ? r.nome + ': não é um arquivo da Nota Fiscal Paulista'
       : r.achados === 0 ? r.nome + ': conforme, nenhum achado'
       : r.nome + ': ' + inteiro(r.achados) + (r.achados === 1 ? ' achado' : ' achados');
@@ -85,7 +77,7 @@
     const resumo = $('resumo').tBodies[0];
     resumo.replaceChildren();
     for (const n of NATUREZAS) {
-      const total = achados.filter(a => a.natureza === n).length;
+      const total = r.porNatureza[n];
       if (total === 0) continue;
       const tr = resumo.insertRow();
       celula(tr, n);
@@ -97,7 +89,7 @@
     const linhas = document.createDocumentFragment();
     for (const a of achados.slice(0, MOSTRADOS)) {
       const tr = document.createElement('tr');
-      [a.linha, a.registro, a.campo, a.rotulo, a.natureza, a.mensagem].forEach(t => celula(tr, t));
+      [a.linha, a.tipo, a.campo > 0 ? a.campo : '', a.rotulo, a.natureza, a.mensagem].forEach(t => celula(tr, t));
       linhas.appendChild(tr);
     }
     corpo.replaceChildren(linhas);
@@ -135,7 +127,7 @@
         const bytes = await arquivo.arrayBuffer();
         r = await Tavro.pede({ tipo: 'conferir', nome: arquivo.name, bytes }, [bytes]);
       } catch (erro) {
-        r = { nome: arquivo.name, achados: -1, mensagens: [erro.message], relatorio: new Uint8Array(0) };
+        r = { nome: arquivo.name, achados: -1, mensagens: [erro.message], lista: [] };
       }
       if (r.tipo === 'falha') {
         entrada.disabled = false;
@@ -174,16 +166,20 @@
   });
 
   $('salvar').addEventListener('click', () => {
-    if (ultimo) Tavro.baixa(ultimo.relatorio, nomeDoRelatorio(ultimo), 'text/plain;charset=windows-1252');
+    if (!ultimo) return;
+    const r = ultimo;
+    Tavro.pede({ tipo: 'relatorio', lista: r.lista })
+      .then(resposta => Tavro.baixa(resposta.bytes, nomeDoRelatorio(r), 'text/plain;charset=windows-1252'));
   });
 
   // The summary for a spreadsheet: UTF-8 with its mark, ";" between fields,
-  // as Brazilian spreadsheets open it.
+  // as Brazilian spreadsheets open it; the columns, words and line ends of
+  // `tavro conferir --csv`.
   $('salvar-resumo').addEventListener('click', () => {
     const campo = v => /[;"\r\n]/.test(v) ? '"' + v.replace(/"/g, '""') + '"' : v;
-    const linhas = [['arquivo', 'cnpj', 'inicio', 'fim', 'leiaute', 'achados', 'veredito']]
+    const linhas = [['arquivo', 'cnpj', 'inicio', 'fim', 'leiaute', 'linhas', 'achados', 'veredito']]
       .concat(conferidos.map(r => [r.nome, r.cnpj || '', r.inicio || '', r.fim || '', r.leiaute || '',
-        r.achados < 0 ? '' : String(r.achados), veredito(r)]));
+        String(r.linhas || 0), r.achados < 0 ? '' : String(r.achados), veredito(r)]));
     const texto = '\uFEFF' + linhas.map(l => l.map(campo).join(';')).join('\r\n') + '\r\n';
     Tavro.baixa(new TextEncoder().encode(texto), 'resumo-conferencia.csv', 'text/csv;charset=utf-8');
   });

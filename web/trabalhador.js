@@ -15,7 +15,7 @@
 'use strict';
 
 // The package's files are CommonJS: each is read with a `module` of its own,
-// and the API's `require` is given the two it asks for.
+// and the API's `require` is given the files it asks for.
 const Tavrolib = (() => {
   const carregados = {};
   const le = arquivo => {
@@ -26,6 +26,7 @@ const Tavrolib = (() => {
   };
   carregados['./registros.cjs'] = le('registros.js');
   carregados['./windows1252.cjs'] = le('windows1252.js');
+  carregados['./estruturas.cjs'] = le('estruturas.js');
   carregados['./tavrolib.js'] = le('tavrolib.js');
   self.require = nome => carregados[nome];
   const api = le('tavrolib-api.js');
@@ -60,6 +61,12 @@ onmessage = async evento => {
   const pedido = evento.data;
   if (pedido.tipo === 'verificar' || pedido.tipo === 'gerar' || pedido.tipo === 'tamanho') {
     postMessage(Object.assign({ tipo: pedido.tipo, id: pedido.id }, executa(biblioteca, pedido)));
+    return;
+  }
+  if (pedido.tipo === 'relatorio') {
+    // The report of findings the page holds, as the checker writes it.
+    const bytes = Tavrolib.relatorio(pedido.lista);
+    postMessage({ tipo: 'relatorio', id: pedido.id, bytes }, [bytes.buffer]);
     return;
   }
   confere(biblioteca, pedido);
@@ -122,40 +129,20 @@ function executa({ tavro, listas }, pedido) {
   return r;
 }
 
-// Who and when a file is about, from its record 10, and its layout, from
-// its record types: what the summary of several files shows. A file with
-// neither is no file of the programme.
-function identifica(bytes) {
-  const texto = new TextDecoder('utf-8').decode(bytes.subarray(0, Math.min(bytes.length, 1 << 20)));
-  const linhas = texto.replace(/^\uFEFF/, '').split(/\r\n|\n|\r/);
-  const r = { cnpj: '', inicio: '', fim: '', leiaute: '' };
-  const dez = linhas.find(l => l.startsWith('10|'));
-  if (dez) [, , r.cnpj, r.inicio, r.fim] = dez.split('|');
-  const tipos = new Set(linhas.map(l => l.slice(0, 3)));
-  if (tipos.has('21|') || tipos.has('22|')) r.leiaute = 'CAT 98/07';
-  else if (['30|', '40|', '50|', '60|'].some(t => tipos.has(t))) r.leiaute = 'CAT 102/07';
-  else {
-    const vinte = linhas.find(l => l.startsWith('20|'));
-    if (vinte) r.leiaute = vinte.split('|').length - 1 === 35 ? 'CAT 98/07' : 'CAT 102/07';
-  }
-  r.reconhecido = Boolean(dez || r.leiaute);
-  return r;
-}
-
 function confere({ tavro, listas }, { id, nome, bytes }) {
   tavro.mensagens();
   const inicio = performance.now();
-  let achados = -1, relatorio = new Uint8Array(0);
+  // The findings as data and the file's summary as the library tells it
+  // (who and when, its layout and lines, whether it is a file of the
+  // programme at all); the report is made when the user saves it.
+  let achados = -1, lista = [], resumo = { reconhecido: false, leiaute: '', linhas: 0, cnpj: '', inicio: '', fim: '' };
   const mensagens = [];
   try {
-    const lista = tavro.confere(new Uint8Array(bytes), listas);
+    ({ achados: lista, resumo } = tavro.conferencia(new Uint8Array(bytes), listas));
     achados = lista.length;
-    relatorio = Tavrolib.relatorio(lista);
   } catch (e) {
     mensagens.push(e.message);
   }
   const milissegundos = performance.now() - inicio;
-  const quem = identifica(new Uint8Array(bytes));
-  postMessage(Object.assign({ tipo: 'resultado', id, nome, achados, relatorio, mensagens, milissegundos }, quem),
-    [relatorio.buffer]);
+  postMessage(Object.assign({ tipo: 'resultado', id, nome, achados, lista, mensagens, milissegundos }, resumo));
 }

@@ -25,14 +25,16 @@ using System.Runtime.InteropServices;
 namespace Tavrolib
 {
 
-// What the library fills for a host's run: an outcome's message, a type's
-// counters, a finding (its texts are Windows-1252, read with De1252).
+// What the library fills for a host's run: the header's structures (their
+// texts are Windows-1252, read with De1252).
 [StructLayout(LayoutKind.Sequential)]
-public struct TavroMensagem { public int codigo, campo, observacao; public IntPtr rotulo, texto; }
+public struct TavroContagem { public int aceitos; public int com_observacoes; public int rejeitados; }
 [StructLayout(LayoutKind.Sequential)]
-public struct TavroContagem { public int aceitos, com_observacoes, rejeitados; }
+public struct TavroMensagem { public int codigo; public int campo; public int observacao; public IntPtr rotulo; public IntPtr texto; }
 [StructLayout(LayoutKind.Sequential)]
-public struct TavroAchado { public int linha; public IntPtr tipo; public int campo; public IntPtr rotulo, natureza, mensagem; }
+public struct TavroAchado { public int linha; public IntPtr tipo; public int campo; public IntPtr rotulo; public IntPtr natureza; public IntPtr mensagem; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroResumo { public int reconhecido; public int leiaute; public int linhas; public int achados_arquivo; public int achados_leiaute; public int achados_campo; public int achados_registro; public int achados_trailer; public IntPtr cnpj; public IntPtr inicio; public IntPtr fim; }
 
 public static class Biblioteca
 {
@@ -190,6 +192,8 @@ public static class Biblioteca
         public static extern int TavroConferenciaQuantidade(IntPtr conferencia);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroConferenciaAchado(IntPtr conferencia, int indice, out TavroAchado achado);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroConferenciaResumo(IntPtr conferencia, out TavroResumo resumo);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern void TavroLiberaConferencia(IntPtr conferencia);
     }

@@ -13,6 +13,7 @@ const TIPOS_DE_MENSAGEM = ['erro', 'observacao', 'nao_preenchido', 'escrita'];
 
 const REGISTROS = require('./registros.cjs');
 const DE_80_A_9F = require('./windows1252.cjs');  // the library's own table
+const ESTRUTURAS = require('./estruturas.cjs');    // the header's structures, as this build lays them out
 const criaModulo = require('./tavrolib.js');
 
 const NO_NODE = typeof process !== 'undefined' && process.versions != null && process.versions.node != null;
@@ -33,6 +34,20 @@ function para1252(texto, onde) {
       throw erro;
     }
     r[i] = 0x80 + b;
+  }
+  return r;
+}
+
+// The layouts by the header's numbers.
+const LEIAUTES = { 98: 'CAT 98/07', 102: 'CAT 102/07' };
+
+// A structure the library filled at `p`: its int32 fields as numbers, its
+// texts as strings (Windows-1252).
+function le(m, p, nome) {
+  const r = {};
+  for (const [campo, tipo, deslocamento] of ESTRUTURAS[nome].campos) {
+    const h = (p + deslocamento) >> 2;
+    r[campo] = tipo === 'int32' ? m.HEAP32[h] : textoEm(m, m.HEAPU32[h]);
   }
   return r;
 }
@@ -171,7 +186,7 @@ class Tavrolib {
   // in node its path; with the lists' folder (node), the two lists' bytes
   // ({ cfop, ncm }), or null (codes not looked up). Throws when the file or
   // a list cannot be read.
-  confere(arquivo, listas = null) {
+  conferencia(arquivo, listas = null) {
     const m = this._modulo, alocados = [];
     try {
       let pastaListas = listas;
@@ -193,20 +208,30 @@ class Tavrolib {
       }
       if (!c) throw new Error(`the file could not be checked: ${arquivo instanceof Uint8Array ? 'bytes' : arquivo}`);
       const achados = [];
-      const a = m._malloc(24);  // TavroAchado: int32, pointer, int32, three pointers
+      const a = m._malloc(ESTRUTURAS.TavroAchado.tamanho);
       alocados.push(a);
       for (let i = 0; i < m._TavroConferenciaQuantidade(c); i++) {
         m._TavroConferenciaAchado(c, i, a);
-        const h = a >> 2;
-        achados.push({ linha: m.HEAP32[h], tipo: textoEm(m, m.HEAPU32[h + 1]), campo: m.HEAP32[h + 2],
-          rotulo: textoEm(m, m.HEAPU32[h + 3]), natureza: textoEm(m, m.HEAPU32[h + 4]),
-          mensagem: textoEm(m, m.HEAPU32[h + 5]) });
+        achados.push(le(m, a, 'TavroAchado'));
       }
+      const r = m._malloc(ESTRUTURAS.TavroResumo.tamanho);
+      alocados.push(r);
+      m._TavroConferenciaResumo(c, r);
+      const s = le(m, r, 'TavroResumo');
       m._TavroLiberaConferencia(c);
-      return achados;
+      const resumo = { reconhecido: s.reconhecido !== 0, leiaute: LEIAUTES[s.leiaute] || '', linhas: s.linhas,
+        cnpj: s.cnpj, inicio: s.inicio, fim: s.fim,
+        porNatureza: { arquivo: s.achados_arquivo, leiaute: s.achados_leiaute, campo: s.achados_campo,
+          registro: s.achados_registro, trailer: s.achados_trailer } };
+      return { achados, resumo };
     } finally {
       libera(m, alocados);
     }
+  }
+
+  // The checker's findings on a finished file, as conferencia() finds them.
+  confere(arquivo, listas = null) {
+    return this.conferencia(arquivo, listas).achados;
   }
 }
 
@@ -302,13 +327,13 @@ class Execucao {
       ps.forEach((p, i) => { m.HEAPU32[(lista >> 2) + i] = p; });
       const resultado = m._TavroEnviaRegistro(this._execucao, r.leiaute, r.tipo, lista, ps.length, this._desfecho);
       const mensagens = [];
-      const msg = m._malloc(20);  // TavroMensagem: three int32, two pointers
+      const msg = m._malloc(ESTRUTURAS.TavroMensagem.tamanho);
       alocados.push(msg);
       for (let i = 0; i < m._TavroDesfechoQuantidade(this._desfecho); i++) {
         m._TavroDesfechoMensagem(this._desfecho, i, msg);
-        const h = msg >> 2;
-        mensagens.push({ codigo: m.HEAP32[h], campo: m.HEAP32[h + 1], observacao: m.HEAP32[h + 2] !== 0,
-          rotulo: textoEm(m, m.HEAPU32[h + 3]), texto: textoEm(m, m.HEAPU32[h + 4]),
+        const lida = le(m, msg, 'TavroMensagem');
+        mensagens.push({ codigo: lida.codigo, campo: lida.campo, observacao: lida.observacao !== 0,
+          rotulo: lida.rotulo, texto: lida.texto,
           tipo: TIPOS_DE_MENSAGEM[m._TavroDesfechoTipo(this._desfecho, i)] || 'erro' });
       }
       if (resultado === -2) {
@@ -325,13 +350,13 @@ class Execucao {
   // A type's counters so far (10 to 90), as the log will write them.
   contagem(tipo) {
     const m = this._tavro._modulo;
-    const c = m._malloc(12);
+    const c = m._malloc(ESTRUTURAS.TavroContagem.tamanho);
     try {
       if (!this._execucao || m._TavroContagemDoTipo(this._execucao, tipo, c) !== 0) {
         throw new RangeError(`not a record type of an open run: ${tipo}`);
       }
-      const h = c >> 2;
-      return { aceitos: m.HEAP32[h], comObservacoes: m.HEAP32[h + 1], rejeitados: m.HEAP32[h + 2] };
+      const lida = le(m, c, 'TavroContagem');
+      return { aceitos: lida.aceitos, comObservacoes: lida.com_observacoes, rejeitados: lida.rejeitados };
     } finally {
       m._free(c);
     }

@@ -33,6 +33,19 @@ export interface Contagem {
   rejeitados: number;
 }
 
+/** What a checked file is: whether it is a file of a layout at all, its
+ * layout ("" when no line tells it), its lines, its first record 10's CNPJ
+ * and dates ("" when none), and its findings by kind. */
+export interface Resumo {
+  reconhecido: boolean;
+  leiaute: '' | 'CAT 98/07' | 'CAT 102/07';
+  linhas: number;
+  cnpj: string;
+  inicio: string;
+  fim: string;
+  porNatureza: { arquivo: number; leiaute: number; campo: number; registro: number; trailer: number };
+}
+
 /** A finding of the checker. */
 export interface Achado {
   linha: number;
@@ -77,6 +90,9 @@ export interface Tavrolib {
   abreExecucao(saida: string, listas: string | { cfop: Uint8Array; ncm: Uint8Array }): Execucao;
   /** The checker's findings on a file's bytes, or in node on its path. */
   confere(arquivo: Uint8Array | string, listas?: string | { cfop: Uint8Array; ncm: Uint8Array } | null): Achado[];
+  /** The findings with the file's summary, as the library tells it. */
+  conferencia(arquivo: Uint8Array | string, listas?: string | { cfop: Uint8Array; ncm: Uint8Array } | null):
+    { achados: Achado[]; resumo: Resumo };
   removeAlfaInvalid(texto: string | null): string;
   removeNumInvalid(texto: string | null): string;
   /** The messages the library showed (failed writes) since the last call. */

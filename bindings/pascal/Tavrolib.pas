@@ -29,21 +29,40 @@ const
 
 type
   TTavroTratadorMensagem = procedure(texto: PAnsiChar); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF}
-  { Runs a host holds: an outcome's message, a type's counters, a finding. }
-  TTavroMensagem = record
-    codigo, campo, observacao: Int32;
-    rotulo, texto: PAnsiChar;
-  end;
+  { Runs a host holds: the structures the library fills. }
   TTavroContagem = record
-    aceitos, com_observacoes, rejeitados: Int32;
+    aceitos: Int32;
+    com_observacoes: Int32;
+    rejeitados: Int32;
+  end;
+  TTavroMensagem = record
+    codigo: Int32;
+    campo: Int32;
+    observacao: Int32;
+    rotulo: PAnsiChar;
+    texto: PAnsiChar;
   end;
   TTavroAchado = record
     linha: Int32;
     tipo: PAnsiChar;
     campo: Int32;
-    rotulo, natureza, mensagem: PAnsiChar;
+    rotulo: PAnsiChar;
+    natureza: PAnsiChar;
+    mensagem: PAnsiChar;
   end;
-
+  TTavroResumo = record
+    reconhecido: Int32;
+    leiaute: Int32;
+    linhas: Int32;
+    achados_arquivo: Int32;
+    achados_leiaute: Int32;
+    achados_campo: Int32;
+    achados_registro: Int32;
+    achados_trailer: Int32;
+    cnpj: PAnsiChar;
+    inicio: PAnsiChar;
+    fim: PAnsiChar;
+  end;
 const
   TAVRO_CAT10207 = 102;
   TAVRO_CAT9807 = 98;
@@ -100,6 +119,7 @@ function TavroConfereArquivo(arquivo: PAnsiChar; diretorio_listas: PAnsiChar): P
 function TavroConfereBytes(bytes: PAnsiChar; tamanho: Int32; diretorio_listas: PAnsiChar): Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConferenciaQuantidade(conferencia: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConferenciaAchado(conferencia: Pointer; indice: Int32; var achado: TTavroAchado): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroConferenciaResumo(conferencia: Pointer; var resumo: TTavroResumo): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure TavroLiberaConferencia(conferencia: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 
 { A text as Windows-1252 bytes; a character the code page lacks raises

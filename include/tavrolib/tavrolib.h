@@ -579,6 +579,27 @@ typedef struct TavroAchado {
 } TavroAchado;
 TAVRO_API int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia *conferencia, int32_t indice,
                                                     TavroAchado *achado);
+/* What the checked file is: whether it is a file of a layout at all (a
+ * record 10, or a line that tells a layout), its layout (TAVRO_CAT10207,
+ * TAVRO_CAT9807; 0 when no line tells it), its lines, its findings by kind,
+ * and the CNPJ, start and end of its first record 10 as the file writes
+ * them (UTF-8, "" when it has none), living as long as the findings. A
+ * host shows this instead of reading the file again. Returns 0, or -2 for
+ * NULL. */
+typedef struct TavroResumo {
+    int32_t reconhecido;
+    int32_t leiaute;
+    int32_t linhas;
+    int32_t achados_arquivo;
+    int32_t achados_leiaute;
+    int32_t achados_campo;
+    int32_t achados_registro;
+    int32_t achados_trailer;
+    const char *cnpj;
+    const char *inicio;
+    const char *fim;
+} TavroResumo;
+TAVRO_API int32_t TAVRO_CALL TavroConferenciaResumo(const TavroConferencia *conferencia, TavroResumo *resumo);
 TAVRO_API void TAVRO_CALL TavroLiberaConferencia(TavroConferencia *conferencia);
 
 #ifdef __cplusplus

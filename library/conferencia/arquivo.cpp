@@ -80,7 +80,8 @@ namespace {
 // for every code of the file: the findings' count, -1 with `falha` set when
 // a list cannot be read, -2 when the source cannot.
 std::int64_t ConfereComListas(plataforma::Plataforma& so, FonteDeBytes& fonte, std::string_view listas,
-                              const std::function<void(const Achado&)>& achou, std::string& falha) {
+                              const std::function<void(const Achado&)>& achou, std::string& falha,
+                              ResumoDoArquivo* resumo) {
     ListaGuardada guardadaCFOP, guardadaNCM;
     const std::string arqCFOP = plataforma::Junta(listas, "cfop.res"), arqNCM = plataforma::Junta(listas, "ncm.res");
     std::optional<FonteLista> cfop, ncm;
@@ -101,10 +102,13 @@ std::int64_t ConfereComListas(plataforma::Plataforma& so, FonteDeBytes& fonte, s
         ncm.emplace(FonteLista{arqNCM, so, guardadaNCM, true});
     }
     std::int64_t achados = 0;
-    if (!ConfereFonte(fonte, cfop ? &*cfop : nullptr, ncm ? &*ncm : nullptr, [&](const Achado& a) {
-            ++achados;
-            achou(a);
-        }))
+    if (!ConfereFonte(
+            fonte, cfop ? &*cfop : nullptr, ncm ? &*ncm : nullptr,
+            [&](const Achado& a) {
+                ++achados;
+                achou(a);
+            },
+            resumo))
         return -2;
     return achados;
 }
@@ -112,7 +116,8 @@ std::int64_t ConfereComListas(plataforma::Plataforma& so, FonteDeBytes& fonte, s
 }  // namespace
 
 std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
-                            const std::function<void(const Achado&)>& achou, std::string& falha) {
+                            const std::function<void(const Achado&)>& achou, std::string& falha,
+                            ResumoDoArquivo* resumo) {
     const auto naoLido = [&] {
         falha = std::string("Erro. O arquivo a conferir não foi encontrado ou não pôde ser lido: "_w)
                     .append(plataforma::CaminhoNaMensagem(arquivo));
@@ -120,14 +125,15 @@ std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arqui
     };
     if (arquivo.empty()) return naoLido();
     FonteArquivo fonte(so, arquivo);
-    const std::int64_t r = ConfereComListas(so, fonte, listas, achou, falha);
+    const std::int64_t r = ConfereComListas(so, fonte, listas, achou, falha, resumo);
     return r == -2 ? naoLido() : r;
 }
 
 std::int64_t ConfereBytes(plataforma::Plataforma& so, std::string_view bytes, std::string_view listas,
-                          const std::function<void(const Achado&)>& achou, std::string& falha) {
+                          const std::function<void(const Achado&)>& achou, std::string& falha,
+                          ResumoDoArquivo* resumo) {
     FonteNaMemoria fonte(bytes);
-    return ConfereComListas(so, fonte, listas, achou, falha);
+    return ConfereComListas(so, fonte, listas, achou, falha, resumo);
 }
 
 std::int32_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,

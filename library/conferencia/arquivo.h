@@ -37,12 +37,15 @@ private:
 // Checks `arquivo` against the lists of `listas` (empty: none, read once),
 // handing each finding to `achou` as it is made. Returns the number of
 // findings, or -1 with the message for the user in `falha`.
+// The file's summary goes to `resumo` when there is one.
 std::int64_t ConfereArquivo(plataforma::Plataforma& so, const std::string& arquivo, std::string_view listas,
-                            const std::function<void(const Achado&)>& achou, std::string& falha);
+                            const std::function<void(const Achado&)>& achou, std::string& falha,
+                            ResumoDoArquivo* resumo = nullptr);
 
 // The same over bytes in memory.
 std::int64_t ConfereBytes(plataforma::Plataforma& so, std::string_view bytes, std::string_view listas,
-                          const std::function<void(const Achado&)>& achou, std::string& falha);
+                          const std::function<void(const Achado&)>& achou, std::string& falha,
+                          ResumoDoArquivo* resumo = nullptr);
 
 // The same, writing the report to `relatorio` (empty: none), which may not
 // be the checked file; the count is at most INT32_MAX.

@@ -283,25 +283,48 @@ std::string_view NomeDaNatureza(Natureza n) {
 }
 
 bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista* ncm,
-                  const std::function<void(const Achado&)>& achou) {
+                  const std::function<void(const Achado&)>& achou, ResumoDoArquivo* resumo) {
+    // The first reading: the layout, the size, and what the summary tells
+    // of the file's lines and its record 10.
     LeiauteDoArquivo leiaute;
+    ResumoDoArquivo r;
     std::uint64_t tamanho = 0;
     bool primeira = true;
     const bool lido = PercorreLinhas(
         fonte, [&](std::string_view conteudo, FimDeLinha, std::uint64_t, std::uint64_t depois, std::uint64_t) {
             if (primeira && conteudo.starts_with(kMarca)) conteudo.remove_prefix(kMarca.size());
             primeira = false;
-            leiaute.Linha(conteudo.substr(0, conteudo.find('|')),
-                          static_cast<std::size_t>(std::count(conteudo.begin(), conteudo.end(), '|')));
+            ++r.linhas;
+            const std::string_view tipo = conteudo.substr(0, conteudo.find('|'));
+            leiaute.Linha(tipo, static_cast<std::size_t>(std::count(conteudo.begin(), conteudo.end(), '|')));
+            if (tipo == "10" && r.cnpj.empty()) {
+                // Its fields after the type: version, CNPJ, start, end.
+                std::array<std::string_view, 4> campos{};
+                std::size_t n = 0;
+                std::string_view resto = conteudo;
+                for (std::size_t barra = resto.find('|'); barra != std::string_view::npos && n < campos.size();
+                     barra = resto.find('|')) {
+                    resto.remove_prefix(barra + 1);
+                    campos[n++] = resto.substr(0, resto.find('|'));
+                }
+                if (n == campos.size()) r.cnpj = campos[1], r.inicio = campos[2], r.fim = campos[3];
+            }
             tamanho = depois;
         });
     if (!lido) return false;
-    Conferencia conferencia(cfop, ncm, leiaute.Resultado(), tamanho, achou);
+    r.reconhecido = !r.cnpj.empty() || leiaute.Decidido();
+    r.leiaute = r.reconhecido ? leiaute.Resultado() : Leiaute::Ambos;
+    const std::function<void(const Achado&)> contaEAcha = [&](const Achado& a) {
+        ++r.porNatureza[static_cast<std::size_t>(a.natureza)];
+        achou(a);
+    };
+    Conferencia conferencia(cfop, ncm, leiaute.Resultado(), tamanho, contaEAcha);
     if (!PercorreLinhas(fonte,
                         [&](std::string_view conteudo, FimDeLinha fim, std::uint64_t inicio, std::uint64_t depois,
                             std::uint64_t cortados) { conferencia.Linha(conteudo, fim, inicio, depois, cortados); }))
         return false;
     conferencia.Termina();
+    if (resumo != nullptr) *resumo = std::move(r);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <cstdint>
@@ -37,13 +38,31 @@ struct Achado {
     std::string mensagem;  // Windows-1252, no control characters
 };
 
+// What a checked file is, told with its findings: its lines, who and when
+// it is about (its first record 10's CNPJ and dates, as written), its
+// layout, and whether it is a file of a layout at all (a record 10, or a
+// line that tells a layout); its findings by kind.
+struct ResumoDoArquivo {
+    std::uint64_t linhas = 0;
+    std::string cnpj, inicio, fim;     // empty: no record 10
+    Leiaute leiaute = Leiaute::Ambos;  // Ambos: no line tells it
+    bool reconhecido = false;
+    std::array<std::uint64_t, 5> porNatureza{};  // by Natureza
+    std::uint64_t Achados() const {
+        std::uint64_t n = 0;
+        for (std::uint64_t k : porNatureza) n += k;
+        return n;
+    }
+};
+
 // Checks the file a line at a time, with memory that does not grow with
 // it, and hands each finding to `achou` as soon as it is made: lines in
 // order, the findings of one line in field order (line-wide ones first),
 // then what only the whole file tells. The lists may be null: their codes
-// are then not looked up. False when the source could not be read.
+// are then not looked up. False when the source could not be read. The
+// file's summary goes to `resumo` when there is one.
 bool ConfereFonte(FonteDeBytes& fonte, const FonteLista* cfop, const FonteLista* ncm,
-                  const std::function<void(const Achado&)>& achou);
+                  const std::function<void(const Achado&)>& achou, ResumoDoArquivo* resumo = nullptr);
 
 // The same over bytes in memory, the findings in a list.
 std::vector<Achado> ConfereConteudo(std::string_view bytes, const FonteLista* cfop, const FonteLista* ncm);

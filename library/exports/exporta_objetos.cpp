@@ -42,6 +42,7 @@ struct TavroDesfecho {
 
 struct TavroConferencia {
     std::vector<tavro::Achado> achados;
+    tavro::ResumoDoArquivo resumo;
 };
 
 namespace {
@@ -79,10 +80,10 @@ void CopiaMensagem(const std::string& texto, char* destino, std::int32_t tamanho
     destino[n] = '\0';
 }
 
-TavroConferencia* Conferencia(
-    const std::function<std::int64_t(const std::function<void(const tavro::Achado&)>&)>& confere) {
+TavroConferencia* Conferencia(const std::function<std::int64_t(const std::function<void(const tavro::Achado&)>&,
+                                                               tavro::ResumoDoArquivo*)>& confere) {
     auto c = std::make_unique<TavroConferencia>();
-    if (confere([&](const tavro::Achado& a) { c->achados.push_back(a); }) < 0) return nullptr;
+    if (confere([&](const tavro::Achado& a) { c->achados.push_back(a); }, &c->resumo) < 0) return nullptr;
     return c.release();
 }
 
@@ -231,10 +232,10 @@ TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoTipo(const TavroDesfecho* desfech
 
 TAVRO_API TavroConferencia* TAVRO_CALL TavroConfereArquivo(const char* arquivo, const char* diretorio_listas) {
     return tavro::Protegido(static_cast<TavroConferencia*>(nullptr), [&] {
-        return Conferencia([&](const auto& achou) {
+        return Conferencia([&](const auto& achou, tavro::ResumoDoArquivo* resumo) {
             std::string falha;
             return tavro::ConfereArquivo(tavro::plataforma::DoSistema(), std::string(tavro::Texto(arquivo)),
-                                         tavro::Texto(diretorio_listas), achou, falha);
+                                         tavro::Texto(diretorio_listas), achou, falha, resumo);
         });
     });
 }
@@ -243,12 +244,12 @@ TAVRO_API TavroConferencia* TAVRO_CALL TavroConfereBytes(const char* bytes, std:
                                                          const char* diretorio_listas) {
     return tavro::Protegido(static_cast<TavroConferencia*>(nullptr), [&] {
         if (tamanho < 0 || (tamanho > 0 && bytes == nullptr)) return static_cast<TavroConferencia*>(nullptr);
-        return Conferencia([&](const auto& achou) {
+        return Conferencia([&](const auto& achou, tavro::ResumoDoArquivo* resumo) {
             std::string falha;
             return tavro::ConfereBytes(
                 tavro::plataforma::DoSistema(),
                 std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(tamanho)),
-                tavro::Texto(diretorio_listas), achou, falha);
+                tavro::Texto(diretorio_listas), achou, falha, resumo);
         });
     });
 }
@@ -271,6 +272,27 @@ TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia*
                           a.rotulo.c_str(),
                           tavro::NomeDaNatureza(a.natureza).data(),
                           a.mensagem.c_str()};
+    return 0;
+}
+
+TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaResumo(const TavroConferencia* conferencia, TavroResumo* resumo) {
+    if (conferencia == nullptr || resumo == nullptr) return kChamadaErrada;
+    const tavro::ResumoDoArquivo& r = conferencia->resumo;
+    const auto n = [](std::uint64_t v) { return static_cast<std::int32_t>(std::min<std::uint64_t>(v, INT32_MAX)); };
+    const auto& k = r.porNatureza;
+    *resumo = TavroResumo{r.reconhecido ? 1 : 0,
+                          r.leiaute == tavro::Leiaute::CAT9807    ? TAVRO_CAT9807
+                          : r.leiaute == tavro::Leiaute::CAT10207 ? TAVRO_CAT10207
+                                                                  : 0,
+                          n(r.linhas),
+                          n(k[0]),
+                          n(k[1]),
+                          n(k[2]),
+                          n(k[3]),
+                          n(k[4]),
+                          r.cnpj.c_str(),
+                          r.inicio.c_str(),
+                          r.fim.c_str()};
     return 0;
 }
 

@@ -40,33 +40,17 @@ std::string ComoJson(const tavro::Achado& a) {
            ",\"mensagem\":" + Json(ConverteParaUtf8(a.mensagem)) + "}";
 }
 
-// Who and when a file is about (its record 10), its layout and its lines:
-// read as the checker reads it, a line at a time (each kept up to the
-// checker's limit, so a file without line ends never fills memory).
-ResumoDoArquivo Resume(const std::string& arquivo, std::int64_t achados) {
+// The library's summary of a checked file, as the commands show it.
+ResumoDoArquivo Resume(const std::string& arquivo, std::int64_t achados, const tavro::ResumoDoArquivo& doArquivo) {
     ResumoDoArquivo r;
     r.arquivo = arquivo;
     r.achados = achados;
-    const std::string caminho = tavro::plataforma::CaminhoDoCodigoAnsi(arquivo);
-    tavro::FonteArquivo fonte(tavro::plataforma::DoSistema(), caminho);
-    tavro::LeiauteDoArquivo leiaute;
-    tavro::PercorreLinhas(
-        fonte, [&](std::string_view linha, tavro::FimDeLinha, std::uint64_t inicio, std::uint64_t, std::uint64_t) {
-            if (inicio == 0 && linha.starts_with(tavro::kMarca)) linha.remove_prefix(tavro::kMarca.size());
-            ++r.linhas;
-            const std::string_view tipo = linha.substr(0, linha.find('|'));
-            leiaute.Linha(tipo, static_cast<std::size_t>(std::count(linha.begin(), linha.end(), '|')));
-            if (tipo == "10" && r.cnpj.empty()) {
-                std::vector<std::string> campos;
-                std::string t;
-                DivideCampos(linha, t, campos);
-                if (campos.size() >= 4) r.cnpj = campos[1], r.inicio = campos[2], r.fim = campos[3];
-            }
-        });
-    r.reconhecido = !r.cnpj.empty() || leiaute.Decidido();
-    const auto l = leiaute.Resultado();
-    if (r.reconhecido)
-        r.leiaute = l == tavro::Leiaute::CAT9807 ? "CAT 98/07" : l == tavro::Leiaute::CAT10207 ? "CAT 102/07" : "";
+    r.linhas = doArquivo.linhas;
+    r.cnpj = doArquivo.cnpj, r.inicio = doArquivo.inicio, r.fim = doArquivo.fim;
+    r.reconhecido = doArquivo.reconhecido;
+    r.leiaute = doArquivo.leiaute == tavro::Leiaute::CAT9807    ? "CAT 98/07"
+                : doArquivo.leiaute == tavro::Leiaute::CAT10207 ? "CAT 102/07"
+                                                                : "";
     return r;
 }
 
@@ -130,14 +114,14 @@ int ConfereVarios(const std::vector<std::string>& caminhos, const std::string& l
     if (formato == Formato::Json) {
         out << "]\n";
     } else if (formato == Formato::Csv) {
-        // UTF-8 with its mark, as the page saves it: without the mark a
-        // spreadsheet on Windows reads "ilegível" as Windows-1252.
+        // UTF-8 with its mark and CR LF, as the page saves it: without the
+        // mark a spreadsheet on Windows reads "ilegível" as Windows-1252.
         out << "\xEF\xBB\xBF"
-               "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n";
+               "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\r\n";
         for (const auto& r : resumos)
             out << Csv(r.arquivo) << ';' << Csv(r.cnpj) << ';' << Csv(r.inicio) << ';' << Csv(r.fim) << ';'
                 << Csv(r.leiaute) << ';' << r.linhas << ';'
-                << (r.achados < 0 ? std::string() : std::to_string(r.achados)) << ';' << Veredito(r) << '\n';
+                << (r.achados < 0 ? std::string() : std::to_string(r.achados)) << ';' << Veredito(r) << "\r\n";
     } else {
         std::size_t conformes = 0;
         for (const auto& r : resumos) conformes += r.achados == 0 && r.reconhecido ? 1 : 0;
@@ -157,25 +141,25 @@ int ConfereVarios(const std::vector<std::string>& caminhos, const std::string& l
 // memory stays flat whatever the file's size.
 int Confere(const std::string& arquivo, const std::string& listas, bool json, std::ostream& out,
             ResumoDoArquivo* resumo) {
-    std::array<std::size_t, kNaturezas.size()> porNatureza{};
     std::vector<std::string> primeiros;
     std::size_t n = 0;
     if (json) out << "{\"arquivo\":" << Json(arquivo) << ",\"lista\":[";
     std::string falha;
+    tavro::ResumoDoArquivo doArquivo;
     // Paths come as the system's code page gives them (Windows: ANSI).
     const std::int64_t achados = tavro::ConfereArquivo(
         tavro::plataforma::DoSistema(), tavro::plataforma::CaminhoDoCodigoAnsi(arquivo),
         tavro::plataforma::CaminhoDoCodigoAnsi(listas),
         [&](const tavro::Achado& a) {
-            ++porNatureza[static_cast<std::size_t>(a.natureza)];
             if (json)
                 out << (n ? "," : "") << ComoJson(a);
             else if (n < kMostrados)
                 primeiros.push_back(Descreve(a));
             ++n;
         },
-        falha);
-    if (resumo != nullptr) *resumo = Resume(arquivo, achados);
+        falha, &doArquivo);
+    const auto& porNatureza = doArquivo.porNatureza;
+    if (resumo != nullptr) *resumo = Resume(arquivo, achados, doArquivo);
     if (achados < 0) {
         if (json) out << "]}\n";
         MostraNoTerminal(falha.c_str());

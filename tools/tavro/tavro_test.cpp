@@ -465,10 +465,10 @@ TEST_F(Tavro, ConferirManyFilesAndFolders) {
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(
         "\xEF\xBB\xBF"
-        "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\n" +
-            (clientes / "a.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;0;conforme\n" +
-            (clientes / "b.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 102/07;7;0;conforme\n" +
-            (raiz / "c.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;1;com achados\n",
+        "arquivo;cnpj;inicio;fim;leiaute;linhas;achados;veredito\r\n" +
+            (clientes / "a.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;0;conforme\r\n" +
+            (clientes / "b.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 102/07;7;0;conforme\r\n" +
+            (raiz / "c.txt").string() + ";11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;1;com achados\r\n",
         r.saida);
 
     r = Roda("conferir " + (raiz / "c.txt").string() + " " + (raiz / "nao-existe.txt").string() + " --json");
@@ -481,7 +481,7 @@ TEST_F(Tavro, ConferirManyFilesAndFolders) {
     r = Roda("conferir " + (raiz / "saida" / "cat9807").string() + " --csv");
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.saida.find((raiz / "saida" / "cat9807" / "log_VIZorudude.txt").string() +
-                                              ";;;;;11;16;não é um arquivo da Nota Fiscal Paulista\n"))
+                                              ";;;;;11;16;não é um arquivo da Nota Fiscal Paulista\r\n"))
         << r.saida;
     // A folder with no file in it says so.
     fs::create_directories(raiz / "vazia" / "sub");

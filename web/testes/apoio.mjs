@@ -147,6 +147,19 @@ export async function baixa(pagina, botao, toque = false) {
   return readFileSync(await baixado.path());
 }
 
+// What `tavro conferir --csv` (the default build's) writes for these files,
+// each named as given and checked from a folder of their own.
+export function tavroConferirCsv(arquivos) {
+  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-conferir-'));
+  for (const a of arquivos) writeFileSync(path.join(pasta, a.name), a.buffer);
+  try {
+    return execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['conferir', ...arquivos.map(a => a.name),
+      '--listas', LISTAS, '--csv'], { cwd: pasta }).toString('utf8');
+  } catch (e) {
+    return e.stdout.toString('utf8');  // status 1: some file has findings
+  }
+}
+
 // What `tavro gerar` (the default build's) writes from a records file.
 export function tavroGerar(registros) {
   const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-gerar-'));

@@ -9,7 +9,7 @@ import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { danificado, fixture, RAIZ, relatorioNativo, paginaEChromium } from './apoio.mjs';
+import { danificado, fixture, RAIZ, relatorioNativo, paginaEChromium, tavroConferirCsv } from './apoio.mjs';
 
 const CAPTURA = process.env.TAVRO_CAPTURA || path.join(RAIZ, 'build-web', 'conferidor.png');
 
@@ -107,7 +107,8 @@ test('many files at once, picked and dropped', async () => {
     pagina.getByRole('button', { name: 'Salvar o resumo (CSV)' }).click()]);
   assert.equal(csv.suggestedFilename(), 'resumo-conferencia.csv');
   const texto = readFileSync(await csv.path(), 'utf8');
-  assert.ok(texto.startsWith('\uFEFFarquivo;cnpj;inicio;fim;leiaute;achados;veredito\r\n'), texto);
-  assert.ok(texto.includes('cliente-b.txt;11222333000181;10/10/2007;17/10/2007;CAT 98/07;3;com achados\r\n'), texto);
+  assert.ok(texto.includes('cliente-b.txt;11222333000181;10/10/2007;17/10/2007;CAT 98/07;5;3;com achados\r\n'), texto);
+  // The columns, words and line ends of `tavro conferir --csv`, byte for byte.
+  assert.equal(texto, tavroConferirCsv(arquivos));
   await contexto.close();
 });

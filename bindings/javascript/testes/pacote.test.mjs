@@ -37,6 +37,11 @@ test("the checker's findings on a damaged file", () => {
   assert.deepEqual(tavro.confere(new Uint8Array(bytes), LISTAS), [{ linha: 2, tipo: '20', campo: 3,
     rotulo: 'N\u00famero da NFVC', natureza: 'campo', mensagem: '-91   Valor maior que o tamanho do campo :: 1234567890' }]);
   assert.deepEqual(tavro.confere(path.join(FIXTURES, 'cat9807', 'VIZorudude.txt'), LISTAS), []);
+  // What the file is, as the library tells it.
+  assert.deepEqual(tavro.conferencia(new Uint8Array(bytes), LISTAS).resumo, { reconhecido: true, leiaute: 'CAT 98/07',
+    linhas: 5, cnpj: '11222333000181', inicio: '10/10/2007', fim: '17/10/2007',
+    porNatureza: { arquivo: 0, leiaute: 0, campo: 1, registro: 0, trailer: 0 } });
+  assert.equal(tavro.conferencia(new Uint8Array(Buffer.from('qualquer coisa\r\n'))).resumo.reconhecido, false);
 });
 
 test('two runs at once in two folders', () => {

@@ -37,16 +37,18 @@ import os
 import threading
 from dataclasses import dataclass, field
 from types import TracebackType
-from typing import List, Optional, Tuple, Type, Union
+from typing import Dict, List, Optional, Tuple, Type, Union
 
 from . import _exportacoes
 from ._exportacoes import *  # noqa: F401,F403  the validators and filters
 from ._exportacoes import EXPORTACOES, Registros
-from ._nucleo import (TIPOS_DE_MENSAGEM, TRATADOR, Caminho, Mensagem, Resultado, TavroAchado, TavroContagem, TavroMensagem, Texto,
+from ._nucleo import (TIPOS_DE_MENSAGEM, TRATADOR, Caminho, Mensagem, Resultado, TavroAchado, TavroContagem, TavroMensagem,
+                      TavroResumo, Texto,
                       Tratador, Valor, biblioteca, caminho, caminho_utf8, chama, configura, converte, de1252, texto)
 from ._versao import __version__
 
-__all__ = ['Execucao', 'Resultado', 'Mensagem', 'Bloco', 'Achado', 'chama', 'confere', 'listas_padrao', 'LISTAS', 'caminho', 'biblioteca', 'texto',
+__all__ = ['Execucao', 'Resultado', 'Mensagem', 'Bloco', 'Achado', 'Resumo', 'Conferencia', 'chama', 'confere',
+           'conferencia', 'listas_padrao', 'LISTAS', 'caminho', 'biblioteca', 'texto',
            'define_tratador', 'versao', 'EXPORTACOES', 'Texto', 'Valor', 'Caminho', '__version__']
 __all__ += [n for n in EXPORTACOES if hasattr(_exportacoes, n)]
 
@@ -87,6 +89,28 @@ class Achado:
     mensagem: str
 
 
+@dataclass(frozen=True)
+class Resumo:
+    """What a checked file is, as the library tells it: whether it is a
+    file of a layout at all, its layout ("CAT 98/07", "CAT 102/07"; "" when
+    no line tells it), its lines, its first record 10's CNPJ, start and end
+    ("" when none), and its findings by kind."""
+    reconhecido: bool
+    leiaute: str
+    linhas: int
+    cnpj: str
+    inicio: str
+    fim: str
+    por_natureza: Dict[str, int]
+
+
+@dataclass(frozen=True)
+class Conferencia:
+    """The checker's findings on a file, and the file's summary."""
+    achados: List[Achado]
+    resumo: Resumo
+
+
 def listas_padrao() -> Optional[str]:
     """The folder of the code lists that come with the package: its own
     `listas`, the `share/tavrolib` of the library's installation, the system's,
@@ -109,7 +133,13 @@ LISTAS = listas_padrao()
 
 def confere(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> List[Achado]:
     """The checker's findings on a finished file, as data (an empty list
-    when it conforms). CFOP and NCM are looked up in the lists of `listas`;
+    when it conforms), as conferencia() finds them."""
+    return conferencia(arquivo, listas).achados
+
+
+def conferencia(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> Conferencia:
+    """The checker's findings on a finished file, as data (an empty list
+    when it conforms), with the file's summary. CFOP and NCM are looked up in the lists of `listas`;
     None: the lists that come with the package (listas_padrao()), as the
     command does; False: not looked up. RuntimeError when the file or a list
     cannot be read, or no lists come with the package."""
@@ -120,19 +150,26 @@ def confere(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> List
     if not isinstance(arquivo, (str, bytes, os.PathLike)):
         raise TypeError(f'confere(): \'arquivo\' must be a path (str, bytes or os.PathLike), not {type(arquivo).__name__}')
     pasta_listas = None if listas is False or listas is True else caminho_utf8(listas)
-    conferencia = biblioteca.TavroConfereArquivo(caminho_utf8(arquivo), pasta_listas)
-    if not conferencia:
+    feita = biblioteca.TavroConfereArquivo(caminho_utf8(arquivo), pasta_listas)
+    if not feita:
         raise RuntimeError(f'{os.fspath(arquivo)!r} could not be checked: the file or a list cannot be read')
     try:
         achados = []
         a = TavroAchado()
-        for i in range(biblioteca.TavroConferenciaQuantidade(conferencia)):
-            biblioteca.TavroConferenciaAchado(conferencia, i, ctypes.byref(a))
+        for i in range(biblioteca.TavroConferenciaQuantidade(feita)):
+            biblioteca.TavroConferenciaAchado(feita, i, ctypes.byref(a))
             achados.append(Achado(a.linha, de1252(a.tipo), a.campo or None, de1252(a.rotulo), de1252(a.natureza),
                                   de1252(a.mensagem)))
-        return achados
+        r = TavroResumo()
+        biblioteca.TavroConferenciaResumo(feita, ctypes.byref(r))
+        texto = lambda t: (t or b'').decode('utf-8', 'replace')  # noqa: E731  the file's own bytes
+        resumo = Resumo(bool(r.reconhecido), {98: 'CAT 98/07', 102: 'CAT 102/07'}.get(r.leiaute, ''), r.linhas,
+                        texto(r.cnpj), texto(r.inicio), texto(r.fim),
+                        {'arquivo': r.achados_arquivo, 'leiaute': r.achados_leiaute, 'campo': r.achados_campo,
+                         'registro': r.achados_registro, 'trailer': r.achados_trailer})
+        return Conferencia(achados, resumo)
     finally:
-        biblioteca.TavroLiberaConferencia(conferencia)
+        biblioteca.TavroLiberaConferencia(feita)
 
 
 @dataclass

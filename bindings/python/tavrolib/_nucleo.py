@@ -40,21 +40,9 @@ _FUNCTYPE: Any = ctypes.WINFUNCTYPE if os.name == 'nt' else ctypes.CFUNCTYPE  # 
 TRATADOR = _FUNCTYPE(None, ctypes.c_char_p)
 
 
-class TavroMensagem(ctypes.Structure):
-    """A message of a record's outcome, as the library fills it."""
-    _fields_ = [('codigo', ctypes.c_int32), ('campo', ctypes.c_int32), ('observacao', ctypes.c_int32),
-                ('rotulo', ctypes.c_char_p), ('texto', ctypes.c_char_p)]
-
-
-class TavroContagem(ctypes.Structure):
-    """A record type's counters, as the library fills them."""
-    _fields_ = [('aceitos', ctypes.c_int32), ('com_observacoes', ctypes.c_int32), ('rejeitados', ctypes.c_int32)]
-
-
-class TavroAchado(ctypes.Structure):
-    """A finding of the checker, as the library fills it."""
-    _fields_ = [('linha', ctypes.c_int32), ('tipo', ctypes.c_char_p), ('campo', ctypes.c_int32),
-                ('rotulo', ctypes.c_char_p), ('natureza', ctypes.c_char_p), ('mensagem', ctypes.c_char_p)]
+# The structures the library fills, as the public header declares them.
+from . import _estruturas  # noqa: E402
+from ._estruturas import TavroAchado, TavroContagem, TavroMensagem, TavroResumo  # noqa: E402,F401
 
 
 @dataclass(frozen=True)
@@ -99,9 +87,8 @@ def configura(exportacoes: dict) -> None:  # type: ignore[type-arg]
     tipos = {'texto': ctypes.c_char_p, 'valor': ctypes.c_char_p, 'caminho': ctypes.c_char_p,
              'saida': ctypes.POINTER(ctypes.c_void_p), 'tratador': TRATADOR, 'objeto': ctypes.c_void_p,
              'objeto_saida': ctypes.POINTER(ctypes.c_void_p), 'buffer': ctypes.c_char_p,
-             'textos': ctypes.POINTER(ctypes.c_char_p), 'int32': ctypes.c_int32,
-             'mensagem': ctypes.POINTER(TavroMensagem), 'contagem': ctypes.POINTER(TavroContagem),
-             'achado': ctypes.POINTER(TavroAchado)}
+             'textos': ctypes.POINTER(ctypes.c_char_p), 'int32': ctypes.c_int32}
+    tipos.update({nome: ctypes.POINTER(getattr(_estruturas, nome)) for nome in _estruturas.ESTRUTURAS})
     resultados = {'int32': ctypes.c_int32, 'bool': ctypes.c_ubyte, 'void': None, 'objeto': ctypes.c_void_p}
     for nome, (resultado, params) in exportacoes.items():
         f = getattr(biblioteca, nome)

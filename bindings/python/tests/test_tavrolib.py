@@ -86,6 +86,11 @@ def test_the_checker_finds_what_was_damaged(tmp_path):
     assert [a.mensagem for a in tavrolib.confere(arquivo)] == [
         '-9   Nomenclatura Comum do Mercosul (NCM) inv\u00e1lida :: 99999999']
     assert tavrolib.confere(arquivo, listas=False) == []  # not looked up
+    # What the file is, as the library tells it.
+    c = tavrolib.conferencia(arquivo, LISTAS)
+    assert c.resumo == tavrolib.Resumo(True, 'CAT 102/07', 7, '11222333000181', '10/10/2007', '17/10/2007',
+                                       {'arquivo': 0, 'leiaute': 0, 'campo': 0, 'registro': 1, 'trailer': 0})
+    assert c.achados == tavrolib.confere(arquivo, LISTAS)
     arquivo.write_bytes(arquivo.read_bytes().replace(b'|5102|', b'|5999|'))
     assert [a.campo for a in tavrolib.confere(arquivo)] == [9, 3]  # the unknown CFOP too
     tavrolib.define_tratador(lambda t: None)
