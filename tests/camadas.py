@@ -32,15 +32,13 @@ CAMADAS = {
 # header (its types) and the export list as data, with the tables generated
 # from it.
 NEUTRAS = {'include/tavrolib', 'library', 'gerados'}
-# What programs may include besides their own folder.
+# What programs may include besides their own folder: each is a host like
+# any other, through the public header (and the tables generated from the
+# export list); tavro also the pure validators, whose reasons `validar`
+# explains.
 PROGRAMAS = {
-    # tavro: the pure list validators (validar), the catalogue of records
-    # (the layout a line implies, the fields of each record), the checker,
-    # which needs no run (conferir streams its findings without a report file),
-    # and the platform's path conversion (the command line's code page).
-    'tools/tavro': {'include/tavrolib', 'library/text', 'gerados', 'data', 'library/validation', 'library/catalogo',
-                    'library/conferencia', 'library/platform'},
-    'demo': {'include/tavrolib', 'library/text', 'data'},
+    'tools/tavro': {'include/tavrolib', 'gerados', 'data', 'library/validation'},
+    'demo': {'include/tavrolib', 'data'},
     'fuzz': {'include/tavrolib', 'gerados', 'data', 'tests/apoio'},
     'bench': {'include/tavrolib', 'gerados'},
 }

@@ -35,6 +35,12 @@ public struct TavroMensagem { public int codigo; public int campo; public int ob
 public struct TavroAchado { public int linha; public IntPtr tipo; public int campo; public IntPtr rotulo; public IntPtr natureza; public IntPtr mensagem; }
 [StructLayout(LayoutKind.Sequential)]
 public struct TavroResumo { public int reconhecido; public int leiaute; public int linhas; public int achados_arquivo; public int achados_leiaute; public int achados_campo; public int achados_registro; public int achados_trailer; public IntPtr cnpj; public IntPtr inicio; public IntPtr fim; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroRegistroDescrito { public IntPtr exportacao; public int leiaute; public int tipo; public int argumentos; public int campos; public int mensagens; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroCampoDescrito { public IntPtr rotulo; public IntPtr especie; public int maximo; public int decimais; public int obrigatorio; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroMensagemDescrita { public int codigo; public int campo; public int nao_preenchido; public IntPtr descricao; }
 
 public static class Biblioteca
 {
@@ -196,6 +202,24 @@ public static class Biblioteca
         public static extern int TavroConferenciaResumo(IntPtr conferencia, out TavroResumo resumo);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern void TavroLiberaConferencia(IntPtr conferencia);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroCatalogoQuantidade();
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroCatalogoRegistro(int indice, out TavroRegistroDescrito registro);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroCatalogoCampo(int indice, int campo, out TavroCampoDescrito descrito);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroCatalogoMensagem(int indice, int mensagem, out TavroMensagemDescrita descrita);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroLeiauteDaLinha(byte[] tipo, int campos);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroCodigoNaLista(byte[] diretorio_listas, byte[] lista, byte[] codigo);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroUtf8Valido(byte[] texto, int tamanho);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroParaUtf8(byte[] texto, int tamanho, byte[] destino, int capacidade);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroDeUtf8(byte[] texto, int tamanho, byte[] destino, int capacidade);
     }
 
     static readonly ushort[] De80a9F = {
@@ -333,6 +357,8 @@ public static class Biblioteca
     }
 
     public static int ConfereArquivo_NF_Paulista(string arquivo, string diretorio_listas, string arquivo_relatorio) { return Nativo.ConfereArquivo_NF_Paulista(ParaCaminho(arquivo), ParaCaminho(diretorio_listas), ParaCaminho(arquivo_relatorio)); }
+    public static int TavroCatalogoQuantidade() { return Nativo.TavroCatalogoQuantidade(); }
+    public static int TavroCodigoNaLista(string diretorio_listas, string lista, string codigo) { return Nativo.TavroCodigoNaLista(ParaCaminho(diretorio_listas), Para1252(lista), Para1252(codigo)); }
 }
 
 // One message of a record's outcome: its code (-18; 0 for an observation

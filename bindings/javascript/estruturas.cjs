@@ -147,5 +147,95 @@ module.exports = {
     40
    ]
   ]
+ },
+ "TavroRegistroDescrito": {
+  "tamanho": 24,
+  "campos": [
+   [
+    "exportacao",
+    "texto",
+    0
+   ],
+   [
+    "leiaute",
+    "int32",
+    4
+   ],
+   [
+    "tipo",
+    "int32",
+    8
+   ],
+   [
+    "argumentos",
+    "int32",
+    12
+   ],
+   [
+    "campos",
+    "int32",
+    16
+   ],
+   [
+    "mensagens",
+    "int32",
+    20
+   ]
+  ]
+ },
+ "TavroCampoDescrito": {
+  "tamanho": 20,
+  "campos": [
+   [
+    "rotulo",
+    "texto",
+    0
+   ],
+   [
+    "especie",
+    "texto",
+    4
+   ],
+   [
+    "maximo",
+    "int32",
+    8
+   ],
+   [
+    "decimais",
+    "int32",
+    12
+   ],
+   [
+    "obrigatorio",
+    "int32",
+    16
+   ]
+  ]
+ },
+ "TavroMensagemDescrita": {
+  "tamanho": 16,
+  "campos": [
+   [
+    "codigo",
+    "int32",
+    0
+   ],
+   [
+    "campo",
+    "int32",
+    4
+   ],
+   [
+    "nao_preenchido",
+    "int32",
+    8
+   ],
+   [
+    "descricao",
+    "texto",
+    12
+   ]
+  ]
  }
 };

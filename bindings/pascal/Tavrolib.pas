@@ -63,6 +63,27 @@ type
     inicio: PAnsiChar;
     fim: PAnsiChar;
   end;
+  TTavroRegistroDescrito = record
+    exportacao: PAnsiChar;
+    leiaute: Int32;
+    tipo: Int32;
+    argumentos: Int32;
+    campos: Int32;
+    mensagens: Int32;
+  end;
+  TTavroCampoDescrito = record
+    rotulo: PAnsiChar;
+    especie: PAnsiChar;
+    maximo: Int32;
+    decimais: Int32;
+    obrigatorio: Int32;
+  end;
+  TTavroMensagemDescrita = record
+    codigo: Int32;
+    campo: Int32;
+    nao_preenchido: Int32;
+    descricao: PAnsiChar;
+  end;
 const
   TAVRO_CAT10207 = 102;
   TAVRO_CAT9807 = 98;
@@ -121,6 +142,15 @@ function TavroConferenciaQuantidade(conferencia: Pointer): Int32; {$IFDEF MSWIND
 function TavroConferenciaAchado(conferencia: Pointer; indice: Int32; var achado: TTavroAchado): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConferenciaResumo(conferencia: Pointer; var resumo: TTavroResumo): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure TavroLiberaConferencia(conferencia: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroCatalogoQuantidade: Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroCatalogoRegistro(indice: Int32; var registro: TTavroRegistroDescrito): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroCatalogoCampo(indice: Int32; campo: Int32; var descrito: TTavroCampoDescrito): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroCatalogoMensagem(indice: Int32; mensagem: Int32; var descrita: TTavroMensagemDescrita): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroLeiauteDaLinha(tipo: PAnsiChar; campos: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroCodigoNaLista(diretorio_listas: PAnsiChar; lista: PAnsiChar; codigo: PAnsiChar): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroUtf8Valido(texto: PAnsiChar; tamanho: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroParaUtf8(texto: PAnsiChar; tamanho: Int32; destino: PAnsiChar; capacidade: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroDeUtf8(texto: PAnsiChar; tamanho: Int32; destino: PAnsiChar; capacidade: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 
 { A text as Windows-1252 bytes; a character the code page lacks raises
   EConvertError naming it. }

@@ -602,6 +602,68 @@ typedef struct TavroResumo {
 TAVRO_API int32_t TAVRO_CALL TavroConferenciaResumo(const TavroConferencia *conferencia, TavroResumo *resumo);
 TAVRO_API void TAVRO_CALL TavroLiberaConferencia(TavroConferencia *conferencia);
 
+/* The library's facts, for hosts that build records or show them: every
+ * record export (from 0 to TavroCatalogoQuantidade() - 1, in the order of
+ * this header), with its name, layout (TAVRO_CAT10207, TAVRO_CAT9807; 0 for
+ * record 10, the same in both), type (10, 20, ...), the arguments its
+ * export takes (0 for a trailer, whose fields the library computes), the
+ * fields a line of it has in a file, and how many messages its checks
+ * give. Each returns 0, or -2 when there is no such record, field or
+ * message. The texts are constants of the library (Windows-1252). */
+typedef struct TavroRegistroDescrito {
+    const char *exportacao;
+    int32_t leiaute;
+    int32_t tipo;
+    int32_t argumentos;
+    int32_t campos;
+    int32_t mensagens;
+} TavroRegistroDescrito;
+TAVRO_API int32_t TAVRO_CALL TavroCatalogoQuantidade(void);
+TAVRO_API int32_t TAVRO_CALL TavroCatalogoRegistro(int32_t indice, TavroRegistroDescrito *registro);
+/* Field `campo` (from 1) of a record: its label (no padding), what it
+ * holds ("texto", "numero", "identificador", "data", "data e hora"), its
+ * maximum length, its decimals (amounts: 2 to 4) and whether it must be
+ * filled. */
+typedef struct TavroCampoDescrito {
+    const char *rotulo;
+    const char *especie;
+    int32_t maximo;
+    int32_t decimais;
+    int32_t obrigatorio;
+} TavroCampoDescrito;
+TAVRO_API int32_t TAVRO_CALL TavroCatalogoCampo(int32_t indice, int32_t campo, TavroCampoDescrito *descrito);
+/* Message `mensagem` (from 0) of a record's checks: its code, the field it
+ * concerns (0: the record), whether it is the message of a blank field,
+ * and what it says (its text without the code and without what a record
+ * adds after it). */
+typedef struct TavroMensagemDescrita {
+    int32_t codigo;
+    int32_t campo;
+    int32_t nao_preenchido;
+    const char *descricao;
+} TavroMensagemDescrita;
+TAVRO_API int32_t TAVRO_CALL TavroCatalogoMensagem(int32_t indice, int32_t mensagem, TavroMensagemDescrita *descrita);
+/* The layout a line of type `tipo` with `campos` fields after its type
+ * implies by itself: TAVRO_CAT10207, TAVRO_CAT9807, or 0 when it tells none
+ * (record 10, a record 90 with no field). */
+TAVRO_API int32_t TAVRO_CALL TavroLeiauteDaLinha(const char *tipo, int32_t campos);
+/* Whether `codigo` is in the list `lista` ("cfop" or "ncm": cfop.res,
+ * ncm.res) of the folder `diretorio_listas`: 1, 0 when it is not (or is no
+ * code), -1 when the list cannot be read, -2 for another `lista`. No run is
+ * needed and nothing is written. */
+TAVRO_API int32_t TAVRO_CALL TavroCodigoNaLista(const char *diretorio_listas, const char *lista, const char *codigo);
+/* 1 when `tamanho` bytes at `texto` are valid UTF-8, else 0 (-2 for a
+ * wrong call). */
+TAVRO_API int32_t TAVRO_CALL TavroUtf8Valido(const char *texto, int32_t tamanho);
+/* The files' two encodings: `tamanho` bytes of Windows-1252 as UTF-8, or
+ * of UTF-8 as Windows-1252, written to `destino` (room for `capacidade`
+ * bytes, the terminator included; NULL and 0 to measure). Returns the
+ * converted length (the text is complete when it is below `capacidade`),
+ * -2 for a wrong call, and for UTF-8 that is not valid or holds a
+ * character Windows-1252 lacks, -3 less the byte offset of the fault. */
+TAVRO_API int32_t TAVRO_CALL TavroParaUtf8(const char *texto, int32_t tamanho, char *destino, int32_t capacidade);
+TAVRO_API int32_t TAVRO_CALL TavroDeUtf8(const char *texto, int32_t tamanho, char *destino, int32_t capacidade);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,16 +4,14 @@
 #include <ostream>
 #include <string>
 
-#include "catalogo/catalogo.h"
-#include "cp1252.h"
+#include "biblioteca.h"
 #include "gerar.h"
 #include "tavrolib/tavrolib.h"
-#include "utf8.h"
 
 namespace tavro::cli {
 namespace {
 
-std::string Descricao(const tavro::CampoDescrito& c) {
+std::string Descricao(const CampoDoCatalogo& c) {
     std::string d =
         (c.especie == "numero" ? std::string("número") : std::string(c.especie)) + ", até " + std::to_string(c.maximo);
     if (c.decimais > 0) d += ", " + std::to_string(c.decimais) + " decimais";
@@ -25,13 +23,13 @@ std::string Descricao(const tavro::CampoDescrito& c) {
 int MostraCampos(bool json, std::ostream& out) {
     if (json) out << "{";
     bool primeiro = true;
-    for (const tavro::EntradaDoCatalogo& e : tavro::Catalogo()) {
-        const int cat = e.leiaute == tavro::Leiaute::CAT9807 ? 9807 : 10207;  // record 10: both, named as its export
+    for (const RegistroDoCatalogo& e : Catalogo()) {
+        const int cat = e.leiaute == TAVRO_CAT9807 ? 9807 : 10207;  // record 10: both, named as its export
         // A record whose export takes no argument (the trailers) has fields
         // the library computes: none for the host to send.
-        const auto campos = tavro::CamposDe(e);
+        const auto campos = e.argumentos > 0 ? e.campos : std::vector<CampoDoCatalogo>{};
         if (json) {
-            out << (primeiro ? "" : ",") << Json(e.exportacao) << ":{\"registro\":" << Json(e.tipo)
+            out << (primeiro ? "" : ",") << Json(e.exportacao) << ":{\"registro\":" << Json(std::to_string(e.tipo))
                 << ",\"leiaute\":" << cat << ",\"campos\":[";
             for (std::size_t i = 0; i < campos.size(); ++i) {
                 const auto& c = campos[i];
@@ -42,7 +40,7 @@ int MostraCampos(bool json, std::ostream& out) {
             }
             // The record's messages: code, field, kind and what each says.
             out << "],\"mensagens\":[";
-            const auto mensagens = tavro::MensagensDe(e);
+            const auto& mensagens = e.mensagens;
             for (std::size_t i = 0; i < mensagens.size(); ++i)
                 out << (i ? "," : "") << "{\"codigo\":" << Json(std::to_string(mensagens[i].codigo))
                     << ",\"campo\":" << mensagens[i].campo
@@ -68,8 +66,8 @@ int MostraCampos(bool json, std::ostream& out) {
         // 98/07 file's limit, and the characters of Windows-1252's bytes
         // 0x80 to 0x9F (the others are their own code points).
         out << ",\"arquivo\":{\"limite_cat9807\":" << TAVROLIB_LIMITE_ARQUIVO_CAT9807 << ",\"cp1252_80_9f\":[";
-        for (std::size_t i = 0; i < std::size(kCp1252De80a9F); ++i)
-            out << (i ? "," : "") << static_cast<unsigned>(kCp1252De80a9F[i]);
+        const auto pontos = PontosDe80a9F();
+        for (std::size_t i = 0; i < pontos.size(); ++i) out << (i ? "," : "") << pontos[i];
         out << "]}}\n";
     }
     return 0;

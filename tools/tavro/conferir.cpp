@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
-#include "catalogo/catalogo.h"
 #include "entrada.h"
 
-#include "conferencia/arquivo.h"
-#include "conferencia/conferencia.h"
 #include "gerar.h"
 #include "tavrolib/tavrolib.h"
-#include "utf8.h"
+#include "biblioteca.h"
 
 namespace tavro::cli {
 namespace {
@@ -22,35 +20,33 @@ namespace {
 constexpr std::size_t kMostrados = 50;
 constexpr std::array<const char*, 5> kNaturezas = {"arquivo", "leiaute", "campo", "registro", "trailer"};
 
-void TAVRO_CALL MostraNoTerminal(const char* texto) { std::cerr << "tavro: " << ConverteParaUtf8(texto) << '\n'; }
-
 // A finding as the terminal shows it, in UTF-8.
-std::string Descreve(const tavro::Achado& a) {
+std::string Descreve(const TavroAchado& a) {
     std::string d = "linha " + std::to_string(a.linha);
-    if (!a.tipo.empty()) d += ", registro " + ConverteParaUtf8(a.tipo);
+    if (*a.tipo != '\0') d += ", registro " + ConverteParaUtf8(a.tipo);
     if (a.campo > 0) d += ", campo " + std::to_string(a.campo) + " (" + ConverteParaUtf8(a.rotulo) + ")";
     return d + ": " + ConverteParaUtf8(a.mensagem);
 }
 
-std::string ComoJson(const tavro::Achado& a) {
+std::string ComoJson(const TavroAchado& a) {
     return "{\"linha\":" + std::to_string(a.linha) + ",\"registro\":" + Json(ConverteParaUtf8(a.tipo)) +
            ",\"campo\":" + (a.campo > 0 ? std::to_string(a.campo) : std::string("null")) +
-           ",\"rotulo\":" + Json(ConverteParaUtf8(a.rotulo)) +
-           ",\"natureza\":" + Json(tavro::NomeDaNatureza(a.natureza)) +
+           ",\"rotulo\":" + Json(ConverteParaUtf8(a.rotulo)) + ",\"natureza\":" + Json(a.natureza) +
            ",\"mensagem\":" + Json(ConverteParaUtf8(a.mensagem)) + "}";
 }
 
 // The library's summary of a checked file, as the commands show it.
-ResumoDoArquivo Resume(const std::string& arquivo, std::int64_t achados, const tavro::ResumoDoArquivo& doArquivo) {
+ResumoDoArquivo Resume(const std::string& arquivo, std::int64_t achados, const TavroResumo* doArquivo) {
     ResumoDoArquivo r;
     r.arquivo = arquivo;
     r.achados = achados;
-    r.linhas = doArquivo.linhas;
-    r.cnpj = doArquivo.cnpj, r.inicio = doArquivo.inicio, r.fim = doArquivo.fim;
-    r.reconhecido = doArquivo.reconhecido;
-    r.leiaute = doArquivo.leiaute == tavro::Leiaute::CAT9807    ? "CAT 98/07"
-                : doArquivo.leiaute == tavro::Leiaute::CAT10207 ? "CAT 102/07"
-                                                                : "";
+    if (doArquivo == nullptr) return r;  // not read
+    r.linhas = static_cast<std::uint64_t>(doArquivo->linhas);
+    r.cnpj = doArquivo->cnpj, r.inicio = doArquivo->inicio, r.fim = doArquivo->fim;
+    r.reconhecido = doArquivo->reconhecido != 0;
+    r.leiaute = doArquivo->leiaute == TAVRO_CAT9807    ? "CAT 98/07"
+                : doArquivo->leiaute == TAVRO_CAT10207 ? "CAT 102/07"
+                                                       : "";
     return r;
 }
 
@@ -136,35 +132,40 @@ int ConfereVarios(const std::vector<std::string>& caminhos, const std::string& l
     return todos ? 0 : 1;
 }
 
-// The checker runs in this process, the findings streamed as they come:
-// nothing is written anywhere, so no temporary folder is needed, and the
-// memory stays flat whatever the file's size.
+// The library's checker, its findings and the file's summary as data.
 int Confere(const std::string& arquivo, const std::string& listas, bool json, std::ostream& out,
             ResumoDoArquivo* resumo) {
     std::vector<std::string> primeiros;
-    std::size_t n = 0;
     if (json) out << "{\"arquivo\":" << Json(arquivo) << ",\"lista\":[";
-    std::string falha;
-    tavro::ResumoDoArquivo doArquivo;
     // Paths come as the system's code page gives them (Windows: ANSI).
-    const std::int64_t achados = tavro::ConfereArquivo(
-        tavro::plataforma::DoSistema(), tavro::plataforma::CaminhoDoCodigoAnsi(arquivo),
-        tavro::plataforma::CaminhoDoCodigoAnsi(listas),
-        [&](const tavro::Achado& a) {
-            if (json)
-                out << (n ? "," : "") << ComoJson(a);
-            else if (n < kMostrados)
-                primeiros.push_back(Descreve(a));
-            ++n;
-        },
-        falha, &doArquivo);
-    const auto& porNatureza = doArquivo.porNatureza;
-    if (resumo != nullptr) *resumo = Resume(arquivo, achados, doArquivo);
-    if (achados < 0) {
+    TavroConferencia* conferencia =
+        TavroConfereArquivo(CaminhoUtf8(arquivo).c_str(), listas.empty() ? nullptr : CaminhoUtf8(listas).c_str());
+    if (conferencia == nullptr) {
+        if (resumo != nullptr) *resumo = Resume(arquivo, -1, nullptr);
         if (json) out << "]}\n";
-        MostraNoTerminal(falha.c_str());
+        // The checker reads the file and the lists: which one failed.
+        if (!std::ifstream(arquivo, std::ios::binary))
+            std::cerr << "tavro: o arquivo " << arquivo << " não foi encontrado ou não pôde ser lido\n";
+        else
+            std::cerr << "tavro: não foi possível ler as listas cfop.res e ncm.res de " << listas << '\n';
         return 2;
     }
+    const std::size_t n = static_cast<std::size_t>(TavroConferenciaQuantidade(conferencia));
+    for (std::int32_t i = 0; static_cast<std::size_t>(i) < n; ++i) {
+        TavroAchado a{};
+        TavroConferenciaAchado(conferencia, i, &a);
+        if (json)
+            out << (i ? "," : "") << ComoJson(a);
+        else if (primeiros.size() < kMostrados)
+            primeiros.push_back(Descreve(a));
+    }
+    TavroResumo doArquivo{};
+    TavroConferenciaResumo(conferencia, &doArquivo);
+    const std::array<std::int32_t, kNaturezas.size()> porNatureza = {
+        doArquivo.achados_arquivo, doArquivo.achados_leiaute, doArquivo.achados_campo, doArquivo.achados_registro,
+        doArquivo.achados_trailer};
+    if (resumo != nullptr) *resumo = Resume(arquivo, static_cast<std::int64_t>(n), &doArquivo);
+    TavroLiberaConferencia(conferencia);
     if (json) {
         out << "],\"conforme\":" << (n == 0 ? "true" : "false") << ",\"achados\":" << n;
         if (resumo != nullptr)

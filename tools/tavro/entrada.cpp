@@ -11,7 +11,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "utf8.h"
+#include "biblioteca.h"
 
 namespace tavro::cli {
 

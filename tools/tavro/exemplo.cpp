@@ -7,7 +7,7 @@
 
 #include "amostra.h"
 #include "gerar.h"
-#include "utf8.h"
+#include "biblioteca.h"
 
 namespace tavro::cli {
 

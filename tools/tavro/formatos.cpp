@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "utf8.h"
+#include "biblioteca.h"
 
 namespace tavro::cli {
 

@@ -10,9 +10,8 @@
 
 #include "desfechos.h"
 #include "formatos.h"
-#include "platform/plataforma.h"
 #include "tavrolib/tavrolib.h"
-#include "utf8.h"
+#include "biblioteca.h"
 
 namespace tavro::cli {
 namespace {
@@ -120,8 +119,7 @@ bool Envia(const std::vector<Linha>& linhas, Leiaute leiaute, const OpcoesGerar&
     char mensagem[1024];
     // The run takes UTF-8 paths; the command line gives them in the system's
     // code page (Windows: ANSI).
-    const std::string saida = plataforma::CaminhoDoCodigoAnsi(op.saida),
-                      listas = plataforma::CaminhoDoCodigoAnsi(op.listas);
+    const std::string saida = CaminhoUtf8(op.saida), listas = CaminhoUtf8(op.listas);
     if (TavroAbreExecucao(saida.c_str(), listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
         std::cerr << "tavro: " << ConverteParaUtf8(mensagem) << "\ntavro: a execução não pôde começar.\n";
         DefineTratadorMensagem(nullptr);

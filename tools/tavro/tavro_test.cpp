@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "le_arquivo.h"
-#include "utf8.h"
+#include "biblioteca.h"
 
 using tavro::teste::LeArquivo;
 namespace fs = std::filesystem;
@@ -66,7 +66,7 @@ TEST_F(Tavro, RecordFilesInEitherEncodingGiveTheFixtures) {
         const auto registros = Roda(std::string("exemplo --registros ") + leiaute);
         ASSERT_EQ(0, registros.status);
         std::string cp1252;
-        ASSERT_TRUE(tavro::ConverteDeUtf8(registros.saida, cp1252));
+        ASSERT_TRUE(tavro::cli::ConverteDeUtf8(registros.saida, cp1252));
         ASSERT_NE(registros.saida, cp1252);  // it holds accented letters
         const struct {
             const char* nome;
@@ -358,8 +358,14 @@ TEST_F(Tavro, ConferirTellsConformingDamagedAndUnreadableFilesApart) {
 
     r = Roda("conferir " + (raiz / "nada.txt").string());
     EXPECT_EQ(2, r.status);
-    EXPECT_NE(std::string::npos, r.saida.find("tavro: Erro. O arquivo a conferir n\xC3\xA3o foi encontrado"))
+    EXPECT_NE(std::string::npos, r.saida.find("tavro: o arquivo " + (raiz / "nada.txt").string() +
+                                              " n\xC3\xA3o foi encontrado ou n\xC3\xA3o p\xC3\xB4"
+                                              "de ser lido"))
         << r.saida;
+    // A lists folder without its lists: named as the fault.
+    r = Roda("conferir " + (raiz / "e.txt").string() + " --listas " + raiz.string());
+    EXPECT_EQ(2, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("as listas cfop.res e ncm.res de " + raiz.string())) << r.saida;
     EXPECT_EQ(2, Roda("conferir").status);
 }
 

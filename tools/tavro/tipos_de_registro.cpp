@@ -3,6 +3,7 @@
 #include <array>
 #include <tuple>
 
+#include "biblioteca.h"
 #include "tavrolib/tavrolib.h"
 
 namespace tavro::cli {
@@ -30,8 +31,13 @@ const TipoRegistro kExportacoes[] = {
 };
 
 // A record 90 line may also carry the trailer's own fields (an output file
-// fed back): the library computes them either way.
-int CamposDoTrailer(Leiaute l) { return static_cast<int>(tavro::DefDe("90", l)->campos.size()); }
+// fed back): the library computes them either way; the catalogue tells how
+// many a line of it has.
+int CamposDoTrailer(Leiaute l) {
+    for (const RegistroDoCatalogo& r : Catalogo())
+        if (r.tipo == 90 && LeiauteDoNumero(r.leiaute) == l) return static_cast<int>(r.campos.size());
+    return -1;
+}
 const TipoRegistro kTrailersDeVolta[] = {
     {"90", A, CamposDoTrailer(A), [](const auto&) { return Registro90_CAT10207(); }},
     {"90", B, CamposDoTrailer(B), [](const auto&) { return Registro90_CAT9807(); }},
@@ -71,8 +77,11 @@ std::string CamposEsperados(std::string_view tipo, Leiaute leiaute) {
     return r;
 }
 
+Leiaute LeiauteDoNumero(int numero) { return numero == TAVRO_CAT10207 ? A : numero == TAVRO_CAT9807 ? B : D; }
+
 Leiaute LeiauteImplicito(std::string_view tipo, int campos) {
-    return tavro::LeiauteDaLinha(tipo, static_cast<std::size_t>(campos));  // the library's rule for one line
+    // The library's rule for one line.
+    return LeiauteDoNumero(TavroLeiauteDaLinha(std::string(tipo).c_str(), campos));
 }
 
 std::string_view Nome(Leiaute l) {

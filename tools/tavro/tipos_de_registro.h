@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogo/catalogo.h"
-
 namespace tavro::cli {
 
-// The library's own: Ambos when a file's layout is not known yet.
-using tavro::Leiaute;
+// A file's layout; Ambos when it is not known yet (record 10 belongs to both).
+enum class Leiaute : std::uint8_t { Ambos, CAT10207, CAT9807 };
+// From the header's numbers (TAVRO_CAT10207, TAVRO_CAT9807; 0: none).
+Leiaute LeiauteDoNumero(int numero);
 
 struct TipoRegistro {
     std::string_view tipo;

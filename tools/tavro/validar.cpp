@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "tavrolib/tavrolib.h"
-#include "utf8.h"
+#include "biblioteca.h"
 #include "validation/validadores.h"
 
 namespace tavro::cli {
@@ -41,14 +41,10 @@ const Validador kValidadores[] = {
     {"receita", 1, vTipo_Receita, nullptr, "tipo de receita: 1, 2 ou 3"},
 };
 
-// The code lists of the folder given, read by the library's own list
-// validators: no run is started, no file is written.
-bool NaLista(bool (*valida)(std::string_view, const FonteLista&), const std::string& listas, const char* nome,
-             const std::string& valor) {
-    const std::string caminho = (std::filesystem::path(listas) / nome).string();
-    ListaGuardada guardada;
-    const std::string doSistema = plataforma::CaminhoDoCodigoAnsi(caminho);  // Windows: from the ANSI code page
-    return valida(valor, FonteLista{doSistema, plataforma::DoSistema(), guardada});
+// The code lists of the folder given, read by the library: no run is
+// started, no file is written.
+bool NaLista(const std::string& listas, const char* lista, const std::string& valor) {
+    return TavroCodigoNaLista(CaminhoUtf8(listas).c_str(), lista, valor.c_str()) == 1;
 }
 
 std::string ParaCp1252(const std::string& s) {
@@ -152,9 +148,9 @@ int Valida(const std::vector<std::string>& args, const std::string& listas, std:
         else if (v.nome == "data")
             ok = DataValida(a);  // as records read dates, stricter than IsVIZorududeDate
         else if (v.nome == "cfop")
-            ok = NaLista(CFOPValido, listas, "cfop.res", a);
+            ok = NaLista(listas, "cfop", a);
         else if (v.nome == "ncm")
-            ok = NaLista(NCMValido, listas, "ncm.res", a);
+            ok = NaLista(listas, "ncm", a);
         else
             ok = v.um != nullptr ? v.um(a.c_str()) == 1 : v.dois(a.c_str(), b.c_str()) == 1;
         if (ok)

@@ -19,4 +19,16 @@ class TavroResumo(ctypes.Structure):
     _fields_ = [('reconhecido', ctypes.c_int32), ('leiaute', ctypes.c_int32), ('linhas', ctypes.c_int32), ('achados_arquivo', ctypes.c_int32), ('achados_leiaute', ctypes.c_int32), ('achados_campo', ctypes.c_int32), ('achados_registro', ctypes.c_int32), ('achados_trailer', ctypes.c_int32), ('cnpj', ctypes.c_char_p), ('inicio', ctypes.c_char_p), ('fim', ctypes.c_char_p)]
 
 
-ESTRUTURAS = ('TavroContagem', 'TavroMensagem', 'TavroAchado', 'TavroResumo')
+class TavroRegistroDescrito(ctypes.Structure):
+    _fields_ = [('exportacao', ctypes.c_char_p), ('leiaute', ctypes.c_int32), ('tipo', ctypes.c_int32), ('argumentos', ctypes.c_int32), ('campos', ctypes.c_int32), ('mensagens', ctypes.c_int32)]
+
+
+class TavroCampoDescrito(ctypes.Structure):
+    _fields_ = [('rotulo', ctypes.c_char_p), ('especie', ctypes.c_char_p), ('maximo', ctypes.c_int32), ('decimais', ctypes.c_int32), ('obrigatorio', ctypes.c_int32)]
+
+
+class TavroMensagemDescrita(ctypes.Structure):
+    _fields_ = [('codigo', ctypes.c_int32), ('campo', ctypes.c_int32), ('nao_preenchido', ctypes.c_int32), ('descricao', ctypes.c_char_p)]
+
+
+ESTRUTURAS = ('TavroContagem', 'TavroMensagem', 'TavroAchado', 'TavroResumo', 'TavroRegistroDescrito', 'TavroCampoDescrito', 'TavroMensagemDescrita')

@@ -64,6 +64,15 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'TavroConferenciaAchado': ('int32', (('conferencia', 'objeto', None), ('indice', 'int32', None), ('achado', 'TavroAchado', None))),
     'TavroConferenciaResumo': ('int32', (('conferencia', 'objeto', None), ('resumo', 'TavroResumo', None))),
     'TavroLiberaConferencia': ('void', (('conferencia', 'objeto', None),)),
+    'TavroCatalogoQuantidade': ('int32', ()),
+    'TavroCatalogoRegistro': ('int32', (('indice', 'int32', None), ('registro', 'TavroRegistroDescrito', None))),
+    'TavroCatalogoCampo': ('int32', (('indice', 'int32', None), ('campo', 'int32', None), ('descrito', 'TavroCampoDescrito', None))),
+    'TavroCatalogoMensagem': ('int32', (('indice', 'int32', None), ('mensagem', 'int32', None), ('descrita', 'TavroMensagemDescrita', None))),
+    'TavroLeiauteDaLinha': ('int32', (('tipo', 'texto', None), ('campos', 'int32', None))),
+    'TavroCodigoNaLista': ('int32', (('diretorio_listas', 'caminho', None), ('lista', 'texto', None), ('codigo', 'texto', None))),
+    'TavroUtf8Valido': ('int32', (('texto', 'texto', None), ('tamanho', 'int32', None))),
+    'TavroParaUtf8': ('int32', (('texto', 'texto', None), ('tamanho', 'int32', None), ('destino', 'buffer', None), ('capacidade', 'int32', None))),
+    'TavroDeUtf8': ('int32', (('texto', 'texto', None), ('tamanho', 'int32', None), ('destino', 'buffer', None), ('capacidade', 'int32', None))),
 }
 
 

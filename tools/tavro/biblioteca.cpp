@@ -1,0 +1,107 @@
+#include "biblioteca.h"
+
+#include <cstdint>
+
+#include "tavrolib/tavrolib.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace tavro::cli {
+namespace {
+
+// A conversion export into a string, measured first: the converted length,
+// or the export's failure (below 0).
+template <class F>
+std::int32_t Converte(F exporta, std::string_view texto, std::string& destino) {
+    const auto tamanho = static_cast<std::int32_t>(texto.size());
+    const std::int32_t n = exporta(texto.data(), tamanho, nullptr, 0);
+    if (n < 0) return n;
+    std::string r(static_cast<std::size_t>(n) + 1, '\0');
+    exporta(texto.data(), tamanho, r.data(), n + 1);
+    r.resize(static_cast<std::size_t>(n));
+    destino += r;
+    return n;
+}
+
+}  // namespace
+
+void AcrescentaUtf8(std::string_view texto1252, std::string& destino) {
+    Converte(TavroParaUtf8, texto1252, destino);
+}
+
+std::string ConverteParaUtf8(std::string_view texto1252) {
+    std::string r;
+    AcrescentaUtf8(texto1252, r);
+    return r;
+}
+
+bool ConverteDeUtf8(std::string_view utf8, std::string& texto1252, std::size_t* posicao) {
+    texto1252.clear();
+    const std::int32_t n = Converte(TavroDeUtf8, utf8, texto1252);
+    if (n <= -3 && posicao != nullptr) *posicao = static_cast<std::size_t>(-3 - n);
+    return n >= 0;
+}
+
+bool EhUtf8Valido(std::string_view texto) {
+    return TavroUtf8Valido(texto.data(), static_cast<std::int32_t>(texto.size())) == 1;
+}
+
+std::string CaminhoUtf8(const std::string& caminho) {
+#ifdef _WIN32
+    const int largos = ::MultiByteToWideChar(CP_ACP, 0, caminho.data(), static_cast<int>(caminho.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(largos), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, caminho.data(), static_cast<int>(caminho.size()), w.data(), largos);
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), largos, nullptr, 0, nullptr, nullptr);
+    std::string r(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), largos, r.data(), n, nullptr, nullptr);
+    return r;
+#else
+    return caminho;
+#endif
+}
+
+const std::vector<RegistroDoCatalogo>& Catalogo() {
+    static const std::vector<RegistroDoCatalogo> catalogo = [] {
+        std::vector<RegistroDoCatalogo> r;
+        for (std::int32_t i = 0; i < TavroCatalogoQuantidade(); ++i) {
+            TavroRegistroDescrito d{};
+            if (TavroCatalogoRegistro(i, &d) != 0) continue;
+            RegistroDoCatalogo reg{d.exportacao, d.leiaute, d.tipo, d.argumentos, {}, {}};
+            for (std::int32_t c = 1; c <= d.campos; ++c) {
+                TavroCampoDescrito campo{};
+                if (TavroCatalogoCampo(i, c, &campo) == 0)
+                    reg.campos.push_back(
+                        {campo.rotulo, campo.especie, campo.maximo, campo.decimais, campo.obrigatorio != 0});
+            }
+            for (std::int32_t m = 0; m < d.mensagens; ++m) {
+                TavroMensagemDescrita msg{};
+                if (TavroCatalogoMensagem(i, m, &msg) == 0)
+                    reg.mensagens.push_back({msg.codigo, msg.campo, msg.nao_preenchido != 0, msg.descricao});
+            }
+            r.push_back(std::move(reg));
+        }
+        return r;
+    }();
+    return catalogo;
+}
+
+std::vector<unsigned> PontosDe80a9F() {
+    std::vector<unsigned> r;
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        const char byte = static_cast<char>(b);
+        const std::string u = ConverteParaUtf8(std::string_view(&byte, 1));
+        // Two or three bytes of UTF-8: the code point they hold.
+        unsigned ponto = 0;
+        if (u.size() == 2)
+            ponto = (static_cast<unsigned char>(u[0]) & 0x1Fu) << 6 | (static_cast<unsigned char>(u[1]) & 0x3Fu);
+        else if (u.size() == 3)
+            ponto = (static_cast<unsigned char>(u[0]) & 0x0Fu) << 12 | (static_cast<unsigned char>(u[1]) & 0x3Fu) << 6 |
+                    (static_cast<unsigned char>(u[2]) & 0x3Fu);
+        r.push_back(ponto);
+    }
+    return r;
+}
+
+}  // namespace tavro::cli
