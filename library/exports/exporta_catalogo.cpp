@@ -94,8 +94,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroCatalogoCampo(std::int32_t indice, std::i
                                                      TavroCampoDescrito* descrito) {
     return tavro::Protegido(kChamadaErrada, [&] {
         const tavro::EntradaDoCatalogo* e = Entrada(indice);
-        if (e == nullptr || descrito == nullptr || campo < 1 ||
-            static_cast<std::size_t>(campo) > e->def->campos.size())
+        if (e == nullptr || descrito == nullptr || campo < 1 || static_cast<std::size_t>(campo) > e->def->campos.size())
             return kChamadaErrada;
         static constexpr const char* kEspecies[] = {"texto", "numero", "identificador", "data", "data e hora"};
         const tavro::Campo& c = e->def->campos[static_cast<std::size_t>(campo - 1)];
@@ -147,30 +146,30 @@ TAVRO_API std::int32_t TAVRO_CALL TavroCodigoNaLista(const char* diretorio_lista
 
 TAVRO_API std::int32_t TAVRO_CALL TavroUtf8Valido(const char* texto, std::int32_t tamanho) {
     if (tamanho < 0 || (tamanho > 0 && texto == nullptr)) return kChamadaErrada;
-    return tavro::EhUtf8Valido(std::string_view(texto == nullptr ? "" : texto, static_cast<std::size_t>(tamanho)))
-               ? 1
-               : 0;
+    return tavro::EhUtf8Valido(std::string_view(texto == nullptr ? "" : texto, static_cast<std::size_t>(tamanho))) ? 1
+                                                                                                                   : 0;
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroParaUtf8(const char* texto, std::int32_t tamanho, char* destino,
-                                               std::int32_t capacidade) {
+                                                std::int32_t capacidade) {
     return tavro::Protegido(kChamadaErrada, [&] {
         if (tamanho < 0 || (tamanho > 0 && texto == nullptr) || capacidade < 0) return kChamadaErrada;
-        return Copia(tavro::ConverteParaUtf8(std::string_view(texto == nullptr ? "" : texto,
-                                                              static_cast<std::size_t>(tamanho))),
-                     destino, capacidade);
+        return Copia(
+            tavro::ConverteParaUtf8(std::string_view(texto == nullptr ? "" : texto, static_cast<std::size_t>(tamanho))),
+            destino, capacidade);
     });
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroDeUtf8(const char* texto, std::int32_t tamanho, char* destino,
-                                             std::int32_t capacidade) {
+                                              std::int32_t capacidade) {
     return tavro::Protegido(kChamadaErrada, [&] {
         if (tamanho < 0 || (tamanho > 0 && texto == nullptr) || capacidade < 0) return kChamadaErrada;
         std::string r;
         std::size_t posicao = 0;
         if (!tavro::ConverteDeUtf8(std::string_view(texto == nullptr ? "" : texto, static_cast<std::size_t>(tamanho)),
                                    r, &posicao))
-            return static_cast<std::int32_t>(-3 - static_cast<std::int64_t>(std::min<std::size_t>(posicao, INT32_MAX - 3)));
+            return static_cast<std::int32_t>(-3 -
+                                             static_cast<std::int64_t>(std::min<std::size_t>(posicao, INT32_MAX - 3)));
         return Copia(r, destino, capacidade);
     });
 }

@@ -27,9 +27,7 @@ std::int32_t Converte(F exporta, std::string_view texto, std::string& destino) {
 
 }  // namespace
 
-void AcrescentaUtf8(std::string_view texto1252, std::string& destino) {
-    Converte(TavroParaUtf8, texto1252, destino);
-}
+void AcrescentaUtf8(std::string_view texto1252, std::string& destino) { Converte(TavroParaUtf8, texto1252, destino); }
 
 std::string ConverteParaUtf8(std::string_view texto1252) {
     std::string r;

@@ -41,7 +41,7 @@ struct RegistroDoCatalogo {
     std::string exportacao;  // "Registro20_CAT9807"
     int leiaute = 0;         // TAVRO_CAT10207, TAVRO_CAT9807; 0: record 10, either
     int tipo = 0;
-    int argumentos = 0;  // the export's; 0 for a trailer
+    int argumentos = 0;                   // the export's; 0 for a trailer
     std::vector<CampoDoCatalogo> campos;  // every field of its line (a trailer's computed ones too)
     std::vector<MensagemDoCatalogo> mensagens;
 };
