@@ -694,9 +694,12 @@
         adicionaParcela(Number(nota.dataset.nota));
       } else if (e.key === 'Enter' && (e.target.tagName === 'INPUT' || e.target.tagName === 'SELECT') && e.target.type !== 'file' &&
                  e.target.type !== 'checkbox') {
-        // Enter moves on to the next field.
+        // Enter moves on to the next field the user sees: a field of a folded
+        // section is skipped (Chromium gives it an offsetParent all the same).
         e.preventDefault();
-        const todos = [...tela.querySelectorAll('input:not([type=file]):not([type=checkbox]), select')].filter(x => x.offsetParent !== null);
+        const visivel = x => x === e.target ||
+          (x.offsetParent !== null && !x.disabled && !x.closest('details:not([open])'));
+        const todos = [...tela.querySelectorAll('input:not([type=file]):not([type=checkbox]), select')].filter(visivel);
         const proximo = todos[todos.indexOf(e.target) + 1];
         if (proximo) proximo.focus();
       }

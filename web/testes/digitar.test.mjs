@@ -117,6 +117,37 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   await contexto.close();
 });
 
+// Enter goes to the next field the user sees: never into a folded section.
+test('Enter skips the fields of folded sections', async () => {
+  const contexto = await ambiente.navegador.newContext({ viewport: { width: 1200, height: 900 } });
+  const pagina = await abre(contexto);
+  await pagina.getByRole('button', { name: 'Adicionar nota' }).click();
+  await pagina.getByRole('button', { name: 'Adicionar nota' }).click();
+  const nota = pagina.getByRole('group', { name: 'Nota 2' });
+  await nota.getByText('Destinat\u00e1rio e endere\u00e7o').click();
+  for (let i = 1; i <= 2; i++) {
+    await nota.getByRole('button', { name: 'Adicionar item' }).click();
+    await nota.getByRole('group', { name: `Item ${i}` }).waitFor();
+  }
+  const campos = [
+    nota.getByLabel('Realiza venda a prazo', { exact: true }),  // the folded "Mais dados da nota" follows
+    nota.getByLabel('Telefone', { exact: true }),               // the folded "Entrega em domic\u00edlio" follows
+    nota.getByRole('group', { name: 'Item 1' }).getByLabel('Valor Total', { exact: true }),  // item 2 follows
+  ];
+  for (const campo of campos) {
+    await campo.focus();
+    const antes = await pagina.evaluate(() => document.activeElement.id);
+    await pagina.keyboard.press('Enter');
+    const depois = await pagina.evaluate(() => {
+      const a = document.activeElement;
+      return { id: a.id, escondido: Boolean(a.closest('details:not([open])')) };
+    });
+    assert.notEqual(depois.id, antes, `Enter on ${antes} left the focus where it was`);
+    assert.equal(depois.escondido, false, `Enter on ${antes} went to ${depois.id}, in a folded section`);
+  }
+  await contexto.close();
+});
+
 test('2,000 imported invoices make a file near the size limit', async t => {
   const nota = n => ({
     campos: ['1', '', String(n), '10/12/2026', '', '52998224725', 'Cliente n\u00famero ' + n + ' de uma loja de bairro',
