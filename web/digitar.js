@@ -119,15 +119,25 @@
     }, 600);
   }
 
+  // Sizes as the gauge writes them: KB with one decimal, never rounded up.
+  const kb = n => (Math.floor(n / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 });
+
   function mostraTamanho(bytes) {
     $('tamanho').value = Math.min(bytes, LIMITE);
-    const kb = n => (Math.floor(n / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 });
     const limite = (LIMITE / 1000).toLocaleString('pt-BR');
     $('tamanho-texto').textContent = `${kb(bytes)} KB de ${limite} KB (${Tavro.inteiro(bytes)} bytes)` +
       (bytes > LIMITE ? ': o arquivo passa do limite; divida o período em dois.' : '');
   }
 
   // ---- drawing ----
+
+  // What assistive technology reads with a field: its message in plain
+  // words; the library's own line (code and "::") only when the screen
+  // shows it ("com códigos").
+  function descreve(e) {
+    const comCodigos = $('mostrar-codigos') && $('mostrar-codigos').checked;
+    e.setAttribute('aria-describedby', e.id + '-msg' + (comCodigos ? ' ' + e.id + '-det' : ''));
+  }
 
   function campoDe(registro, k) {
     return tabelas[EXPORTACAO[registro]].campos[k - 1];
@@ -186,7 +196,7 @@
     e.dataset.alvo = JSON.stringify(Object.assign({ registro, campo: k }, alvo));
     const mensagem = elemento('p', { className: 'mensagem', id: id + '-msg' });
     const detalhe = elemento('p', { className: 'detalhe', id: id + '-det' });
-    e.setAttribute('aria-describedby', mensagem.id + ' ' + detalhe.id);
+    descreve(e);
     caixa.append(rotulo, e);
     const dica = DICAS[chave];
     if (dica) caixa.appendChild(elemento('p', { className: 'dica', textContent: dica }));
@@ -598,7 +608,7 @@
           ? 'VIZorudude.txt: conforme'
           : 'VIZorudude.txt: ' + Tavro.inteiro(r.achados) + ' achado(s) do conferidor';
         $('baixar').hidden = false;
-        estado('Arquivo gerado: ' + Tavro.inteiro(r.arquivo.length) + ' bytes.', demora);
+        estado('Arquivo gerado: ' + kb(r.arquivo.length) + ' KB.', demora);
       }
       $('geracao').classList.toggle('conforme', erros.length === 0 && r.achados === 0);
       $('geracao').hidden = false;
@@ -653,7 +663,10 @@
       if (e.target.files[0]) importaRascunhos(e.target.files[0]);
       e.target.value = '';
     });
-    $('mostrar-codigos').addEventListener('change', e => $('tela-digitar').classList.toggle('com-codigos', e.target.checked));
+    $('mostrar-codigos').addEventListener('change', e => {
+      $('tela-digitar').classList.toggle('com-codigos', e.target.checked);
+      for (const campo of $('tela-digitar').querySelectorAll('[data-alvo]')) descreve(campo);
+    });
     $('periodo').addEventListener('change', e => mostraPeriodo(periodos.find(p => p.id === e.target.value)));
     $('nome-periodo').addEventListener('change', e => {
       atual.nome = e.target.value.trim() || atual.nome;

@@ -145,6 +145,15 @@ test('Enter skips the fields of folded sections', async () => {
     assert.notEqual(depois.id, antes, `Enter on ${antes} left the focus where it was`);
     assert.equal(depois.escondido, false, `Enter on ${antes} went to ${depois.id}, in a folded section`);
   }
+  // A screen reader hears the plain message; the library's line, with its
+  // code, only when the screen shows the codes.
+  const descricao = () => pagina.evaluate(() => document.getElementById('n1-c4').getAttribute('aria-describedby'));
+  assert.equal(await descricao(), 'n1-c4-msg');
+  await pagina.getByText('Avan\u00e7ado (para o contador)').click();
+  await pagina.getByLabel('Mostrar o c\u00f3digo e o texto da biblioteca em cada mensagem').check();
+  assert.equal(await descricao(), 'n1-c4-msg n1-c4-det');
+  await pagina.getByLabel('Mostrar o c\u00f3digo e o texto da biblioteca em cada mensagem').uncheck();
+  assert.equal(await descricao(), 'n1-c4-msg');
   await contexto.close();
 });
 
