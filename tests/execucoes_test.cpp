@@ -286,6 +286,40 @@ TEST_F(Execucoes, ARunEndsTellingItsFailedWrites) {
     DefineTratadorMensagem(nullptr);
 }
 
+// Each record's outcome measures its line: the records of a whole run add
+// up, with the file's mark, to the file's size; a record refused still
+// tells what its line would take.
+TEST_F(Execucoes, EachLineMeasuresTheFile) {
+    for (const bool cat9807 : {false, true}) {
+        const std::string pasta = Pasta(cat9807 ? "medida98" : "medida102");
+        TavroExecucao* e = Abre(pasta);
+        TavroDesfecho* d = TavroCriaDesfecho();
+        std::uint64_t soma = 3;
+        Amostras(
+            [&](int leiaute, int tipo, std::vector<const char*> campos) {
+                const std::int32_t r =
+                    TavroEnviaRegistro(e, leiaute, tipo, campos.data(), static_cast<std::int32_t>(campos.size()), d);
+                EXPECT_GT(TavroDesfechoBytes(d), 2) << tipo;
+                soma += static_cast<std::uint64_t>(TavroDesfechoBytes(d));
+                return r;
+            },
+            cat9807, 3);
+        TavroFechaExecucao(e);
+        EXPECT_EQ(fs::file_size(fs::path(pasta) / "VIZorudude.txt"), soma) << cat9807;
+        // A record refused (a CPF that is none) still measures its line.
+        TavroExecucao* outra = Abre(Pasta(cat9807 ? "recusa98" : "recusa102"));
+        auto a10 = Amostra10();
+        a10[1] = "11222333000180";
+        EXPECT_EQ(-1, TavroEnviaRegistro(outra, TAVRO_CAT10207, 10, a10.data(), 4, d));
+        EXPECT_EQ(static_cast<std::int32_t>(std::string("10|1,00|11222333000180|").size()) +
+                      static_cast<std::int32_t>(std::string(a10[2]).size() + 1 + std::string(a10[3]).size() + 2),
+                  TavroDesfechoBytes(d));
+        TavroFechaExecucao(outra);
+        TavroLiberaDesfecho(d);
+    }
+    EXPECT_EQ(0, TavroDesfechoBytes(nullptr));
+}
+
 // A blank instalment date has two errors of one code and field: that it
 // must be filled, and that it is no date. Their kinds tell them apart.
 TEST_F(Execucoes, AMessageSaysItsKind) {

@@ -122,11 +122,36 @@
   // Sizes as the gauge writes them: KB with one decimal, never rounded up.
   const kb = n => (Math.floor(n / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 });
 
+  // The file's size if every record of the period were written (the
+  // library's measure of each record's line): past the limit, the period
+  // does not fit in one file, said before "Gerar arquivo", with the way out.
+  const naoCabe = bytes => `O período não cabe em um arquivo: ele teria ${kb(bytes)} KB, e o limite é de ` +
+    `${(LIMITE / 1000).toLocaleString('pt-BR')} KB. Divida o período em dois.`;
+
   function mostraTamanho(bytes) {
     $('tamanho').value = Math.min(bytes, LIMITE);
     const limite = (LIMITE / 1000).toLocaleString('pt-BR');
-    $('tamanho-texto').textContent = `${kb(bytes)} KB de ${limite} KB (${Tavro.inteiro(bytes)} bytes)` +
-      (bytes > LIMITE ? ': o arquivo passa do limite; divida o período em dois.' : '');
+    $('tamanho-texto').textContent = bytes > LIMITE ? naoCabe(bytes)
+      : `${kb(bytes)} KB de ${limite} KB (${Tavro.inteiro(bytes)} bytes)`;
+    $('dividir').hidden = bytes <= LIMITE;
+  }
+
+  // The period in two by issue date, each part a period of its own.
+  function divideOPeriodo() {
+    const partes = P.divide(atual);
+    if (!partes) {
+      estado('O período não pode ser dividido pela data de emissão: todas as notas têm a mesma data, ' +
+        'ou alguma não tem data válida.');
+      return;
+    }
+    const antigo = atual;
+    periodos.splice(periodos.indexOf(antigo), 1, ...partes);
+    Rascunhos.apaga(antigo.id);
+    Promise.all(partes.map(p => Rascunhos.guarda(p))).then(() => {
+      mostraPeriodo(partes[0]);
+      estado(`Período dividido: ${partes[0].nome} (${Tavro.inteiro(partes[0].notas.length)} notas, até ` +
+        `${partes[0].cabecalho.fim}) e ${partes[1].nome} (${Tavro.inteiro(partes[1].notas.length)} notas).`);
+    });
   }
 
   // ---- drawing ----
@@ -587,9 +612,16 @@
       mostraMensagens(periodo.cabecalho, 'h', tabelas.Registro10_CAT10207.campos.length);
       periodo.notas.forEach((_, n) => mostraMensagensDaNota(n));
       const erros = M.rejeitados(tabelas, pedido, r);
-      mostraTamanho(r.arquivo.length);
+      mostraTamanho(r.tamanho);
       const demora = performance.now() - inicio;
-      if (erros.length > 0) {
+      if (r.tamanho > LIMITE) {
+        // Not a fault of any record: the period is too large for one file.
+        $('geracao-titulo').textContent = naoCabe(r.tamanho);
+        lista.appendChild(elemento('li', { textContent: 'Use "Dividir o período em dois pela data de emissão", ' +
+          'ao lado do tamanho do arquivo, e gere o arquivo de cada parte.' }));
+        $('baixar').hidden = true;
+        estado('O arquivo não foi gerado: o período não cabe em um arquivo.', demora);
+      } else if (erros.length > 0) {
         $('geracao-titulo').textContent = 'Registros rejeitados: corrija os campos abaixo e gere de novo.';
         for (const erro of erros) {
           const li = elemento('li');
@@ -656,6 +688,7 @@
   function liga() {
     $('nova-nota').addEventListener('click', adicionaNota);
     $('gerar').addEventListener('click', gera);
+    $('dividir').addEventListener('click', divideOPeriodo);
     $('baixar').addEventListener('click', () => { if (ultimoArquivo) Tavro.baixa(ultimoArquivo, 'VIZorudude.txt'); });
     $('exportar-registros').addEventListener('click', () => Tavro.baixa(P.registros(atual), 'registros.txt', 'text/plain;charset=utf-8'));
     $('exportar-rascunhos').addEventListener('click', exportaRascunhos);

@@ -223,6 +223,41 @@
     return v === null || texto.trim() === '' ? texto : escreve(v, casas, casas);
   }
 
+  // ---- a period too large for one file, in two ----
+
+  // "DD/MM/AAAA" as a comparable number, or null.
+  const diaDe = d => /^\d\d\/\d\d\/\d{4}$/.test(d) ? Number(d.slice(6) + d.slice(3, 5) + d.slice(0, 2)) : null;
+  const escreveDia = data => [String(data.getUTCDate()).padStart(2, '0'), String(data.getUTCMonth() + 1).padStart(2, '0'),
+    data.getUTCFullYear()].join('/');
+  function diaSeguinte(d) {
+    const data = new Date(Date.UTC(Number(d.slice(6)), Number(d.slice(3, 5)) - 1, Number(d.slice(0, 2)) + 1));
+    return escreveDia(data);
+  }
+
+  // The period in two by issue date: the invoices up to the middle one's
+  // date, and those after it, each part's header dates cut there (every
+  // invoice stays within its file's period). Null when it cannot be cut so:
+  // an invoice without a valid date, or every invoice on one day.
+  function divide(periodo) {
+    const datas = periodo.notas.map(n => diaDe(n.campos[F.emissao - 1]));
+    if (periodo.notas.length < 2 || datas.some(d => d === null)) return null;
+    const ordenadas = [...datas].sort((a, b) => a - b);
+    let corte = ordenadas[Math.floor((ordenadas.length - 1) / 2)];
+    if (corte === ordenadas[ordenadas.length - 1]) {
+      // The middle day is the last: cut before it instead.
+      const antes = ordenadas.filter(d => d < corte);
+      if (antes.length === 0) return null;
+      corte = antes[antes.length - 1];
+    }
+    const dia = periodo.notas[datas.indexOf(corte)].campos[F.emissao - 1];
+    const parte = (sufixo, notas, inicio, fim) => Object.assign(novoPeriodo(periodo.nome + sufixo),
+      { cabecalho: Object.assign({}, periodo.cabecalho, { inicio, fim }), notas });
+    return [
+      parte(' (1ª parte)', periodo.notas.filter((_, i) => datas[i] <= corte), periodo.cabecalho.inicio, dia),
+      parte(' (2ª parte)', periodo.notas.filter((_, i) => datas[i] > corte), diaSeguinte(dia), periodo.cabecalho.fim),
+    ];
+  }
+
   // ---- the records ----
 
   // A value as it goes to the library and into the records file: no field
@@ -255,7 +290,7 @@
 
   const api = { novoPeriodo, novaNota, novoItem, deRascunho, vazio, juntaImportados, unidades, escreve, totalDoItem,
     preencheAutomaticos, numeraItens, removeItem, formaDeData, formaDeValor, valorCompleto, paraExecucao, registros,
-    configura, numeroDe, F };
+    configura, numeroDe, divide, F };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else self.Periodo = api;
 })();

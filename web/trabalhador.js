@@ -10,7 +10,8 @@
 //   gerar     runs the whole period (header, invoices, trailer) as
 //             `tavro gerar` would, then checks the file when every record
 //             was accepted;
-//   tamanho   runs the whole period and tells the size of its file.
+//   tamanho   runs the whole period and tells the size its file would have
+//             with every record written (and the bytes actually written).
 // Nothing leaves the machine: what the page hands over stays here.
 'use strict';
 
@@ -93,7 +94,7 @@ function registro(nf, exportacao, campos) {
     }
   }
   const mensagens = semCaber.concat(r.mensagens);
-  return { aceito: r.aceito && semCaber.length === 0, mensagens,
+  return { aceito: r.aceito && semCaber.length === 0, mensagens, bytes: r.bytes,
     erros: mensagens.filter(m => !m.observacao).map(m => m.texto || m.caracteres.join(' ')),
     observacoes: mensagens.filter(m => m.observacao).map(m => m.texto) };
 }
@@ -119,11 +120,14 @@ function executa({ tavro, listas }, pedido) {
   }));
   const trailer = pedido.tipo !== 'verificar' ? registro(nf, 'Registro90_CAT9807', []) : null;
   const arquivos = nf.fecha();
-  if (pedido.tipo === 'tamanho') return { tamanho: arquivos.arquivo ? arquivos.arquivo.length : 0 };
-  const r = { cabecalho, notas, trailer, mensagens: tavro.mensagens() };
+  // The file's size if every record were written: its mark and each
+  // record's line, as the library measures it, accepted or not.
+  const todos = [cabecalho, trailer, ...notas.flatMap(n => [n.nota, ...n.itens, ...n.parcelas])].filter(Boolean);
+  const tamanho = 3 + todos.reduce((s, x) => s + (x.bytes || 0), 0);
+  if (pedido.tipo === 'tamanho') return { tamanho, gravados: arquivos.arquivo ? arquivos.arquivo.length : 0 };
+  const r = { cabecalho, notas, trailer, tamanho, mensagens: tavro.mensagens() };
   if (pedido.tipo === 'gerar') {
     r.arquivo = arquivos.arquivo || new Uint8Array(0);
-    const todos = [cabecalho, trailer, ...notas.flatMap(n => [n.nota, ...n.itens, ...n.parcelas])];
     if (todos.every(x => x.aceito)) r.achados = tavro.confere(r.arquivo, listas).length;
   }
   return r;

@@ -191,6 +191,8 @@ public static class Biblioteca
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroDesfechoTipo(IntPtr desfecho, int indice);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroDesfechoBytes(IntPtr desfecho);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern IntPtr TavroConfereArquivo(byte[] arquivo, byte[] diretorio_listas);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern IntPtr TavroConfereBytes(byte[] bytes, int tamanho, byte[] diretorio_listas);

@@ -341,7 +341,8 @@ class Execucao {
         const razao = mensagens.length ? mensagens[0].texto : 'the library refused the call (wrong record or fields)';
         throw new Error(`${r.exportacao.toLowerCase()}(): ${razao}`);
       }
-      return { aceito: resultado === 0, mensagens };
+      // The bytes its line takes in the file (written or not), as the library measures it.
+      return { aceito: resultado === 0, mensagens, bytes: m._TavroDesfechoBytes(this._desfecho) };
     } finally {
       libera(m, alocados);
     }

@@ -25,6 +25,8 @@ export interface Mensagem {
 export interface Resultado {
   aceito: boolean;
   mensagens: Mensagem[];
+  /** The bytes the record's line takes in the file (UTF-8, CR LF included), written or not; 0 for none. */
+  bytes: number;
 }
 
 export interface Contagem {

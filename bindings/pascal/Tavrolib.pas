@@ -136,6 +136,7 @@ function TavroDesfechoAceito(desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcal
 function TavroDesfechoQuantidade(desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroDesfechoMensagem(desfecho: Pointer; indice: Int32; var mensagem: TTavroMensagem): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroDesfechoTipo(desfecho: Pointer; indice: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroDesfechoBytes(desfecho: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConfereArquivo(arquivo: PAnsiChar; diretorio_listas: PAnsiChar): Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConfereBytes(bytes: PAnsiChar; tamanho: Int32; diretorio_listas: PAnsiChar): Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConferenciaQuantidade(conferencia: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;

@@ -554,6 +554,11 @@ TAVRO_API int32_t TAVRO_CALL TavroDesfechoMensagem(const TavroDesfecho *desfecho
 #define TAVRO_MENSAGEM_NAO_PREENCHIDO 2
 #define TAVRO_MENSAGEM_ESCRITA 3
 TAVRO_API int32_t TAVRO_CALL TavroDesfechoTipo(const TavroDesfecho *desfecho, int32_t indice);
+/* The bytes the record's line takes in the output file (UTF-8, CR LF
+ * included), whether it was written or not: what a file of every record
+ * sent would measure (a CAT 98/07 period past the 500 KB limit, before its
+ * records are refused with -93). 0 when the record made no line. */
+TAVRO_API int32_t TAVRO_CALL TavroDesfechoBytes(const TavroDesfecho *desfecho);
 
 /* The checker of ConfereArquivo_NF_Paulista, its findings as data. Checks
  * the file `arquivo`, or `tamanho` bytes at `bytes`, against the lists of

@@ -74,9 +74,13 @@ struct Desfecho {
     bool aceito = false;
     std::vector<MensagemDoDesfecho> mensagens;  // the first `quantas`; the rest is kept for reuse
     std::size_t quantas = 0;
+    // The bytes the record's line takes in the output file (UTF-8, CR LF
+    // included), written or not; 0 when the record made no line.
+    std::uint32_t bytesDaLinha = 0;
     void Limpa() {
         aceito = false;
         quantas = 0;
+        bytesDaLinha = 0;
     }
     // A message more, with the code its check gave it.
     MensagemDoDesfecho& Acrescenta(std::int32_t codigo, std::string_view texto, std::int32_t campo, TipoDeMensagem tipo,

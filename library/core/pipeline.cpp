@@ -208,6 +208,9 @@ public:
             (stat_.OK >= kMaximoPorTipo || (def_.excedeTrailer != nullptr && def_.excedeTrailer(valores_))))
             Erro(kMensagemLimiteDoTrailer);
         MontaLinha(rascunho_.linha, def_.tipo, valores_);
+        if (ex_.GuardaDesfecho)
+            ex_.UltimoDesfecho.bytesDaLinha =
+                static_cast<std::uint32_t>(std::min<std::size_t>(TamanhoUtf8(rascunho_.linha) + 2, UINT32_MAX));
         if (PassaDoLimite(def_, ex_, rascunho_.linha)) Erro(kMensagemLimiteArquivo);
     }
 
@@ -271,7 +274,9 @@ private:
     void GuardaDesfecho(bool aceito) {
         if (!ex_.GuardaDesfecho) return;
         Desfecho& d = ex_.UltimoDesfecho;
+        const std::uint32_t bytes = d.bytesDaLinha;  // measured when the line was made
         d.Limpa();
+        d.bytesDaLinha = bytes;
         d.aceito = aceito;
         const auto guarda = [&](const ListaLinhas& lista, const std::vector<MarcaDaMensagem>& marcas,
                                 TipoDeMensagem padrao) {

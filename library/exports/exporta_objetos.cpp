@@ -153,6 +153,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroEnviaRegistro(TavroExecucao* execucao, st
                 const tavro::Desfecho& d = execucao->estado.execucao.UltimoDesfecho;
                 tavro::Desfecho& para = desfecho->desfecho;
                 para.aceito = r == 0;
+                para.bytesDaLinha = d.bytesDaLinha;
                 if (para.mensagens.size() < d.quantas) para.mensagens.resize(d.quantas);
                 for (std::size_t i = 0; i < d.quantas; ++i) para.mensagens[i] = d.mensagens[i];
                 para.quantas = d.quantas;
@@ -222,6 +223,12 @@ TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoMensagem(const TavroDesfecho* des
     *mensagem = TavroMensagem{m.codigo, m.campo, m.tipo == tavro::TipoDeMensagem::Observacao ? 1 : 0, m.rotulo.c_str(),
                               m.texto.c_str()};
     return 0;
+}
+
+TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoBytes(const TavroDesfecho* desfecho) {
+    return desfecho != nullptr
+               ? static_cast<std::int32_t>(std::min<std::uint32_t>(desfecho->desfecho.bytesDaLinha, INT32_MAX))
+               : 0;
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoTipo(const TavroDesfecho* desfecho, std::int32_t indice) {

@@ -182,3 +182,44 @@ test('2,000 imported invoices make a file near the size limit', async t => {
   t.diagnostic(await pagina.locator('#estado-digitar').textContent());
   await contexto.close();
 });
+
+// A period past the 500 KB limit is told so before "Gerar arquivo", as the
+// size it would have with every record written; generating explains the
+// same instead of listing records; the period splits in two by issue date.
+test('a period past the limit is told before generating, and splits in two', async () => {
+  const nota = n => ({
+    campos: ['1', '', String(n), String(n % 28 + 1).padStart(2, '0') + '/12/2026', '', '52998224725',
+      'Cliente n\u00famero ' + n + ' de uma loja de bairro', 'Rua das Flores', String(n % 900 + 1), '', 'Centro',
+      'S\u00e3o Paulo', 'SP', '01310100', '', '57,40', '0,00', '0,00', '0,00', '0,00', '', '57,40', '', '', '2', '',
+      '', '', '', '', '', '2', '', '', '0'],
+    itens: [['1', 'P' + n, '1', 'Mercadoria de uso dom\u00e9stico', 'un', '2,000', '28,70', '57,40']],
+    parcelas: [], manuais: {},
+  });
+  const rascunhos = { formato: 'tavrolib-rascunhos', versao: 1, periodos: [{ nome: 'Grande',
+    notas: Array.from({ length: 2200 }, (_, i) => nota(i + 1)),
+    cabecalho: { cnpj: '11222333000181', inicio: '01/12/2026', fim: '31/12/2026' } }] };
+  const contexto = await ambiente.navegador.newContext({ acceptDownloads: true });
+  const pagina = await abre(contexto);
+  await pagina.getByLabel('Importar rascunhos (JSON)').setInputFiles(
+    { name: 'rascunhos.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(rascunhos)) });
+  await pagina.locator('#estado-digitar').filter({ hasText: '2.200 nota(s)' }).waitFor({ timeout: 60000 });
+  // Before generating: the size of the whole period, past the limit.
+  await pagina.locator('#tamanho-texto').filter({ hasText: 'O per\u00edodo n\u00e3o cabe em um arquivo' })
+    .waitFor({ timeout: 60000 });
+  assert.match(await pagina.locator('#tamanho-texto').textContent(), /ele teria 5\d\d,\d KB, e o limite \u00e9 de 500 KB/);
+  // Generating says the same, not a list of refused records.
+  await pagina.getByRole('button', { name: 'Gerar arquivo' }).click();
+  await pagina.locator('#geracao').waitFor({ timeout: 60000 });
+  assert.match(await pagina.locator('#geracao-titulo').textContent(), /^O per\u00edodo n\u00e3o cabe em um arquivo/);
+  assert.equal(await pagina.locator('#geracao-erros li').count(), 1);
+  assert.equal(await pagina.locator('#baixar').isHidden(), true);
+  // Split by issue date: each part fits, and the first generates whole.
+  await pagina.getByRole('button', { name: 'Dividir o per\u00edodo em dois pela data de emiss\u00e3o' }).click();
+  await pagina.locator('#estado-digitar').filter({ hasText: 'Per\u00edodo dividido' }).waitFor({ timeout: 60000 });
+  assert.deepEqual(await pagina.$$eval('#periodo option', os => os.map(o => o.textContent)),
+    ['Grande (1\u00aa parte)', 'Grande (2\u00aa parte)']);
+  await pagina.locator('#tamanho-texto').filter({ hasText: 'KB de 500 KB' }).waitFor({ timeout: 60000 });
+  await pagina.getByRole('button', { name: 'Gerar arquivo' }).click();
+  await pagina.locator('#geracao-titulo').filter({ hasText: 'VIZorudude.txt: conforme' }).waitFor({ timeout: 60000 });
+  await contexto.close();
+});

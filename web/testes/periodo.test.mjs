@@ -133,3 +133,24 @@ test('the page finds its fields by their labels: a field added to the tables mov
   }
   assert.throws(() => P.numeroDe(tabelas, 'Registro20_CAT9807', 'Não existe'), /não tem o campo "Não existe"/);
 });
+
+test('a period too large for one file splits in two by issue date, each within its own dates', () => {
+  const periodo = Object.assign(P.novoPeriodo('Dezembro'),
+    { cabecalho: { cnpj: '11222333000181', inicio: '01/12/2026', fim: '31/12/2026' } });
+  const nota = data => { const n = P.novaNota(); n.campos[P.F.emissao - 1] = data; return n; };
+  periodo.notas = ['20/12/2026', '01/12/2026', '05/12/2026', '05/12/2026'].map(nota);
+  const [a, b] = P.divide(periodo);
+  assert.deepEqual([a.nome, a.cabecalho.inicio, a.cabecalho.fim, a.notas.map(n => n.campos[P.F.emissao - 1])],
+    ['Dezembro (1ª parte)', '01/12/2026', '05/12/2026', ['01/12/2026', '05/12/2026', '05/12/2026']]);
+  assert.deepEqual([b.nome, b.cabecalho.inicio, b.cabecalho.fim, b.notas.map(n => n.campos[P.F.emissao - 1])],
+    ['Dezembro (2ª parte)', '06/12/2026', '31/12/2026', ['20/12/2026']]);
+  assert.equal(b.cabecalho.cnpj, '11222333000181');
+  // The middle day is the last one: cut before it.
+  periodo.notas = ['30/12/2026', '31/12/2026', '31/12/2026'].map(nota);
+  assert.deepEqual(P.divide(periodo).map(p => p.notas.length), [1, 2]);
+  // One day only, or a date that does not read: no cut by date.
+  periodo.notas = ['10/12/2026', '10/12/2026'].map(nota);
+  assert.equal(P.divide(periodo), null);
+  periodo.notas = ['10/12/2026', '31/02'].map(nota);
+  assert.equal(P.divide(periodo), null);
+});

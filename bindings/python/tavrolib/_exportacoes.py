@@ -58,6 +58,7 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'TavroDesfechoQuantidade': ('int32', (('desfecho', 'objeto', None),)),
     'TavroDesfechoMensagem': ('int32', (('desfecho', 'objeto', None), ('indice', 'int32', None), ('mensagem', 'TavroMensagem', None))),
     'TavroDesfechoTipo': ('int32', (('desfecho', 'objeto', None), ('indice', 'int32', None))),
+    'TavroDesfechoBytes': ('int32', (('desfecho', 'objeto', None),)),
     'TavroConfereArquivo': ('objeto', (('arquivo', 'caminho', None), ('diretorio_listas', 'caminho', None))),
     'TavroConfereBytes': ('objeto', (('bytes', 'texto', None), ('tamanho', 'int32', None), ('diretorio_listas', 'caminho', None))),
     'TavroConferenciaQuantidade': ('int32', (('conferencia', 'objeto', None),)),
