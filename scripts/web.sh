@@ -15,7 +15,8 @@ rm -rf "$pagina"
 mkdir -p "$pagina/listas" dist
 versao=$(scripts/versao.sh)
 sed "s/@VERSAO@/$versao/" web/index.html >"$pagina/index.html"
-cp web/comum.js web/pagina.js web/rascunhos.js web/periodo.js web/mensagens.js web/digitar.js web/trabalhador.js web/estilo.css \
+cp web/comum.js web/guarda.js web/pagina.js web/rascunhos.js web/periodo.js web/mensagens.js web/digitar.js \
+  web/trabalhador.js web/estilo.css web/manifest.webmanifest web/icone.svg \
   build-web/bin/tavrolib.js build-web/bin/tavrolib.wasm "$pagina/"
 # The npm package's API, which the worker uses, with its table of records.
 cp bindings/javascript/index.cjs "$pagina/tavrolib-api.js"
@@ -25,6 +26,10 @@ cp bindings/javascript/estruturas.cjs "$pagina/estruturas.js"
 build/bin/tavro campos --json >"$pagina/campos.json"
 cp data/cfop.res data/ncm.res "$pagina/listas/"
 cp LICENSE "$pagina/LICENSE.txt"
+# The service worker keeps this version of the page: its name is the
+# version and the digest of every file it keeps, so any change is a new one.
+resumo=$(cd "$pagina" && find . -type f ! -name sw.js -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
+sed "s/@VERSAO_DA_PAGINA@/$versao-$resumo/" web/sw.js >"$pagina/sw.js"
 rm -f dist/tavrolib-web.zip
 python3 - "$pagina" dist/tavrolib-web.zip <<'PY'
 import os, sys, zipfile

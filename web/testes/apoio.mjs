@@ -79,7 +79,8 @@ export async function modulo() {
 }
 
 const TIPOS = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.res': 'application/octet-stream', '.txt': 'text/plain' };
+  '.wasm': 'application/wasm', '.res': 'application/octet-stream', '.txt': 'text/plain',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml' };
 
 // The page's folder served on 127.0.0.1 (a free port), as any static
 // server would: { origem, fecha }.
