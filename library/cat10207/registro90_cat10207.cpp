@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "core/estado.h"
+#include "core/vocabulario.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"
 #include "exportacoes.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/estado.h"
+#include "core/vocabulario.h"
 #include "core/pipeline.h"
 
 namespace tavro {

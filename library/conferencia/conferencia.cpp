@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "catalogo/catalogo.h"
-#include "core/estado.h"
+#include "core/vocabulario.h"
 #include "core/numero.h"
 #include "core/pipeline.h"
 #include "core/trailer.h"

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "core/estado.h"
+#include "core/vocabulario.h"
 #include "core/pipeline.h"
 #include "exportacoes.h"
 #include "text/cp1252.h"
