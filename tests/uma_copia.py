@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """tavro holds one copy of the library: it needs the shared library, and of
 the library's own code it defines only what the pure validators and the
-text helpers they use are made of (`validar` explains their reasons).
+text helpers they use are made of (`validar` explains their reasons); the
+sample data (data/amostra.h, tavro::amostra) is the project's, not the
+library's.
 Arguments: the tavro program, then the archives whose symbols it may hold.
 Exits 1 naming each other symbol of the library's namespace it defines."""
 import subprocess
@@ -23,7 +25,7 @@ def definidos(*arquivos):
 
 dinamicas = subprocess.run(['readelf', '-d', programa], capture_output=True, text=True, check=True).stdout
 da_biblioteca = sorted(s for s in definidos(programa) - definidos(*permitidos)
-                       if s.startswith('tavro::') and not s.startswith('tavro::cli::'))
+                       if s.startswith('tavro::') and not s.startswith(('tavro::cli::', 'tavro::amostra::')))
 falhas = []
 if 'libtavrolib.so' not in dinamicas:
     falhas.append(f'{programa} does not load the shared library')
