@@ -4,6 +4,7 @@
 // data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <barrier>
 #include <cstdlib>
@@ -533,6 +534,20 @@ TEST_F(Execucoes, FindingsAsData) {
     EXPECT_EQ(std::string("N\xFAmero da NFVC"), a.rotulo);
     EXPECT_EQ(std::string("campo"), a.natureza);
     EXPECT_EQ(std::string("-91   Valor maior que o tamanho do campo :: 1234567890"), a.mensagem);
+    EXPECT_EQ(-91, TavroConferenciaCodigo(c, 0));  // the code a run gives the same value
     EXPECT_EQ(-2, TavroConferenciaAchado(c, 1, &a));
+    EXPECT_EQ(0, TavroConferenciaCodigo(c, 1));
+    TavroLiberaConferencia(c);
+
+    // A file without invoices: its missing types have the code a run gives them.
+    const std::string semNotas =
+        "\xEF\xBB\xBF"
+        "10|1,00|11222333000181|10/10/2007|17/10/2007\r\n"
+        "90|00000|00000|00000|0,00\r\n";
+    c = TavroConfereBytes(semNotas.data(), static_cast<std::int32_t>(semNotas.size()), TAVRO_DADOS);
+    ASSERT_NE(nullptr, c);
+    std::vector<std::int32_t> codigos;
+    for (std::int32_t i = 0; i < TavroConferenciaQuantidade(c); ++i) codigos.push_back(TavroConferenciaCodigo(c, i));
+    EXPECT_NE(codigos.end(), std::find(codigos.begin(), codigos.end(), TAVRO_CODIGO_TIPO_AUSENTE(20)));
     TavroLiberaConferencia(c);
 }

@@ -201,6 +201,8 @@ public static class Biblioteca
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroConferenciaAchado(IntPtr conferencia, int indice, out TavroAchado achado);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroConferenciaCodigo(IntPtr conferencia, int indice);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroConferenciaResumo(IntPtr conferencia, out TavroResumo resumo);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern void TavroLiberaConferencia(IntPtr conferencia);

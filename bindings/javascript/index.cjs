@@ -212,7 +212,7 @@ class Tavrolib {
       alocados.push(a);
       for (let i = 0; i < m._TavroConferenciaQuantidade(c); i++) {
         m._TavroConferenciaAchado(c, i, a);
-        achados.push(le(m, a, 'TavroAchado'));
+        achados.push(Object.assign(le(m, a, 'TavroAchado'), { codigo: m._TavroConferenciaCodigo(c, i) }));
       }
       const r = m._malloc(ESTRUTURAS.TavroResumo.tamanho);
       alocados.push(r);

@@ -56,6 +56,8 @@ export interface Achado {
   rotulo: string;
   natureza: 'arquivo' | 'leiaute' | 'campo' | 'registro' | 'trailer';
   mensagem: string;
+  /** The code of the record's check that finds it, as a run would give it; 0: none. */
+  codigo: number;
 }
 
 /** The three files of a run held in memory (a browser). */

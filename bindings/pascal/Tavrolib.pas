@@ -141,6 +141,7 @@ function TavroConfereArquivo(arquivo: PAnsiChar; diretorio_listas: PAnsiChar): P
 function TavroConfereBytes(bytes: PAnsiChar; tamanho: Int32; diretorio_listas: PAnsiChar): Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConferenciaQuantidade(conferencia: Pointer): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConferenciaAchado(conferencia: Pointer; indice: Int32; var achado: TTavroAchado): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroConferenciaCodigo(conferencia: Pointer; indice: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroConferenciaResumo(conferencia: Pointer; var resumo: TTavroResumo): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 procedure TavroLiberaConferencia(conferencia: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroCatalogoQuantidade: Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;

@@ -584,6 +584,11 @@ typedef struct TavroAchado {
 } TavroAchado;
 TAVRO_API int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia *conferencia, int32_t indice,
                                                     TavroAchado *achado);
+/* The code of finding `indice`: the code of the record's check that finds
+ * it, as a run would give it (-18 for a CPF that is none; a missing type's
+ * TAVRO_CODIGO_TIPO_AUSENTE), or 0 for a finding no run gives (the bytes,
+ * the order, a trailer's count) and for no such finding. */
+TAVRO_API int32_t TAVRO_CALL TavroConferenciaCodigo(const TavroConferencia *conferencia, int32_t indice);
 /* What the checked file is: whether it is a file of a layout at all (a
  * record 10, or a line that tells a layout), its layout (TAVRO_CAT10207,
  * TAVRO_CAT9807; 0 when no line tells it), its lines, its findings by kind,

@@ -112,7 +112,8 @@ public:
         const auto obrigatorios = TiposObrigatorios();
         for (int i = 0; i < kNumTipos; ++i)
             if (obrigatorios[static_cast<std::size_t>(i)] && registros_[static_cast<std::size_t>(i)].OK == 0)
-                achados_.push_back({numero_, kTipos[i], 0, "", Natureza::Registro, MensagemObrigatorio(i)});
+                achados_.push_back({numero_, kTipos[i], 0, "", Natureza::Registro, MensagemObrigatorio(i),
+                                    TAVRO_CODIGO_TIPO_AUSENTE((kTipos[i][0] - '0') * 10 + (kTipos[i][1] - '0'))});
         for (const Achado& a : achados_) achou_(a);
     }
 
@@ -147,7 +148,8 @@ private:
                 // A record of the other layout: named so, its fields not
                 // read against a layout they do not follow.
                 tipo_ = tipo;
-                Acha(Natureza::Leiaute, std::string(kMensagemOutroLeiaute.texto).append(NomeDoLeiaute(leiaute_)));
+                Acha(Natureza::Leiaute, std::string(kMensagemOutroLeiaute.texto).append(NomeDoLeiaute(leiaute_)), 0,
+                     nullptr, nullptr, kMensagemOutroLeiaute.codigo);
             } else {
                 // The type column holds known types only; this one is in the message.
                 Acha(Natureza::Leiaute, "Tipo de registro desconhecido :: " + Eco(tipo));
@@ -170,7 +172,8 @@ private:
         for (std::size_t i = 0; i < n; ++i) ConfereCampo(def->campos[i], static_cast<int>(i) + 1, campos_[i]);
         const Valores v(campos_, n, ctx_);
         AplicaVerificacoes(*def, v, [&](int campo, const Mensagem& mensagem, std::string_view valor, bool) {
-            Acha(Natureza::Registro, std::string(mensagem.texto).append(Eco(valor)), campo, def);
+            Acha(Natureza::Registro, std::string(mensagem.texto).append(Eco(valor)), campo, def, nullptr,
+                 mensagem.codigo);
         });
         // An invoice issued outside the file's period: refused in CAT 98/07,
         // only told in CAT 102/07, as the writer does.
@@ -179,7 +182,8 @@ private:
                  def->leiaute == Leiaute::CAT9807
                      ? std::string(kMensagemForaDoPeriodo.texto).append(DescrevePeriodo(*periodo_))
                      : std::string(kObservacaoForaDoPeriodo.texto),
-                 def->campoEmissao, def);
+                 def->campoEmissao, def, nullptr,
+                 def->leiaute == Leiaute::CAT9807 ? kMensagemForaDoPeriodo.codigo : kObservacaoForaDoPeriodo.codigo);
         if (def->calculaValores != nullptr) {
             const std::vector<std::string> esperados = def->calculaValores(ctx_);
             for (std::size_t i = 0; i < n && i < esperados.size(); ++i)
@@ -229,19 +233,20 @@ private:
 
     // A value not as the library writes it: one finding, with what is wrong.
     void ConfereCampo(const Campo& c, int numero, std::string_view valor) {
-        if (auto msg = ProblemaDaForma(c, valor, ajustado_))
-            Acha(Natureza::Campo, std::move(*msg), numero, nullptr, &c);
+        std::int32_t codigo = 0;
+        if (auto msg = ProblemaDaForma(c, valor, ajustado_, codigo))
+            Acha(Natureza::Campo, std::move(*msg), numero, nullptr, &c, codigo);
     }
 
     void Acha(Natureza n, std::string_view texto, int campo = 0, const DefRegistro* def = nullptr,
-              const Campo* c = nullptr) {
+              const Campo* c = nullptr, std::int32_t codigo = 0) {
         std::string mensagem(texto);
         for (char& ch : mensagem)
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
         if (c == nullptr && def != nullptr && campo > 0 && static_cast<std::size_t>(campo) <= def->campos.size())
             c = &def->campos[static_cast<std::size_t>(campo - 1)];
         achados_.push_back({numero_, std::string(tipo_), c != nullptr ? campo : 0,
-                            c != nullptr ? std::string(c->RotuloLimpo()) : "", n, std::move(mensagem)});
+                            c != nullptr ? std::string(c->RotuloLimpo()) : "", n, std::move(mensagem), codigo});
     }
 
     EstadoNF nota_;

@@ -35,7 +35,8 @@ struct Achado {
     int campo = 0;          // from 1; 0 when no field is concerned
     std::string rotulo;     // the field's label, without padding
     Natureza natureza = Natureza::Arquivo;
-    std::string mensagem;  // Windows-1252, no control characters
+    std::string mensagem;     // Windows-1252, no control characters
+    std::int32_t codigo = 0;  // the code of the record's check that finds it, as a run would give it; 0: none
 };
 
 // What a checked file is, told with its findings: its lines, who and when

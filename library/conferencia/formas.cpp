@@ -51,15 +51,19 @@ std::string Eco(std::string_view v) {
 // normalisation, within its maximum, an amount in its one form. A value
 // the record's own check rejects (an identifier, a date that is none) is
 // named by that check alone.
-std::optional<std::string> ProblemaDaForma(const Campo& c, std::string_view valor, std::string& ajustado) {
+std::optional<std::string> ProblemaDaForma(const Campo& c, std::string_view valor, std::string& ajustado,
+                                           std::int32_t& codigo) {
+    codigo = 0;
     const Ajustado normal = NormalizaCampo(valor, c, kSeparadoresDoArquivo.decimal, ajustado);
     const bool dataOuIdentificador =
         c.especie == Especie::Identificador || c.especie == Especie::Data || c.especie == Especie::DataHora;
     std::string msg;
     if (normal.defeito != Defeito::Nenhum) {
         msg = std::string(MensagemDoDefeito(normal.defeito).texto) + Eco(valor);
+        codigo = MensagemDoDefeito(normal.defeito).codigo;
     } else if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0))) {
         // A number is refused whole; a text would have been cut, with its observation.
+        if (c.especie == Especie::Numero) codigo = kMensagemValorLongo.codigo;
         msg = c.especie == Especie::Numero
                   ? std::string(kMensagemValorLongo.texto) + Eco(valor)
                   : std::string("Quantidade de caracteres maior que o permitido - Permitido: "_w) +

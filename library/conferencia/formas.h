@@ -20,7 +20,9 @@ std::string Eco(std::string_view v);
 // normalisation, within its maximum, an amount in its one form. The
 // finding's message when it is not; nothing when it is, or when the
 // record's own check will name it (an identifier, a date that is none).
-// `ajustado`: room for the normal form.
-std::optional<std::string> ProblemaDaForma(const Campo& c, std::string_view valor, std::string& ajustado);
+// `ajustado`: room for the normal form; `codigo`: the code of the record
+// message the defect has (the writer's -91, -94, -95), else 0.
+std::optional<std::string> ProblemaDaForma(const Campo& c, std::string_view valor, std::string& ajustado,
+                                           std::int32_t& codigo);
 
 }  // namespace tavro

@@ -282,6 +282,12 @@ TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia*
     return 0;
 }
 
+TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaCodigo(const TavroConferencia* conferencia, std::int32_t indice) {
+    if (conferencia == nullptr || indice < 0 || static_cast<std::size_t>(indice) >= conferencia->achados.size())
+        return 0;
+    return conferencia->achados[static_cast<std::size_t>(indice)].codigo;
+}
+
 TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaResumo(const TavroConferencia* conferencia, TavroResumo* resumo) {
     if (conferencia == nullptr || resumo == nullptr) return kChamadaErrada;
     const tavro::ResumoDoArquivo& r = conferencia->resumo;

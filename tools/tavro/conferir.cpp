@@ -28,11 +28,11 @@ std::string Descreve(const TavroAchado& a) {
     return d + ": " + ConverteParaUtf8(a.mensagem);
 }
 
-std::string ComoJson(const TavroAchado& a) {
+std::string ComoJson(const TavroAchado& a, std::int32_t codigo) {
     return "{\"linha\":" + std::to_string(a.linha) + ",\"registro\":" + Json(ConverteParaUtf8(a.tipo)) +
            ",\"campo\":" + (a.campo > 0 ? std::to_string(a.campo) : std::string("null")) +
            ",\"rotulo\":" + Json(ConverteParaUtf8(a.rotulo)) + ",\"natureza\":" + Json(a.natureza) +
-           ",\"mensagem\":" + Json(ConverteParaUtf8(a.mensagem)) + "}";
+           ",\"mensagem\":" + Json(ConverteParaUtf8(a.mensagem)) + ",\"codigo\":" + std::to_string(codigo) + "}";
 }
 
 // The library's summary of a checked file, as the commands show it.
@@ -155,7 +155,7 @@ int Confere(const std::string& arquivo, const std::string& listas, bool json, st
         TavroAchado a{};
         TavroConferenciaAchado(conferencia, i, &a);
         if (json)
-            out << (i ? "," : "") << ComoJson(a);
+            out << (i ? "," : "") << ComoJson(a, TavroConferenciaCodigo(conferencia, i));
         else if (primeiros.size() < kMostrados)
             primeiros.push_back(Descreve(a));
     }

@@ -35,7 +35,8 @@ test("the checker's findings on a damaged file", () => {
   const bytes = Buffer.from(fs.readFileSync(path.join(FIXTURES, 'cat9807', 'VIZorudude.txt'), 'latin1')
     .replace('|123456789|', '|1234567890|'), 'latin1');
   assert.deepEqual(tavro.confere(new Uint8Array(bytes), LISTAS), [{ linha: 2, tipo: '20', campo: 3,
-    rotulo: 'N\u00famero da NFVC', natureza: 'campo', mensagem: '-91   Valor maior que o tamanho do campo :: 1234567890' }]);
+    rotulo: 'N\u00famero da NFVC', natureza: 'campo', mensagem: '-91   Valor maior que o tamanho do campo :: 1234567890',
+    codigo: -91 }]);
   assert.deepEqual(tavro.confere(path.join(FIXTURES, 'cat9807', 'VIZorudude.txt'), LISTAS), []);
   // What the file is, as the library tells it.
   assert.deepEqual(tavro.conferencia(new Uint8Array(bytes), LISTAS).resumo, { reconhecido: true, leiaute: 'CAT 98/07',

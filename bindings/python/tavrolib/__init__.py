@@ -87,6 +87,7 @@ class Achado:
     rotulo: str
     natureza: str
     mensagem: str
+    codigo: int = 0  # the code of the record's check that finds it, as a run would give it; 0: none
 
 
 @dataclass(frozen=True)
@@ -159,7 +160,7 @@ def conferencia(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> 
         for i in range(biblioteca.TavroConferenciaQuantidade(feita)):
             biblioteca.TavroConferenciaAchado(feita, i, ctypes.byref(a))
             achados.append(Achado(a.linha, de1252(a.tipo), a.campo or None, de1252(a.rotulo), de1252(a.natureza),
-                                  de1252(a.mensagem)))
+                                  de1252(a.mensagem), biblioteca.TavroConferenciaCodigo(feita, i)))
         r = TavroResumo()
         biblioteca.TavroConferenciaResumo(feita, ctypes.byref(r))
         texto = lambda t: (t or b'').decode('utf-8', 'replace')  # noqa: E731  the file's own bytes

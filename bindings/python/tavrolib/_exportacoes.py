@@ -63,6 +63,7 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'TavroConfereBytes': ('objeto', (('bytes', 'texto', None), ('tamanho', 'int32', None), ('diretorio_listas', 'caminho', None))),
     'TavroConferenciaQuantidade': ('int32', (('conferencia', 'objeto', None),)),
     'TavroConferenciaAchado': ('int32', (('conferencia', 'objeto', None), ('indice', 'int32', None), ('achado', 'TavroAchado', None))),
+    'TavroConferenciaCodigo': ('int32', (('conferencia', 'objeto', None), ('indice', 'int32', None))),
     'TavroConferenciaResumo': ('int32', (('conferencia', 'objeto', None), ('resumo', 'TavroResumo', None))),
     'TavroLiberaConferencia': ('void', (('conferencia', 'objeto', None),)),
     'TavroCatalogoQuantidade': ('int32', ()),

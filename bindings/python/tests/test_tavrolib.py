@@ -81,7 +81,7 @@ def test_the_checker_finds_what_was_damaged(tmp_path):
     arquivo.write_bytes(arquivo.read_bytes().replace(b'22060090', b'99999999'))
     assert tavrolib.confere(arquivo, LISTAS) == [
         tavrolib.Achado(3, '30', 3, 'C\u00f3digo NCM', 'registro',
-                        '-9   Nomenclatura Comum do Mercosul (NCM) inv\u00e1lida :: 99999999')]
+                        '-9   Nomenclatura Comum do Mercosul (NCM) inv\u00e1lida :: 99999999', -9)]
     # Without lists given, those that come with the package, as the command.
     assert [a.mensagem for a in tavrolib.confere(arquivo)] == [
         '-9   Nomenclatura Comum do Mercosul (NCM) inv\u00e1lida :: 99999999']
