@@ -157,21 +157,30 @@ test('Enter skips the fields of folded sections', async () => {
   await contexto.close();
 });
 
-test('2,000 imported invoices make a file near the size limit', async t => {
+// A period of `quantas` invoices of one item each (the n-th issued on
+// emissao(n)), imported as drafts: the page once they are all in.
+async function importaPeriodo(nome, quantas, emissao) {
   const nota = n => ({
-    campos: ['1', '', String(n), '10/12/2026', '', '52998224725', 'Cliente n\u00famero ' + n + ' de uma loja de bairro',
+    campos: ['1', '', String(n), emissao(n), '', '52998224725', 'Cliente n\u00famero ' + n + ' de uma loja de bairro',
       'Rua das Flores', String(n % 900 + 1), '', 'Centro', 'S\u00e3o Paulo', 'SP', '01310100', '',
       '57,40', '0,00', '0,00', '0,00', '0,00', '', '57,40', '', '', '2', '', '', '', '', '', '', '2', '', '', '0'],
     itens: [['1', 'P' + n, '1', 'Mercadoria de uso dom\u00e9stico', 'un', '2,000', '28,70', '57,40']],
     parcelas: [], manuais: {},
   });
-  const rascunhos = { formato: 'tavrolib-rascunhos', versao: 1, periodos: [{ nome: 'Dezembro', notas: Array.from({ length: 2000 }, (_, i) => nota(i + 1)),
+  const rascunhos = { formato: 'tavrolib-rascunhos', versao: 1, periodos: [{ nome,
+    notas: Array.from({ length: quantas }, (_, i) => nota(i + 1)),
     cabecalho: { cnpj: '11222333000181', inicio: '01/12/2026', fim: '31/12/2026' } }] };
   const contexto = await ambiente.navegador.newContext({ acceptDownloads: true });
   const pagina = await abre(contexto);
   await pagina.getByLabel('Importar rascunhos (JSON)').setInputFiles(
     { name: 'rascunhos.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(rascunhos)) });
-  await pagina.locator('#estado-digitar').filter({ hasText: '2.000 nota(s)' }).waitFor({ timeout: 60000 });
+  await pagina.locator('#estado-digitar').filter({ hasText: String(quantas).replace(/\B(?=(\d{3})+$)/g, '.') + ' nota(s)' })
+    .waitFor({ timeout: 60000 });
+  return { contexto, pagina };
+}
+
+test('2,000 imported invoices make a file near the size limit', async t => {
+  const { contexto, pagina } = await importaPeriodo('Dezembro', 2000, () => '10/12/2026');
   await pagina.getByRole('button', { name: 'Gerar arquivo' }).click();
   await pagina.locator('#geracao').waitFor({ timeout: 60000 });
   assert.equal(await pagina.locator('#geracao-titulo').textContent(), 'VIZorudude.txt: conforme',
@@ -187,22 +196,7 @@ test('2,000 imported invoices make a file near the size limit', async t => {
 // size it would have with every record written; generating explains the
 // same instead of listing records; the period splits in two by issue date.
 test('a period past the limit is told before generating, and splits in two', async () => {
-  const nota = n => ({
-    campos: ['1', '', String(n), String(n % 28 + 1).padStart(2, '0') + '/12/2026', '', '52998224725',
-      'Cliente n\u00famero ' + n + ' de uma loja de bairro', 'Rua das Flores', String(n % 900 + 1), '', 'Centro',
-      'S\u00e3o Paulo', 'SP', '01310100', '', '57,40', '0,00', '0,00', '0,00', '0,00', '', '57,40', '', '', '2', '',
-      '', '', '', '', '', '2', '', '', '0'],
-    itens: [['1', 'P' + n, '1', 'Mercadoria de uso dom\u00e9stico', 'un', '2,000', '28,70', '57,40']],
-    parcelas: [], manuais: {},
-  });
-  const rascunhos = { formato: 'tavrolib-rascunhos', versao: 1, periodos: [{ nome: 'Grande',
-    notas: Array.from({ length: 2200 }, (_, i) => nota(i + 1)),
-    cabecalho: { cnpj: '11222333000181', inicio: '01/12/2026', fim: '31/12/2026' } }] };
-  const contexto = await ambiente.navegador.newContext({ acceptDownloads: true });
-  const pagina = await abre(contexto);
-  await pagina.getByLabel('Importar rascunhos (JSON)').setInputFiles(
-    { name: 'rascunhos.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(rascunhos)) });
-  await pagina.locator('#estado-digitar').filter({ hasText: '2.200 nota(s)' }).waitFor({ timeout: 60000 });
+  const { contexto, pagina } = await importaPeriodo('Grande', 2200, n => String(n % 28 + 1).padStart(2, '0') + '/12/2026');
   // Before generating: the size of the whole period, past the limit.
   await pagina.locator('#tamanho-texto').filter({ hasText: 'O per\u00edodo n\u00e3o cabe em um arquivo' })
     .waitFor({ timeout: 60000 });
