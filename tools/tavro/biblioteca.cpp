@@ -18,10 +18,11 @@ std::int32_t Converte(F exporta, std::string_view texto, std::string& destino) {
     const auto tamanho = static_cast<std::int32_t>(texto.size());
     const std::int32_t n = exporta(texto.data(), tamanho, nullptr, 0);
     if (n < 0) return n;
-    std::string r(static_cast<std::size_t>(n) + 1, '\0');
-    exporta(texto.data(), tamanho, r.data(), n + 1);
-    r.resize(static_cast<std::size_t>(n));
-    destino += r;
+    // Written in place after what `destino` holds, its terminator then cut.
+    const std::size_t antes = destino.size();
+    destino.resize(antes + static_cast<std::size_t>(n) + 1);
+    exporta(texto.data(), tamanho, destino.data() + antes, n + 1);
+    destino.resize(antes + static_cast<std::size_t>(n));
     return n;
 }
 
