@@ -98,11 +98,12 @@ TIPOS_DE_PARAMETRO = {
     'const char *': 'texto', 'char **': 'saida', 'TavroTratadorMensagem': 'tratador',
     'TavroExecucao *': 'objeto', 'TavroDesfecho *': 'objeto', 'const TavroDesfecho *': 'objeto',
     'TavroConferencia *': 'objeto', 'const TavroConferencia *': 'objeto', 'TavroExecucao **': 'objeto_saida',
+    'TavroPlanilha *': 'objeto', 'const TavroPlanilha *': 'objeto',
     'char *': 'buffer', 'const char *const *': 'textos', 'int32_t': 'int32',
 }
 TIPOS_DE_RESULTADO = {
     'int32_t': 'int32', 'void': 'void', 'TAVRO_BOOL': 'bool',
-    'TavroDesfecho *': 'objeto', 'TavroConferencia *': 'objeto',
+    'TavroDesfecho *': 'objeto', 'TavroConferencia *': 'objeto', 'TavroPlanilha *': 'objeto',
 }
 # The kinds of the plain exports, which get typed functions of their own.
 SIMPLES = {'texto', 'saida', 'tratador'}

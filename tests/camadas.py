@@ -8,6 +8,7 @@ includes. Prints the folder graph; exits 1 on a violation.
     records: cat10207, cat9807, registro10 (none includes another)
     catalogue: catalogo (every record export and its record)
     checker: conferencia (runs the records' tables over finished files)
+    spreadsheet: planilha (reads invoices from CSV by the catalogue's labels), beside the checker
 """
 import os
 import re
@@ -26,6 +27,7 @@ CAMADAS = {
     'library/registro10': 4,
     'library/catalogo': 5,
     'library/conferencia': 6,
+    'library/planilha': 6,
     'library/exports': 7,
 }
 # Folders every library file may include, whatever its layer: the public

@@ -41,6 +41,12 @@ public struct TavroRegistroDescrito { public IntPtr exportacao; public int leiau
 public struct TavroCampoDescrito { public IntPtr rotulo; public IntPtr especie; public int maximo; public int decimais; public int obrigatorio; }
 [StructLayout(LayoutKind.Sequential)]
 public struct TavroMensagemDescrita { public int codigo; public int campo; public int nao_preenchido; public IntPtr descricao; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroPlanilhaLida { public int notas; public int recusadas; public int registros; public int problemas; public IntPtr cnpj; public IntPtr inicio; public IntPtr fim; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroRegistroLido { public int nota; public int linha; public int tipo; public int campos; }
+[StructLayout(LayoutKind.Sequential)]
+public struct TavroProblema { public int linha; public int coluna; public IntPtr rotulo; public IntPtr nota; public IntPtr mensagem; }
 
 public static class Biblioteca
 {
@@ -224,6 +230,20 @@ public static class Biblioteca
         public static extern int TavroParaUtf8(byte[] texto, int tamanho, byte[] destino, int capacidade);
         [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
         public static extern int TavroDeUtf8(byte[] texto, int tamanho, byte[] destino, int capacidade);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern IntPtr TavroLePlanilha(byte[] bytes, int tamanho);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroPlanilhaResumo(IntPtr planilha, out TavroPlanilhaLida lida);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroPlanilhaRegistro(IntPtr planilha, int indice, out TavroRegistroLido registro);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroPlanilhaValor(IntPtr planilha, int registro, int campo, byte[] destino, int capacidade);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroPlanilhaProblema(IntPtr planilha, int indice, out TavroProblema problema);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern void TavroLiberaPlanilha(IntPtr planilha);
+        [DllImport("Tavrolib", CallingConvention = CallingConvention.StdCall)]
+        public static extern int TavroModeloPlanilha(byte[] destino, int capacidade);
     }
 
     static readonly ushort[] De80a9F = {

@@ -237,5 +237,100 @@ module.exports = {
     12
    ]
   ]
+ },
+ "TavroPlanilhaLida": {
+  "tamanho": 28,
+  "campos": [
+   [
+    "notas",
+    "int32",
+    0
+   ],
+   [
+    "recusadas",
+    "int32",
+    4
+   ],
+   [
+    "registros",
+    "int32",
+    8
+   ],
+   [
+    "problemas",
+    "int32",
+    12
+   ],
+   [
+    "cnpj",
+    "texto",
+    16
+   ],
+   [
+    "inicio",
+    "texto",
+    20
+   ],
+   [
+    "fim",
+    "texto",
+    24
+   ]
+  ]
+ },
+ "TavroRegistroLido": {
+  "tamanho": 16,
+  "campos": [
+   [
+    "nota",
+    "int32",
+    0
+   ],
+   [
+    "linha",
+    "int32",
+    4
+   ],
+   [
+    "tipo",
+    "int32",
+    8
+   ],
+   [
+    "campos",
+    "int32",
+    12
+   ]
+  ]
+ },
+ "TavroProblema": {
+  "tamanho": 20,
+  "campos": [
+   [
+    "linha",
+    "int32",
+    0
+   ],
+   [
+    "coluna",
+    "int32",
+    4
+   ],
+   [
+    "rotulo",
+    "texto",
+    8
+   ],
+   [
+    "nota",
+    "texto",
+    12
+   ],
+   [
+    "mensagem",
+    "texto",
+    16
+   ]
+  ]
  }
 };

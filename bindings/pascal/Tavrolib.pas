@@ -84,6 +84,28 @@ type
     nao_preenchido: Int32;
     descricao: PAnsiChar;
   end;
+  TTavroPlanilhaLida = record
+    notas: Int32;
+    recusadas: Int32;
+    registros: Int32;
+    problemas: Int32;
+    cnpj: PAnsiChar;
+    inicio: PAnsiChar;
+    fim: PAnsiChar;
+  end;
+  TTavroRegistroLido = record
+    nota: Int32;
+    linha: Int32;
+    tipo: Int32;
+    campos: Int32;
+  end;
+  TTavroProblema = record
+    linha: Int32;
+    coluna: Int32;
+    rotulo: PAnsiChar;
+    nota: PAnsiChar;
+    mensagem: PAnsiChar;
+  end;
 const
   TAVRO_CAT10207 = 102;
   TAVRO_CAT9807 = 98;
@@ -153,6 +175,13 @@ function TavroCodigoNaLista(diretorio_listas: PAnsiChar; lista: PAnsiChar; codig
 function TavroUtf8Valido(texto: PAnsiChar; tamanho: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroParaUtf8(texto: PAnsiChar; tamanho: Int32; destino: PAnsiChar; capacidade: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 function TavroDeUtf8(texto: PAnsiChar; tamanho: Int32; destino: PAnsiChar; capacidade: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroLePlanilha(bytes: PAnsiChar; tamanho: Int32): Pointer; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroPlanilhaResumo(planilha: Pointer; var lida: TTavroPlanilhaLida): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroPlanilhaRegistro(planilha: Pointer; indice: Int32; var registro: TTavroRegistroLido): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroPlanilhaValor(planilha: Pointer; registro: Int32; campo: Int32; destino: PAnsiChar; capacidade: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroPlanilhaProblema(planilha: Pointer; indice: Int32; var problema: TTavroProblema): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+procedure TavroLiberaPlanilha(planilha: Pointer); {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
+function TavroModeloPlanilha(destino: PAnsiChar; capacidade: Int32): Int32; {$IFDEF MSWINDOWS}stdcall;{$ELSE}cdecl;{$ENDIF} external TavroLib;
 
 { A text as Windows-1252 bytes; a character the code page lacks raises
   EConvertError naming it. }

@@ -674,6 +674,86 @@ TAVRO_API int32_t TAVRO_CALL TavroUtf8Valido(const char *texto, int32_t tamanho)
 TAVRO_API int32_t TAVRO_CALL TavroParaUtf8(const char *texto, int32_t tamanho, char *destino, int32_t capacidade);
 TAVRO_API int32_t TAVRO_CALL TavroDeUtf8(const char *texto, int32_t tamanho, char *destino, int32_t capacidade);
 
+/* Invoices from a spreadsheet (CAT 98/07): `tamanho` bytes of CSV as a
+ * spreadsheet set for Brazil saves it (UTF-8, with or without its
+ * byte-order mark, or Windows-1252; ";" between cells, or a tab or ","
+ * when the first row has none; quoted cells as usual). The first row names
+ * the columns by the fields' labels (TavroCatalogoCampo: record 10's CNPJ
+ * and dates, every field of records 20, 21 and 22; any order and subset;
+ * case, accents and repeated blanks do not count; "Número da NFVC" must
+ * be there). Each other row is an item (a record 21's columns filled), an
+ * instalment (a record 22's), or both, of the invoice its "Número da NFVC"
+ * (with series and subseries) names, or of the row above's when that is
+ * blank; an invoice's columns may repeat on its rows or be left blank after
+ * its first. Cells are trimmed, "|" dropped, line breaks made blanks;
+ * amounts read in the Brazilian form ("1.234,56") are given in the files'
+ * ("1234,56"), dates (D/M/AAAA too) as DD/MM/AAAA, items numbered by their
+ * order when their number is blank. A cell that cannot be read as its
+ * field (an amount, a date, digits, a character Windows-1252 lacks), a
+ * value that differs from one an earlier row gave the same invoice or the
+ * same header, or an item numbered out of order is a problem, and its
+ * invoice is refused whole; a problem of the first row refuses all.
+ * Nothing is written and no run is needed: the records are for the host to
+ * send (10 from the three header values, then each invoice's 20, 21s, 22s,
+ * then 90), or to show. Returns NULL only for a wrong call; free it with
+ * TavroLiberaPlanilha. */
+typedef struct TavroPlanilha TavroPlanilha;
+TAVRO_API TavroPlanilha *TAVRO_CALL TavroLePlanilha(const char *bytes, int32_t tamanho);
+/* What was read: the invoices given (whole, without a problem), the
+ * invoices refused, the records of the invoices given, the problems, and
+ * the values of the columns "CNPJ do emitente", "Data de início" and "Data
+ * de fim" ("" when absent), Windows-1252, living as long as the reading.
+ * Returns 0, or -2 for NULL. */
+typedef struct TavroPlanilhaLida {
+    int32_t notas;
+    int32_t recusadas;
+    int32_t registros;
+    int32_t problemas;
+    const char *cnpj;
+    const char *inicio;
+    const char *fim;
+} TavroPlanilhaLida;
+TAVRO_API int32_t TAVRO_CALL TavroPlanilhaResumo(const TavroPlanilha *planilha, TavroPlanilhaLida *lida);
+/* Record `indice` (from 0), in the order to send: the invoice it belongs
+ * to (from 0), the row it comes from (the file's line, from 1; an
+ * invoice's record 20 has its first row's), its type (20, 21, 22) and its
+ * number of fields, as its export takes them. Returns 0, or -2 when there
+ * is no such record. */
+typedef struct TavroRegistroLido {
+    int32_t nota;
+    int32_t linha;
+    int32_t tipo;
+    int32_t campos;
+} TavroRegistroLido;
+TAVRO_API int32_t TAVRO_CALL TavroPlanilhaRegistro(const TavroPlanilha *planilha, int32_t indice,
+                                                   TavroRegistroLido *registro);
+/* Field `campo` (from 1) of record `registro`, Windows-1252, written to
+ * `destino` (room for `capacidade` bytes, the terminator included; NULL
+ * and 0 to measure). Returns its length (complete when below
+ * `capacidade`), or -2 when there is no such field. */
+TAVRO_API int32_t TAVRO_CALL TavroPlanilhaValor(const TavroPlanilha *planilha, int32_t registro, int32_t campo,
+                                                char *destino, int32_t capacidade);
+/* Problem `indice` (from 0), in the order of the rows: its line (from 1)
+ * and column (from 1; 0: the row as a whole), the column's field label
+ * ("" for none), the "Número da NFVC" of the invoice it refuses ("" when it
+ * refuses none alone, as a problem of the first row), and what is wrong,
+ * all Windows-1252. Returns 0, or -2 when there is no such problem. */
+typedef struct TavroProblema {
+    int32_t linha;
+    int32_t coluna;
+    const char *rotulo;
+    const char *nota;
+    const char *mensagem;
+} TavroProblema;
+TAVRO_API int32_t TAVRO_CALL TavroPlanilhaProblema(const TavroPlanilha *planilha, int32_t indice,
+                                                   TavroProblema *problema);
+TAVRO_API void TAVRO_CALL TavroLiberaPlanilha(TavroPlanilha *planilha);
+/* The spreadsheet's template: its first row, every column the reading
+ * knows in the records' order, UTF-8 with its byte-order mark, ";" and CR
+ * LF, written to `destino` as TavroPlanilhaValor writes. Returns its
+ * length, or -2 for a wrong call. */
+TAVRO_API int32_t TAVRO_CALL TavroModeloPlanilha(char *destino, int32_t capacidade);
+
 #ifdef __cplusplus
 }
 #endif

@@ -55,17 +55,6 @@ const TextosDoCatalogo& Textos() {
     return t;
 }
 
-// `texto` converted into `destino` (room for `capacidade` bytes, its
-// terminator included): the converted length, whether it fit or not.
-std::int32_t Copia(const std::string& texto, char* destino, std::int32_t capacidade) {
-    if (destino != nullptr && capacidade > 0) {
-        const std::size_t n = std::min(texto.size(), static_cast<std::size_t>(capacidade) - 1);
-        std::memcpy(destino, texto.data(), n);
-        destino[n] = '\0';
-    }
-    return static_cast<std::int32_t>(std::min<std::size_t>(texto.size(), INT32_MAX));
-}
-
 }  // namespace
 
 extern "C" {
@@ -154,7 +143,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroParaUtf8(const char* texto, std::int32_t 
                                                 std::int32_t capacidade) {
     return tavro::Protegido(kChamadaErrada, [&] {
         if (tamanho < 0 || (tamanho > 0 && texto == nullptr) || capacidade < 0) return kChamadaErrada;
-        return Copia(
+        return tavro::CopiaTexto(
             tavro::ConverteParaUtf8(std::string_view(texto == nullptr ? "" : texto, static_cast<std::size_t>(tamanho))),
             destino, capacidade);
     });
@@ -170,7 +159,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroDeUtf8(const char* texto, std::int32_t ta
                                    r, &posicao))
             return static_cast<std::int32_t>(-3 -
                                              static_cast<std::int64_t>(std::min<std::size_t>(posicao, INT32_MAX - 3)));
-        return Copia(r, destino, capacidade);
+        return tavro::CopiaTexto(r, destino, capacidade);
     });
 }
 

@@ -73,13 +73,6 @@ const tavro::EntradaDoCatalogo* EntradaDe(std::int32_t leiaute, std::int32_t tip
     return nullptr;
 }
 
-void CopiaMensagem(const std::string& texto, char* destino, std::int32_t tamanho) {
-    if (destino == nullptr || tamanho <= 0) return;
-    const std::size_t n = std::min(texto.size(), static_cast<std::size_t>(tamanho) - 1);
-    std::memcpy(destino, texto.data(), n);
-    destino[n] = '\0';
-}
-
 TavroConferencia* Conferencia(const std::function<std::int64_t(const std::function<void(const tavro::Achado&)>&,
                                                                tavro::ResumoDoArquivo*)>& confere) {
     auto c = std::make_unique<TavroConferencia>();
@@ -96,7 +89,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroAbreExecucao(const char* pasta_saida, con
                                                     std::int32_t tamanho_mensagem) {
     return tavro::Protegido(std::int32_t{-1}, [&] {
         if (execucao != nullptr) *execucao = nullptr;
-        CopiaMensagem({}, mensagem, tamanho_mensagem);
+        tavro::CopiaTexto({}, mensagem, tamanho_mensagem);
         if (execucao == nullptr) return kChamadaErrada;
         auto nova = std::make_unique<TavroExecucao>();
         std::string problema;
@@ -106,7 +99,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroAbreExecucao(const char* pasta_saida, con
                                          tavro::TiposObrigatorios(), &problema);
         });
         if (r != 0) {
-            CopiaMensagem(problema, mensagem, tamanho_mensagem);
+            tavro::CopiaTexto(problema, mensagem, tamanho_mensagem);
             return std::int32_t{-1};
         }
         *execucao = nova.release();

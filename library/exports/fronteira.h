@@ -4,6 +4,10 @@
 // others). Only the cancellation of the host's thread passes, as it must.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "core/cancelamento.h"
@@ -38,6 +42,18 @@ TAVRO_PEGA_CANCELAMENTO auto Protegido(R falha, F&& corpo) -> R {
     }
     plataforma::AtendeCancelamento();
     return resultado;
+}
+
+// `texto` copied into `destino` (room for `capacidade` bytes, its
+// terminator included; NULL or 0 only measures): its whole length, whether
+// it fit or not.
+inline std::int32_t CopiaTexto(std::string_view texto, char* destino, std::int32_t capacidade) {
+    if (destino != nullptr && capacidade > 0) {
+        const std::size_t n = std::min(texto.size(), static_cast<std::size_t>(capacidade) - 1);
+        std::memcpy(destino, texto.data(), n);
+        destino[n] = '\0';
+    }
+    return static_cast<std::int32_t>(std::min<std::size_t>(texto.size(), INT32_MAX));
 }
 
 }  // namespace tavro

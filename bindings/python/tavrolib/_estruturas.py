@@ -31,4 +31,16 @@ class TavroMensagemDescrita(ctypes.Structure):
     _fields_ = [('codigo', ctypes.c_int32), ('campo', ctypes.c_int32), ('nao_preenchido', ctypes.c_int32), ('descricao', ctypes.c_char_p)]
 
 
-ESTRUTURAS = ('TavroContagem', 'TavroMensagem', 'TavroAchado', 'TavroResumo', 'TavroRegistroDescrito', 'TavroCampoDescrito', 'TavroMensagemDescrita')
+class TavroPlanilhaLida(ctypes.Structure):
+    _fields_ = [('notas', ctypes.c_int32), ('recusadas', ctypes.c_int32), ('registros', ctypes.c_int32), ('problemas', ctypes.c_int32), ('cnpj', ctypes.c_char_p), ('inicio', ctypes.c_char_p), ('fim', ctypes.c_char_p)]
+
+
+class TavroRegistroLido(ctypes.Structure):
+    _fields_ = [('nota', ctypes.c_int32), ('linha', ctypes.c_int32), ('tipo', ctypes.c_int32), ('campos', ctypes.c_int32)]
+
+
+class TavroProblema(ctypes.Structure):
+    _fields_ = [('linha', ctypes.c_int32), ('coluna', ctypes.c_int32), ('rotulo', ctypes.c_char_p), ('nota', ctypes.c_char_p), ('mensagem', ctypes.c_char_p)]
+
+
+ESTRUTURAS = ('TavroContagem', 'TavroMensagem', 'TavroAchado', 'TavroResumo', 'TavroRegistroDescrito', 'TavroCampoDescrito', 'TavroMensagemDescrita', 'TavroPlanilhaLida', 'TavroRegistroLido', 'TavroProblema')

@@ -75,6 +75,13 @@ EXPORTACOES: Dict[str, Tuple[str, Tuple[Tuple[str, str, Optional[int]], ...]]] =
     'TavroUtf8Valido': ('int32', (('texto', 'texto', None), ('tamanho', 'int32', None))),
     'TavroParaUtf8': ('int32', (('texto', 'texto', None), ('tamanho', 'int32', None), ('destino', 'buffer', None), ('capacidade', 'int32', None))),
     'TavroDeUtf8': ('int32', (('texto', 'texto', None), ('tamanho', 'int32', None), ('destino', 'buffer', None), ('capacidade', 'int32', None))),
+    'TavroLePlanilha': ('objeto', (('bytes', 'texto', None), ('tamanho', 'int32', None))),
+    'TavroPlanilhaResumo': ('int32', (('planilha', 'objeto', None), ('lida', 'TavroPlanilhaLida', None))),
+    'TavroPlanilhaRegistro': ('int32', (('planilha', 'objeto', None), ('indice', 'int32', None), ('registro', 'TavroRegistroLido', None))),
+    'TavroPlanilhaValor': ('int32', (('planilha', 'objeto', None), ('registro', 'int32', None), ('campo', 'int32', None), ('destino', 'buffer', None), ('capacidade', 'int32', None))),
+    'TavroPlanilhaProblema': ('int32', (('planilha', 'objeto', None), ('indice', 'int32', None), ('problema', 'TavroProblema', None))),
+    'TavroLiberaPlanilha': ('void', (('planilha', 'objeto', None),)),
+    'TavroModeloPlanilha': ('int32', (('destino', 'buffer', None), ('capacidade', 'int32', None))),
 }
 
 
