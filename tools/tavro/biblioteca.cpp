@@ -11,19 +11,26 @@
 namespace tavro::cli {
 namespace {
 
-// A conversion export into a string, measured first: the converted length,
-// or the export's failure (below 0).
+// A text an export writes into a buffer (`escreve(destino, capacidade)`,
+// measured first with NULL and 0), appended to `destino`: its length, or
+// the export's failure (below 0).
 template <class F>
-std::int32_t Converte(F exporta, std::string_view texto, std::string& destino) {
-    const auto tamanho = static_cast<std::int32_t>(texto.size());
-    const std::int32_t n = exporta(texto.data(), tamanho, nullptr, 0);
+std::int32_t Escreve(F escreve, std::string& destino) {
+    const std::int32_t n = escreve(nullptr, 0);
     if (n < 0) return n;
     // Written in place after what `destino` holds, its terminator then cut.
     const std::size_t antes = destino.size();
     destino.resize(antes + static_cast<std::size_t>(n) + 1);
-    exporta(texto.data(), tamanho, destino.data() + antes, n + 1);
+    escreve(destino.data() + antes, n + 1);
     destino.resize(antes + static_cast<std::size_t>(n));
     return n;
+}
+
+// A conversion export into a string.
+template <class F>
+std::int32_t Converte(F exporta, std::string_view texto, std::string& destino) {
+    const auto tamanho = static_cast<std::int32_t>(texto.size());
+    return Escreve([&](char* d, std::int32_t c) { return exporta(texto.data(), tamanho, d, c); }, destino);
 }
 
 }  // namespace
@@ -84,6 +91,40 @@ const std::vector<RegistroDoCatalogo>& Catalogo() {
         return r;
     }();
     return catalogo;
+}
+
+PlanilhaLida LePlanilha(std::string_view bytes) {
+    PlanilhaLida r;
+    TavroPlanilha* p = TavroLePlanilha(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    if (p == nullptr) return r;
+    TavroPlanilhaLida lida{};
+    TavroPlanilhaResumo(p, &lida);
+    r.notas = lida.notas;
+    r.recusadas = lida.recusadas;
+    r.cnpj = lida.cnpj;
+    r.inicio = lida.inicio;
+    r.fim = lida.fim;
+    for (std::int32_t i = 0; i < lida.registros; ++i) {
+        TavroRegistroLido reg{};
+        if (TavroPlanilhaRegistro(p, i, &reg) != 0) continue;
+        auto& registro = r.registros.emplace_back(PlanilhaLida::Registro{reg.linha, reg.tipo, {}});
+        for (std::int32_t c = 1; c <= reg.campos; ++c)
+            Escreve([&](char* d, std::int32_t n) { return TavroPlanilhaValor(p, i, c, d, n); },
+                    registro.campos.emplace_back());
+    }
+    for (std::int32_t i = 0; i < lida.problemas; ++i) {
+        TavroProblema x{};
+        if (TavroPlanilhaProblema(p, i, &x) == 0)
+            r.problemas.push_back({x.linha, x.coluna, x.rotulo, x.nota, x.mensagem});
+    }
+    TavroLiberaPlanilha(p);
+    return r;
+}
+
+std::string ModeloPlanilha() {
+    std::string r;
+    Escreve(TavroModeloPlanilha, r);
+    return r;
 }
 
 std::vector<unsigned> PontosDe80a9F() {

@@ -1,6 +1,6 @@
 // What tavro reads from the library, through its public header only: the
-// files' two encodings, the paths the runs take, and the catalogue of
-// records (their fields and their checks' messages). tavro keeps no copy of
+// files' two encodings, the paths the runs take, the catalogue of records
+// (their fields and their checks' messages) and a spreadsheet's invoices. tavro keeps no copy of
 // any of it.
 #pragma once
 
@@ -46,6 +46,28 @@ struct RegistroDoCatalogo {
     std::vector<MensagemDoCatalogo> mensagens;
 };
 const std::vector<RegistroDoCatalogo>& Catalogo();
+
+// A spreadsheet of invoices as the library reads it: the records of the
+// invoices read whole, in the order to send, and the problems of the
+// others (texts Windows-1252).
+struct PlanilhaLida {
+    struct Registro {
+        int linha = 0;
+        int tipo = 0;
+        std::vector<std::string> campos;
+    };
+    struct Problema {
+        int linha = 0, coluna = 0;
+        std::string rotulo, nota, mensagem;
+    };
+    std::vector<Registro> registros;
+    std::vector<Problema> problemas;
+    int notas = 0, recusadas = 0;
+    std::string cnpj, inicio, fim;  // record 10's columns
+};
+PlanilhaLida LePlanilha(std::string_view bytes);
+// The spreadsheet's template (UTF-8, its bytes as they go to a file).
+std::string ModeloPlanilha();
 
 // The code points of Windows-1252's bytes 0x80 to 0x9F.
 std::vector<unsigned> PontosDe80a9F();

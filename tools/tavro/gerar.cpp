@@ -10,6 +10,7 @@
 
 #include "desfechos.h"
 #include "formatos.h"
+#include "planilha.h"
 #include "tavrolib/tavrolib.h"
 #include "biblioteca.h"
 
@@ -281,9 +282,11 @@ void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
     for (const auto& a : r.avisos) out << "\nATENÇÃO: " << a << ".\n";
     if (!r.envio.naoEnviadas.empty()) {
         out << "\nLinhas não enviadas (" << Inteiro(static_cast<long long>(r.envio.naoEnviadas.size())) << "):\n";
-        for (std::size_t i = 0; i < r.envio.naoEnviadas.size() && i < 10; ++i)
+        // A spreadsheet's every problem, to be mended there.
+        const std::size_t mostradas = op.planilha ? r.envio.naoEnviadas.size() : 10;
+        for (std::size_t i = 0; i < r.envio.naoEnviadas.size() && i < mostradas; ++i)
             out << "  " << r.envio.naoEnviadas[i] << '\n';
-        if (r.envio.naoEnviadas.size() > 10) out << "  ...\n";
+        if (r.envio.naoEnviadas.size() > mostradas) out << "  ...\n";
     }
     if (!r.mensagens.empty()) {
         // What the error file says, message by message: the order observation
@@ -310,10 +313,19 @@ void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
 }  // namespace
 
 int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
-    // Read the input.
+    // Read the input: a record file's lines, or a spreadsheet's invoices
+    // as such lines (those refused, and why, are not sent).
     Codificacoes vistas;
-    const auto linhas = DivideLinhas(bytes, op.codificacao, &vistas);
-    const std::optional<Leiaute> leiaute = LeiauteDoArquivo(linhas, op);
+    std::vector<Linha> linhas;
+    Envio envio;
+    std::optional<Leiaute> leiaute;
+    if (op.planilha) {
+        if (!LinhasDaPlanilha(bytes, op.nomeEntrada, linhas, envio.naoEnviadas)) return 2;
+        leiaute = Leiaute::CAT9807;
+    } else {
+        linhas = DivideLinhas(bytes, op.codificacao, &vistas);
+        leiaute = LeiauteDoArquivo(linhas, op);
+    }
     if (!leiaute) return 2;
     // Prepare the folder.
     if (!PreparaPasta(op)) return 2;
@@ -329,7 +341,6 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     }
 
     // Send.
-    Envio envio;
     if (!Envia(linhas, *leiaute, op, envio)) return 2;
     const int status = envio.falhasDeEscrita > 0 ? 2 : envio.rejeitados == 0 && envio.naoEnviadas.empty() ? 0 : 1;
 

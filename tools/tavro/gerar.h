@@ -18,6 +18,7 @@ struct OpcoesGerar {
     Leiaute leiaute = Leiaute::Ambos;  // Ambos: from the file
     Codificacao codificacao = Codificacao::Auto;
     std::string nomeEntrada;  // for messages
+    bool planilha = false;    // the input is a spreadsheet of invoices (CSV), read by the library
     Formato formato = Formato::Texto;
 };
 

@@ -1,5 +1,7 @@
 // tavro: the command-line host of the library.
 //   tavro gerar ENTRADA [--saida DIR] [--listas DIR] [--leiaute 102|98] [--codificacao auto|utf8|cp1252]
+//   tavro gerar --planilha ARQUIVO [--saida DIR] [--listas DIR]
+//   tavro modelo-planilha [ARQUIVO]
 //   tavro validar TIPO VALOR [VALOR2] [--listas DIR]
 //   tavro exemplo [--saida DIR] [--listas DIR]
 //   tavro conferir ARQUIVO [--listas DIR] [--json]
@@ -19,6 +21,7 @@
 #include "entrada.h"
 #include "exemplo.h"
 #include "gerar.h"
+#include "planilha.h"
 #include "tavrolib/tavrolib.h"
 #include "validar.h"
 
@@ -35,7 +38,14 @@ const char* kUsoGerar =
     "      Cada linha é lida como UTF-8 quando o é, senão como Windows-1252.\n"
     "      --quiet: nada além dos erros; --json: o resumo como um objeto JSON.\n"
     "      Saída: 0 todos os registros aceitos; 1 algum rejeitado ou não enviado; 2 erro de uso, de\n"
-    "      leitura ou de gravação.\n";
+    "      leitura ou de gravação.\n"
+    "  tavro gerar --planilha ARQUIVO [--saida DIR] [--listas DIR] [--quiet | --json]\n"
+    "      Gera o arquivo do leiaute CAT 98/07 das notas de uma planilha salva como CSV (\";\", vírgula\n"
+    "      nos decimais, UTF-8 ou Windows-1252): uma linha por item, com as colunas da sua nota, os nomes\n"
+    "      das colunas na primeira linha (veja tavro modelo-planilha). Cada problema da planilha é dito\n"
+    "      com a sua linha e coluna, e a nota dele não é enviada; as outras são.\n"
+    "  tavro modelo-planilha [ARQUIVO]\n"
+    "      Grava o modelo da planilha (só a linha dos nomes das colunas) em ARQUIVO, ou o mostra.\n";
 const char* kUsoValidar =
     "  tavro validar TIPO VALOR [VALOR2] [--listas DIR]\n"
     "      Diz se o valor é válido (saída 0) ou inválido, e por quê (saída 1).\n";
@@ -127,7 +137,7 @@ int Principal(int argc, char** argv) {
     OpcoesGerar op;
     op.listas = ListasPadrao();
     bool saidaDada = false;
-    std::string registros;
+    std::string registros, planilha;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto valor = [&](std::string& destino) {
@@ -150,6 +160,9 @@ int Principal(int argc, char** argv) {
         } else if (a == "--saida") {
             if (!valor(op.saida)) return Uso("--saida pede uma pasta");
             saidaDada = true;
+        } else if (a == "--planilha") {
+            if (!valor(planilha)) return Uso("--planilha pede um arquivo CSV");
+            op.planilha = true;
         } else if (a == "--registros") {
             if (!valor(registros)) return Uso("--registros pede 102 ou 98");
         } else if (a == "--listas") {
@@ -191,6 +204,8 @@ int Principal(int argc, char** argv) {
             std::cout << "Uso:\n" << kUsoConferir << kUsoFim;
         else if (c == "campos")
             std::cout << "Uso:\n" << kUsoCampos << kUsoFim;
+        else if (c == "modelo-planilha")
+            std::cout << "Uso:\n" << kUsoGerar << kUsoFim;
         else {
             std::cout << Uso() << '\n';
             AjudaValidar(std::cout);
@@ -202,6 +217,10 @@ int Principal(int argc, char** argv) {
     posicionais.erase(posicionais.begin());
 
     if (comando == "gerar") {
+        if (op.planilha) {
+            if (!posicionais.empty()) return Uso("gerar --planilha não recebe outro arquivo de entrada");
+            posicionais.push_back(planilha);
+        }
         if (posicionais.empty()) return Uso("gerar pede um arquivo de entrada");
         if (posicionais.size() > 1)
             return Uso("gerar recebe um só arquivo de entrada, não " + std::to_string(posicionais.size()));
@@ -240,6 +259,10 @@ int Principal(int argc, char** argv) {
         if (posicionais.size() == 1 && op.formato != Formato::Csv && !std::filesystem::is_directory(posicionais[0], ec))
             return Confere(posicionais[0], op.listas, op.formato == Formato::Json, std::cout);
         return ConfereVarios(posicionais, op.listas, op.formato, std::cout);
+    }
+    if (comando == "modelo-planilha") {
+        if (posicionais.size() > 1) return Uso("modelo-planilha recebe no máximo um arquivo");
+        return EscreveModeloPlanilha(posicionais, std::cout);
     }
     if (comando == "campos") {
         if (!posicionais.empty()) return Uso("campos não recebe argumentos além de --json");

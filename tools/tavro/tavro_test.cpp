@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -499,4 +500,54 @@ TEST_F(Tavro, ConferirManyFilesAndFolders) {
     const auto ajuda = Roda("conferir --help");
     EXPECT_NE(std::string::npos, ajuda.saida.find("0 todos conformes"));
     EXPECT_EQ(std::string::npos, ajuda.saida.find("rejeitado ou não enviado")) << ajuda.saida;
+}
+
+// A spreadsheet of the sample's CAT 98/07 invoice, its columns the
+// template's: the file its records give, byte for byte; an invoice with a
+// bad amount is refused at its line and column, and the rest is sent.
+TEST_F(Tavro, ASpreadsheetGivesTheFileOfItsRecords) {
+    const auto modelo = Roda("modelo-planilha");
+    ASSERT_EQ(0, modelo.status);
+    ASSERT_TRUE(modelo.saida.starts_with("\xEF\xBB\xBF")) << modelo.saida;
+    ASSERT_EQ(0, Roda("modelo-planilha " + (raiz / "modelo.csv").string()).status);
+    EXPECT_EQ(modelo.saida, LeArquivo(raiz / "modelo.csv"));
+
+    // One row: record 10's three values, then the fields of 20, 21 and 22.
+    std::string linha;
+    std::istringstream registros(Roda("exemplo --registros 98").saida);
+    for (std::string l; std::getline(registros, l);) {
+        if (l == "90") continue;
+        const std::string campos = l.substr(l.find('|') + 1);
+        linha += (linha.empty() ? "" : "|") + (l.starts_with("10|") ? campos.substr(campos.find('|') + 1) : campos);
+    }
+    std::replace(linha.begin(), linha.end(), '|', ';');
+    std::string segunda = linha;  // another invoice, number 2, whose unit price reads as no amount
+    segunda.replace(segunda.find("123456789"), 9, "2");
+    const std::size_t colunaDoUnitario = 3 + 35 + 7;
+    std::size_t p = 0;
+    for (std::size_t k = 1; k < colunaDoUnitario; ++k) p = segunda.find(';', p) + 1;
+    segunda.replace(p, segunda.find(';', p) - p, "1.00");
+    Grava(raiz / "vendas.csv", modelo.saida + linha + "\r\n");
+    Grava(raiz / "duas.csv", modelo.saida + linha + "\r\n" + segunda + "\r\n");
+
+    auto r = Roda("gerar --planilha " + (raiz / "vendas.csv").string() + " --saida " + Saida());
+    EXPECT_EQ(0, r.status) << r.saida;
+    EsperaFixtures("cat9807");
+
+    fs::remove_all(raiz / "saida");  // no notice of the files replaced
+    r = Roda("gerar --planilha " + (raiz / "duas.csv").string() + " --saida " + Saida());
+    EXPECT_EQ(1, r.status) << r.saida;
+    EXPECT_NE(std::string::npos,
+              r.saida.find("linha 3, coluna 45 (Valor Unitário), nota 2 não enviada: Valor inválido: \"1.00\"."))
+        << r.saida;
+    EsperaFixtures("cat9807");
+
+    // Nothing to send: said, nothing written.
+    fs::remove_all(raiz / "saida");
+    Grava(raiz / "vazia.csv", "Número da NFVC;Vendedor\r\n1;Ana\r\n");
+    r = Roda("gerar --planilha " + (raiz / "vazia.csv").string() + " --saida " + Saida());
+    EXPECT_EQ(2, r.status);
+    EXPECT_NE(std::string::npos, r.saida.find("linha 1, coluna 2: Coluna desconhecida: \"Vendedor\"")) << r.saida;
+    EXPECT_NE(std::string::npos, r.saida.find("Nada foi gravado.")) << r.saida;
+    EXPECT_FALSE(fs::exists(raiz / "saida" / "VIZorudude.txt"));
 }
