@@ -229,6 +229,72 @@ class Tavrolib {
     }
   }
 
+  // A spreadsheet of CAT 98/07 invoices (its CSV bytes) as the library
+  // reads it: the invoices read whole (each its first row, its record 20's
+  // fields, its items' and instalments' rows and fields, as the records
+  // take them), how many were refused, the header's three columns, and
+  // every problem at its line and column.
+  lePlanilha(bytes) {
+    const m = this._modulo, alocados = [];
+    try {
+      const dados = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+      const p = m._TavroLePlanilha(aloca(m, dados.length ? dados : new Uint8Array(1), alocados), dados.length);
+      if (!p) throw new Error('the spreadsheet could not be read');
+      try {
+        const lida = m._malloc(ESTRUTURAS.TavroPlanilhaLida.tamanho);
+        alocados.push(lida);
+        m._TavroPlanilhaResumo(p, lida);
+        const s = le(m, lida, 'TavroPlanilhaLida');
+        const reg = m._malloc(ESTRUTURAS.TavroRegistroLido.tamanho);
+        alocados.push(reg);
+        const valor = (i, c) => {
+          const n = m._TavroPlanilhaValor(p, i, c, 0, 0);
+          const d = m._malloc(n + 1);
+          try {
+            m._TavroPlanilhaValor(p, i, c, d, n + 1);
+            return de1252(m.HEAPU8.subarray(d, d + n));
+          } finally {
+            m._free(d);
+          }
+        };
+        const notas = [];
+        for (let i = 0; i < s.registros; i++) {
+          m._TavroPlanilhaRegistro(p, i, reg);
+          const r = le(m, reg, 'TavroRegistroLido');
+          const campos = Array.from({ length: r.campos }, (_, c) => valor(i, c + 1));
+          if (r.tipo === 20) notas.push({ linha: r.linha, campos, itens: [], parcelas: [] });
+          else notas[r.nota][r.tipo === 21 ? 'itens' : 'parcelas'].push({ linha: r.linha, campos });
+        }
+        const problemas = [];
+        const x = m._malloc(ESTRUTURAS.TavroProblema.tamanho);
+        alocados.push(x);
+        for (let i = 0; i < s.problemas; i++) {
+          m._TavroPlanilhaProblema(p, i, x);
+          problemas.push(le(m, x, 'TavroProblema'));
+        }
+        return { notas, recusadas: s.recusadas, cabecalho: { cnpj: s.cnpj, inicio: s.inicio, fim: s.fim }, problemas };
+      } finally {
+        m._TavroLiberaPlanilha(p);
+      }
+    } finally {
+      libera(m, alocados);
+    }
+  }
+
+  // The spreadsheet's template: its row of column names (UTF-8 bytes with
+  // the byte-order mark, ";", CR LF), as `tavro modelo-planilha` writes it.
+  modeloPlanilha() {
+    const m = this._modulo;
+    const n = m._TavroModeloPlanilha(0, 0);
+    const d = m._malloc(n + 1);
+    try {
+      m._TavroModeloPlanilha(d, n + 1);
+      return m.HEAPU8.slice(d, d + n);
+    } finally {
+      m._free(d);
+    }
+  }
+
   // The checker's findings on a finished file, as conferencia() finds them.
   confere(arquivo, listas = null) {
     return this.conferencia(arquivo, listas).achados;

@@ -60,6 +60,22 @@ export interface Achado {
   codigo: number;
 }
 
+/** A spreadsheet of CAT 98/07 invoices as the library reads it. */
+export interface PlanilhaLida {
+  /** The invoices read whole: each its first row, its record 20's fields,
+   * and its items' (record 21) and instalments' (record 22) rows and fields,
+   * as the records take them. */
+  notas: { linha: number; campos: string[]; itens: { linha: number; campos: string[] }[];
+    parcelas: { linha: number; campos: string[] }[] }[];
+  /** Invoices refused for a problem. */
+  recusadas: number;
+  /** The columns "CNPJ do emitente", "Data de início" and "Data de fim" ("" when absent). */
+  cabecalho: { cnpj: string; inicio: string; fim: string };
+  /** Each problem: its line and column (0: the row) from 1, the column's
+   * label, the "Número da NFVC" of the invoice it refuses ("" for none). */
+  problemas: { linha: number; coluna: number; rotulo: string; nota: string; mensagem: string }[];
+}
+
 /** The three files of a run held in memory (a browser). */
 export interface Arquivos {
   arquivo: Uint8Array | null;
@@ -97,6 +113,10 @@ export interface Tavrolib {
   /** The findings with the file's summary, as the library tells it. */
   conferencia(arquivo: Uint8Array | string, listas?: string | { cfop: Uint8Array; ncm: Uint8Array } | null):
     { achados: Achado[]; resumo: Resumo };
+  /** A spreadsheet's invoices (its CSV bytes), read by the library. */
+  lePlanilha(bytes: Uint8Array): PlanilhaLida;
+  /** The spreadsheet's template (UTF-8 bytes with the byte-order mark). */
+  modeloPlanilha(): Uint8Array;
   removeAlfaInvalid(texto: string | null): string;
   removeNumInvalid(texto: string | null): string;
   /** The messages the library showed (failed writes) since the last call. */

@@ -57,3 +57,18 @@ test('two runs at once in two folders', () => {
   assert.match(fs.readFileSync(path.join(a, 'VIZorudude.txt'), 'latin1'), /22\|1,00\|/);
   assert.match(fs.readFileSync(path.join(b, 'VIZorudude.txt'), 'latin1'), /22\|2,00\|/);
 });
+
+test("a spreadsheet's invoices, as the library reads them", () => {
+  const csv = 'N\u00famero da NFVC;Descri\u00e7\u00e3o da mercadoria;Valor Unit\u00e1rio;Valor da parcela\r\n' +
+    '7;P\u00e3o;1.234,5;\r\n;;;10,00\r\n8;Bolo;12.5;\r\n';
+  const lida = tavro.lePlanilha(new Uint8Array(Buffer.from(csv, 'utf8')));
+  assert.equal(lida.recusadas, 1);
+  assert.equal(lida.notas.length, 1);
+  assert.deepEqual([lida.notas[0].linha, lida.notas[0].campos[2], lida.notas[0].itens, lida.notas[0].parcelas],
+    [2, '7', [{ linha: 2, campos: ['1', '', '', 'P\u00e3o', '', '', '1234,50', ''] }], [{ linha: 3, campos: ['10,00', ''] }]]);
+  assert.deepEqual(lida.problemas, [{ linha: 4, coluna: 3, rotulo: 'Valor Unit\u00e1rio', nota: '8',
+    mensagem: 'Valor inv\u00e1lido: "12.5". Use a v\u00edrgula nos decimais, como em 1.234,56.' }]);
+  const modelo = tavro.modeloPlanilha();
+  assert.deepEqual([...modelo.subarray(0, 3)], [0xEF, 0xBB, 0xBF]);
+  assert.deepEqual(tavro.lePlanilha(modelo).problemas, []);
+});
