@@ -683,6 +683,80 @@
     });
   }
 
+  // ---- invoices from a spreadsheet ----
+
+  // The spreadsheet as the library read it, waiting for the shop's "Importar".
+  let planilhaLida = null;
+
+  // A problem where the shop finds it in the spreadsheet: line, column, field.
+  function ondeNaPlanilha(x) {
+    return 'Linha ' + x.linha + (x.coluna > 0 ? ', coluna ' + x.coluna : '') + (x.rotulo ? ' (' + x.rotulo + ')' : '') +
+      (x.nota ? ', nota ' + x.nota : '');
+  }
+
+  // Reads the file through the library and shows what would be imported and
+  // every problem; nothing changes until the shop confirms.
+  function lePlanilha(arquivo) {
+    estado('Lendo a planilha…');
+    arquivo.arrayBuffer().then(bytes => Tavro.pede({ tipo: 'planilha', bytes }, [bytes])).then(r => {
+      const lida = r.lida;
+      planilhaLida = { nome: arquivo.name.replace(/\.[^.]*$/, '') || 'Planilha', lida };
+      const n = lida.notas.length;
+      $('previa-titulo').textContent = arquivo.name + ': ' + Tavro.inteiro(n) + ' nota(s) para importar' +
+        (lida.recusadas ? ', ' + Tavro.inteiro(lida.recusadas) + ' recusada(s)' : '');
+      $('previa-resumo').textContent = lida.problemas.length === 0
+        ? 'A planilha foi lida sem problemas.'
+        : n === 0 && lida.recusadas === 0
+          ? 'Nenhuma nota pôde ser lida: corrija a planilha e importe de novo.'
+          : 'As notas com problema não serão importadas; corrija-as na planilha e importe-as de novo, ou digite-as.';
+      $('previa-problemas').replaceChildren(...lida.problemas.map(x => {
+        const li = elemento('li');
+        li.append(elemento('strong', { textContent: ondeNaPlanilha(x) + ':' }), ' ' + x.mensagem);
+        return li;
+      }));
+      const confirma = $('confirmar-planilha');
+      confirma.textContent = 'Importar ' + Tavro.inteiro(n) + ' nota(s) como um novo período';
+      confirma.hidden = n === 0;
+      $('previa-planilha').hidden = false;
+      $('previa-titulo').focus();
+      estado('');
+    }).catch(erro => estado('A planilha não pôde ser lida: ' + erro.message));
+  }
+
+  function fechaPrevia() {
+    planilhaLida = null;
+    $('previa-planilha').hidden = true;
+  }
+
+  // The invoices read become a period of their own: what was typed before
+  // stays as it was. The amounts the page offers (totals, instalments) are
+  // the spreadsheet's where it gives them, as if typed.
+  function importaPlanilha() {
+    if (!planilhaLida) return;
+    const { nome, lida } = planilhaLida;
+    const notas = lida.notas.map(n => {
+      const manuais = {};
+      for (const k of [F.produtos, F.total, F.parcelas]) manuais[k] = n.campos[k - 1] !== '';
+      return { campos: n.campos, itens: n.itens.map(i => i.campos), parcelas: n.parcelas.map(x => x.campos), manuais,
+        totaisDigitados: n.itens.map(i => i.campos[F.totalDoItem - 1] !== '') };
+    });
+    const periodo = P.deRascunho({ nome, cabecalho: lida.cabecalho, notas });
+    const juntos = P.juntaImportados(periodos, [periodo]);
+    const antes = periodos;
+    periodos = juntos.periodos;
+    for (const p of antes) if (!periodos.includes(p)) Rascunhos.apaga(p.id);
+    fechaPrevia();
+    Rascunhos.guarda(periodo).then(() => {
+      mostraPeriodo(periodo);
+      estado(Tavro.inteiro(periodo.notas.length) + ' nota(s) importada(s) da planilha para o período "' +
+        periodo.nome + '".');
+    });
+  }
+
+  function baixaModelo() {
+    Tavro.pede({ tipo: 'modelo' }).then(r => Tavro.baixa(r.bytes, 'modelo-notas.csv', 'text/csv;charset=utf-8'));
+  }
+
   // ---- start ----
 
   function liga() {
@@ -696,6 +770,16 @@
       if (e.target.files[0]) importaRascunhos(e.target.files[0]);
       e.target.value = '';
     });
+    $('importar-planilha').addEventListener('change', e => {
+      if (e.target.files[0]) lePlanilha(e.target.files[0]);
+      e.target.value = '';
+    });
+    $('confirmar-planilha').addEventListener('click', importaPlanilha);
+    $('cancelar-planilha').addEventListener('click', () => {
+      fechaPrevia();
+      estado('Nada foi importado.');
+    });
+    $('baixar-modelo').addEventListener('click', baixaModelo);
     $('mostrar-codigos').addEventListener('change', e => {
       $('tela-digitar').classList.toggle('com-codigos', e.target.checked);
       for (const campo of $('tela-digitar').querySelectorAll('[data-alvo]')) descreve(campo);

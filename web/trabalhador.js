@@ -11,7 +11,11 @@
 //             `tavro gerar` would, then checks the file when every record
 //             was accepted;
 //   tamanho   runs the whole period and tells the size its file would have
-//             with every record written (and the bytes actually written).
+//             with every record written (and the bytes actually written);
+//   planilha  reads a spreadsheet of invoices (CSV bytes) as the library
+//             reads it for `tavro gerar --planilha`: the invoices read whole,
+//             and each problem at its line and column;
+//   modelo    the spreadsheet's template, as `tavro modelo-planilha` writes it.
 // Nothing leaves the machine: what the page hands over stays here.
 'use strict';
 
@@ -62,6 +66,15 @@ onmessage = async evento => {
   const pedido = evento.data;
   if (pedido.tipo === 'verificar' || pedido.tipo === 'gerar' || pedido.tipo === 'tamanho') {
     postMessage(Object.assign({ tipo: pedido.tipo, id: pedido.id }, executa(biblioteca, pedido)));
+    return;
+  }
+  if (pedido.tipo === 'planilha') {
+    postMessage({ tipo: 'planilha', id: pedido.id, lida: biblioteca.tavro.lePlanilha(new Uint8Array(pedido.bytes)) });
+    return;
+  }
+  if (pedido.tipo === 'modelo') {
+    const bytes = biblioteca.tavro.modeloPlanilha();
+    postMessage({ tipo: 'modelo', id: pedido.id, bytes }, [bytes.buffer]);
     return;
   }
   if (pedido.tipo === 'relatorio') {

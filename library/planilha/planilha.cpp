@@ -326,30 +326,44 @@ private:
     }
 
     // The invoice a row names, made at its first row; a row without a
-    // number continues the row above's. Null (with the problem) when there
-    // is none.
+    // number continues the row above's. A row names an invoice by its
+    // number and, where given, its series and subseries: a blank one is
+    // the invoice's (the row above's when it has that number, else the
+    // last of that number). Null (with the problem) when there is none.
     NotaLida* NotaDaLinha(const std::vector<std::string>& campos, std::size_t linha,
                           std::vector<ProblemaDaPlanilha>& problemas) {
         const std::string& numero = campos[kNumeroNota - 1];
         if (numero.empty()) {
             if (!anterior_)
-                problemas.insert(
-                    problemas.begin(),
-                    {linha, 0, {}, {}, std::string("A linha não diz a que nota pertence: falta o número da NFVC."_w)});
+                problemas.insert(problemas.begin(),
+                                 {linha, 0, {}, {},
+                                  std::string("A linha não diz a que nota pertence: falta o número da NFVC."_w)});
             return anterior_ ? &notas_[*anterior_] : nullptr;
         }
-        const std::string chave = campos[kSerie - 1] + '|' + campos[kSubserie - 1] + '|' + numero;
-        auto [it, nova] = indice_.try_emplace(chave, notas_.size());
-        if (nova) {
+        const auto combina = [&](std::size_t i) {
+            for (const int k : {kSerie, kSubserie}) {
+                const std::string &a = campos[k - 1], &b = notas_[i].campos[k - 1];
+                if (!a.empty() && !b.empty() && a != b) return false;
+            }
+            return true;
+        };
+        auto& mesmas = porNumero_[numero];
+        std::optional<std::size_t> achada;
+        if (anterior_ && notas_[*anterior_].numero == numero && combina(*anterior_)) achada = anterior_;
+        for (auto i = mesmas.rbegin(); !achada && i != mesmas.rend(); ++i)
+            if (combina(*i)) achada = *i;
+        if (!achada) {
             NotaLida n;
             n.numero = numero;
             n.linha = linha;
             n.campos.assign(Def(k20).campos.size(), std::string());
             n.linhaDoCampo.assign(n.campos.size(), 0);
+            achada = notas_.size();
+            mesmas.push_back(*achada);
             notas_.push_back(std::move(n));
         }
-        anterior_ = it->second;
-        return &notas_[it->second];
+        anterior_ = achada;
+        return &notas_[*achada];
     }
 
     // Fills the blank values of `destino` from the row's; a value that
@@ -417,7 +431,7 @@ private:
     Planilha& p_;
     std::vector<std::optional<Coluna>> colunas_;  // by the sheet's column, from 0
     std::vector<NotaLida> notas_;
-    std::map<std::string, std::size_t> indice_;  // an invoice's key -> its place in notas_
+    std::map<std::string, std::vector<std::size_t>> porNumero_;  // an NFVC number -> its invoices in notas_
     std::optional<std::size_t> anterior_;        // the invoice of the row above
     std::vector<std::string> cabecalho_;
     std::vector<std::size_t> linhaDoCabecalho_;

@@ -133,14 +133,15 @@ TEST(Planilha, AProblemOfTheFirstRowRefusesEveryInvoice) {
 
 TEST(Planilha, RowsJoinTheirInvoice) {
     // Invoice data on the first row only, or repeated; an invoice's rows
-    // apart; an instalment on its own row and on an item's.
+    // apart, one naming it by its number alone; an instalment on its own
+    // row and on an item's; another series' invoice of the same number.
     const Planilha p = LePlanilha(
         "Série da NFVC;Número da NFVC;Valor Total da NFVC;Realiza venda a prazo;Descrição da mercadoria;"
         "Valor da parcela;Data de vencimento da parcela\n"
         "1;10;30,00;1;Pão;;\n"
         ";;;;Bolo;15,00;5/1/2027\n"
         "1;11;5,00;2;Suco;;\n"
-        "1;10;30,00;;Café;15,00;05/02/2027\n"
+        ";10;30,00;;Café;15,00;05/02/2027\n"
         "2;10;9,00;2;Leite;;\n");
     ASSERT_TRUE(p.problemas.empty()) << p.problemas[0].mensagem;
     EXPECT_EQ(p.notas, 3);

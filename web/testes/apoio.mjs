@@ -169,3 +169,23 @@ export function tavroGerar(registros) {
     path.join(pasta, 's'), '--listas', LISTAS, '--quiet']);
   return readFileSync(path.join(pasta, 's', 'VIZorudude.txt'));
 }
+
+// What `tavro gerar --planilha` (the default build's) writes from a
+// spreadsheet, and what it says (its status 1 when an invoice was refused).
+export function tavroGerarPlanilha(csv) {
+  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-planilha-'));
+  writeFileSync(path.join(pasta, 'vendas.csv'), csv);
+  let dito;
+  try {
+    dito = execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['gerar', '--planilha', path.join(pasta, 'vendas.csv'),
+      '--saida', path.join(pasta, 's'), '--listas', LISTAS], { encoding: 'utf8' });
+  } catch (e) {
+    dito = e.stdout;
+  }
+  return { arquivo: readFileSync(path.join(pasta, 's', 'VIZorudude.txt')), dito };
+}
+
+// The template `tavro modelo-planilha` writes.
+export function tavroModeloPlanilha() {
+  return execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['modelo-planilha']);
+}
