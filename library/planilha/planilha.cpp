@@ -335,9 +335,9 @@ private:
         const std::string& numero = campos[kNumeroNota - 1];
         if (numero.empty()) {
             if (!anterior_)
-                problemas.insert(problemas.begin(),
-                                 {linha, 0, {}, {},
-                                  std::string("A linha não diz a que nota pertence: falta o número da NFVC."_w)});
+                problemas.insert(
+                    problemas.begin(),
+                    {linha, 0, {}, {}, std::string("A linha não diz a que nota pertence: falta o número da NFVC."_w)});
             return anterior_ ? &notas_[*anterior_] : nullptr;
         }
         const auto combina = [&](std::size_t i) {
@@ -432,7 +432,7 @@ private:
     std::vector<std::optional<Coluna>> colunas_;  // by the sheet's column, from 0
     std::vector<NotaLida> notas_;
     std::map<std::string, std::vector<std::size_t>> porNumero_;  // an NFVC number -> its invoices in notas_
-    std::optional<std::size_t> anterior_;        // the invoice of the row above
+    std::optional<std::size_t> anterior_;                        // the invoice of the row above
     std::vector<std::string> cabecalho_;
     std::vector<std::size_t> linhaDoCabecalho_;
 };
