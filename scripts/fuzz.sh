@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets (built by the "fuzz" preset) for SECONDS seconds in
-# all, on copies of their seed corpora: the plain exports for two thirds of
-# the time, the runs a host holds for the rest. Findings land in
+# all, on copies of their seed corpora: the plain exports for half of the
+# time, the runs a host holds for a third, a spreadsheet's reading for the
+# rest. Findings land in
 # build-fuzz/achados/.
 #   scripts/fuzz.sh 60        what the test command runs
 #   scripts/fuzz.sh 3600 2    an hour, two workers
@@ -21,7 +22,8 @@ roda() {  # roda ALVO CORPUS SEGUNDOS
   fi
   "build-fuzz/bin/$1" "$corpus" "${args[@]}" 2>&1 | grep -E '^(stat::|INVARIANTE|==[0-9]+==ERROR|SUMMARY)|Done [0-9]+ runs' || true
 }
-roda tavro_fuzz corpus $((segundos * 2 / 3))
-roda tavro_fuzz_execucoes corpus_execucoes $((segundos - segundos * 2 / 3))
+roda tavro_fuzz corpus $((segundos / 2))
+roda tavro_fuzz_execucoes corpus_execucoes $((segundos / 3))
+roda tavro_fuzz_planilha corpus_planilha $((segundos - segundos / 2 - segundos / 3))
 test -z "$(ls -A build-fuzz/achados)" || { echo "fuzz findings in build-fuzz/achados/" >&2; exit 1; }
 echo "fuzz: 1 passed, 0 failed"
