@@ -50,7 +50,8 @@ std::string Le(const std::uint8_t* dados, std::size_t tamanho) {
         for (std::int32_t c = 1; c <= r.campos; ++c) {
             const std::string v = Valor(p, i, c);
             if (v.find_first_of("|\r\n") != std::string::npos) Falha("separator in a value", i);
-            if (!v.empty() && (static_cast<unsigned char>(v.front()) <= ' ' || static_cast<unsigned char>(v.back()) <= ' '))
+            if (!v.empty() &&
+                (static_cast<unsigned char>(v.front()) <= ' ' || static_cast<unsigned char>(v.back()) <= ' '))
                 Falha("blank at a value's end", i);
             if (r.tipo == 20 && c == 3 && v.empty()) Falha("invoice without its number", i);
             tudo += v + '\x1f';

@@ -181,6 +181,18 @@ for par in cat10207 cat9807; do confere_fixtures "$par" "$k/exemplo/$par" "tavro
 ( cd "$k" && "$wine" tavro.exe gerar 'exemplos\registros-cat10207.txt' --saida gerada >/dev/null ) ||
   falha "tavro.exe gerar under Wine"
 confere_fixtures cat10207 "$k/gerada" "tavro.exe gerar"
+# Folders of any name from tavro.exe, whose command line is read as UTF-16:
+# one named in Chinese (no ANSI code page of a Brazilian Windows holds it)
+# and one with "ç".
+for pasta in "北京 vendas" "Conceição"; do
+  ( cd "$k" && LC_ALL=C.UTF-8 "$wine" tavro.exe exemplo --saida "$pasta" >/dev/null ) ||
+    falha "tavro.exe exemplo into \"$pasta\""
+  for par in cat10207 cat9807; do confere_fixtures "$par" "$k/$pasta/$par" "tavro.exe exemplo into \"$pasta\""; done
+  ( cd "$k" && LC_ALL=C.UTF-8 "$wine" tavro.exe conferir "$pasta\\cat9807\\VIZorudude.txt" | grep -q ": conforme" ) ||
+    falha "tavro.exe conferir in \"$pasta\""
+  ( cd "$k" && LC_ALL=C.UTF-8 "$wine" tavro.exe modelo-planilha "$pasta\\modelo.csv" ) &&
+    cmp -s <(build/bin/tavro modelo-planilha) "$k/$pasta/modelo.csv" || falha "tavro.exe modelo-planilha into \"$pasta\""
+done
 rm -rf "$fresca"
 rm -rf "$kits"
 echo "kits: $(ls dist/Tavrolib-win*.zip | tr '\n' ' ')checked"

@@ -4,10 +4,6 @@
 
 #include "tavrolib/tavrolib.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace tavro::cli {
 namespace {
 
@@ -52,20 +48,6 @@ bool ConverteDeUtf8(std::string_view utf8, std::string& texto1252, std::size_t* 
 
 bool EhUtf8Valido(std::string_view texto) {
     return TavroUtf8Valido(texto.data(), static_cast<std::int32_t>(texto.size())) == 1;
-}
-
-std::string CaminhoUtf8(const std::string& caminho) {
-#ifdef _WIN32
-    const int largos = ::MultiByteToWideChar(CP_ACP, 0, caminho.data(), static_cast<int>(caminho.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(largos), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, caminho.data(), static_cast<int>(caminho.size()), w.data(), largos);
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), largos, nullptr, 0, nullptr, nullptr);
-    std::string r(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), largos, r.data(), n, nullptr, nullptr);
-    return r;
-#else
-    return caminho;
-#endif
 }
 
 const std::vector<RegistroDoCatalogo>& Catalogo() {

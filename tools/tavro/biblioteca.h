@@ -1,6 +1,6 @@
 // What tavro reads from the library, through its public header only: the
-// files' two encodings, the paths the runs take, the catalogue of records
-// (their fields and their checks' messages) and a spreadsheet's invoices. tavro keeps no copy of
+// files' two encodings, the catalogue of records (their fields and their
+// checks' messages) and a spreadsheet's invoices. tavro keeps no copy of
 // any of it.
 #pragma once
 
@@ -18,10 +18,6 @@ void AcrescentaUtf8(std::string_view texto1252, std::string& destino);
 // lacks; `posicao` then holds the byte offset of the fault.
 bool ConverteDeUtf8(std::string_view utf8, std::string& texto1252, std::size_t* posicao = nullptr);
 bool EhUtf8Valido(std::string_view texto);
-
-// A path as the runs and the checker take it, UTF-8: on Windows the
-// command line's comes in the ANSI code page.
-std::string CaminhoUtf8(const std::string& caminho);
 
 // The library's records, as its catalogue describes them.
 struct CampoDoCatalogo {

@@ -13,6 +13,7 @@
 #include "gerar.h"
 #include "tavrolib/tavrolib.h"
 #include "biblioteca.h"
+#include "caminho.h"
 
 namespace tavro::cli {
 namespace {
@@ -55,13 +56,13 @@ std::vector<std::string> Arquivos(const std::vector<std::string>& caminhos) {
     std::vector<std::string> r;
     for (const auto& c : caminhos) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(c, ec)) {
+        if (!std::filesystem::is_directory(Caminho(c), ec)) {
             r.push_back(c);
             continue;
         }
         std::vector<std::string> daPasta;
-        for (const auto& e : std::filesystem::directory_iterator(c, ec))
-            if (e.is_regular_file(ec)) daPasta.push_back(e.path().string());
+        for (const auto& e : std::filesystem::directory_iterator(Caminho(c), ec))
+            if (e.is_regular_file(ec)) daPasta.push_back(Utf8(e.path()));
         if (daPasta.empty()) std::cerr << "tavro: nenhum arquivo em " << c << " (as subpastas não são lidas)\n";
         std::sort(daPasta.begin(), daPasta.end());
         r.insert(r.end(), daPasta.begin(), daPasta.end());
@@ -137,14 +138,12 @@ int Confere(const std::string& arquivo, const std::string& listas, bool json, st
             ResumoDoArquivo* resumo) {
     std::vector<std::string> primeiros;
     if (json) out << "{\"arquivo\":" << Json(arquivo) << ",\"lista\":[";
-    // Paths come as the system's code page gives them (Windows: ANSI).
-    TavroConferencia* conferencia =
-        TavroConfereArquivo(CaminhoUtf8(arquivo).c_str(), listas.empty() ? nullptr : CaminhoUtf8(listas).c_str());
+    TavroConferencia* conferencia = TavroConfereArquivo(arquivo.c_str(), listas.empty() ? nullptr : listas.c_str());
     if (conferencia == nullptr) {
         if (resumo != nullptr) *resumo = Resume(arquivo, -1, nullptr);
         if (json) out << "]}\n";
         // The checker reads the file and the lists: which one failed.
-        if (!std::ifstream(arquivo, std::ios::binary))
+        if (!std::ifstream(Caminho(arquivo), std::ios::binary))
             std::cerr << "tavro: o arquivo " << arquivo << " não foi encontrado ou não pôde ser lido\n";
         else
             std::cerr << "tavro: não foi possível ler as listas cfop.res e ncm.res de " << listas << '\n';

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "biblioteca.h"
+#include "caminho.h"
 
 namespace tavro::cli {
 
@@ -42,11 +43,7 @@ bool LeEntrada(const std::string& caminho, std::string& bytes, std::string& erro
         bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return true;
     }
-#if defined(O_CLOEXEC)
-    const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-#else
-    const int fd = ::open(caminho.c_str(), O_RDONLY | O_BINARY);  // Windows: no text mode
-#endif
+    const int fd = AbreParaLer(caminho);
     if (fd < 0) {
         erro = "não foi possível abrir " + caminho + ": " + ErroDoSistema(errno);
         return false;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "amostra.h"
+#include "caminho.h"
 #include "gerar.h"
 #include "biblioteca.h"
 
@@ -56,18 +57,18 @@ int Exemplo(const std::string& diretorio, const std::string& listas, std::ostrea
         std::string dados;
     } exemplos[] = {{"cat10207", ExemploCat10207()}, {"cat9807", ExemploCat9807()}};
     for (const auto& e : exemplos) {
-        const auto pasta = std::filesystem::path(diretorio) / e.pasta;
+        const auto pasta = Caminho(diretorio) / e.pasta;
         std::error_code ec;
         std::filesystem::create_directories(pasta, ec);
         if (ec) {
-            std::cerr << "tavro: não foi possível criar " << pasta.string() << ": " << ec.message() << '\n';
+            std::cerr << "tavro: não foi possível criar " << Utf8(pasta) << ": " << ec.message() << '\n';
             return 2;
         }
         OpcoesGerar op;
-        op.saida = pasta.string();
+        op.saida = Utf8(pasta);
         op.listas = listas;
         op.nomeEntrada = std::string("exemplo ") + e.pasta;
-        out << "== " << pasta.string() << " ==\n";
+        out << "== " << Utf8(pasta) << " ==\n";
         const int rc = Gera(e.dados, op, out);
         out << '\n';
         if (rc > pior) pior = rc;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "caminho.h"
 #include "desfechos.h"
 #include "formatos.h"
 #include "planilha.h"
@@ -90,11 +91,12 @@ std::optional<Leiaute> LeiauteDoArquivo(const std::vector<Linha>& linhas, const 
 // The output folder: created when missing, refused when it is a file.
 bool PreparaPasta(const OpcoesGerar& op) {
     std::error_code ec;
-    if (fs::exists(op.saida, ec) && !fs::is_directory(op.saida, ec)) {
+    const fs::path saida = Caminho(op.saida);
+    if (fs::exists(saida, ec) && !fs::is_directory(saida, ec)) {
         std::cerr << "tavro: --saida " << op.saida << " é um arquivo, não uma pasta. Nada foi gravado.\n";
         return false;
     }
-    if (!fs::exists(op.saida, ec) && !fs::create_directories(op.saida, ec)) {
+    if (!fs::exists(saida, ec) && !fs::create_directories(saida, ec)) {
         std::cerr << "tavro: não foi possível criar a pasta de saída " << op.saida << ": " << ErroDoSistema(ec.value())
                   << ". Nada foi gravado.\n";
         return false;
@@ -118,10 +120,8 @@ bool Envia(const std::vector<Linha>& linhas, Leiaute leiaute, const OpcoesGerar&
     DefineTratadorMensagem(MostraNoTerminal);
     TavroExecucao* execucao = nullptr;
     char mensagem[1024];
-    // The run takes UTF-8 paths; the command line gives them in the system's
-    // code page (Windows: ANSI).
-    const std::string saida = CaminhoUtf8(op.saida), listas = CaminhoUtf8(op.listas);
-    if (TavroAbreExecucao(saida.c_str(), listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
+    // The run takes UTF-8 paths, as tavro holds them.
+    if (TavroAbreExecucao(op.saida.c_str(), op.listas.c_str(), &execucao, mensagem, sizeof mensagem) != 0) {
         std::cerr << "tavro: " << ConverteParaUtf8(mensagem) << "\ntavro: a execução não pôde começar.\n";
         DefineTratadorMensagem(nullptr);
         return false;
@@ -217,7 +217,7 @@ struct Relato {
 };
 
 void RelataJson(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
-    const fs::path dir(op.saida);
+    const fs::path dir = Caminho(op.saida);
     out << "{\"leiaute\":" << Json(Nome(r.leiaute)) << ",\"entrada\":" << Json(op.nomeEntrada)
         << ",\"linhas\":" << r.linhas.size() << ",\"enviados\":" << r.envio.enviados
         << ",\"segundos\":" << r.envio.segundos << ",\"registros\":{";
@@ -239,8 +239,7 @@ void RelataJson(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
     out << "],\"arquivos\":{";
     for (std::size_t i = 0; i < std::size(kArquivos); ++i) {
         const fs::path caminho = dir / kArquivos[i].nome;
-        out << (i ? "," : "") << Json(kArquivos[i].chave) << ":{\"caminho\":" << Json(caminho.string())
-            << ",\"bytes\":";
+        out << (i ? "," : "") << Json(kArquivos[i].chave) << ":{\"caminho\":" << Json(Utf8(caminho)) << ",\"bytes\":";
         if (fs::exists(caminho))
             out << Tamanho(caminho);
         else
@@ -251,7 +250,7 @@ void RelataJson(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
 }
 
 void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
-    const fs::path dir(op.saida);
+    const fs::path dir = Caminho(op.saida);
     out << "Leiaute " << Nome(r.leiaute) << ": " << Inteiro(static_cast<long long>(r.envio.enviados))
         << " registro(s) enviados de " << Inteiro(static_cast<long long>(r.linhas.size())) << " linha(s) de "
         << op.nomeEntrada;
@@ -271,7 +270,7 @@ void RelataTexto(const Relato& r, const OpcoesGerar& op, std::ostream& out) {
         << Inteiro(tObs) << std::setw(12) << Inteiro(tErr) << "\n\n";
 
     auto descreve = [&](const char* rotulo, const fs::path& p) {
-        out << rotulo << p.string();
+        out << rotulo << Utf8(p);
         if (fs::exists(p))
             out << " (" << Inteiro(static_cast<long long>(Tamanho(p))) << " bytes)\n";
         else
@@ -358,7 +357,7 @@ int Gera(std::string_view bytes, const OpcoesGerar& op, std::ostream& out) {
     for (const auto& m : relato.mensagens)
         if (m.codigo == kCodigoAlemDoLimite) alemDoLimite += m.quantidade;
     if (alemDoLimite > 0 ||
-        (*leiaute == Leiaute::CAT9807 && Tamanho(fs::path(op.saida) / kArquivos[0].nome) > kLimiteCat9807))
+        (*leiaute == Leiaute::CAT9807 && Tamanho(Caminho(op.saida) / kArquivos[0].nome) > kLimiteCat9807))
         relato.avisos.push_back(Inteiro(alemDoLimite) + " registro(s) não couberam no limite de " +
                                 Inteiro(static_cast<long long>(kLimiteCat9807)) +
                                 " bytes por arquivo do leiaute CAT 98/07. Divida os registros em mais de um arquivo");

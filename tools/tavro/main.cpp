@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "caminho.h"
 #include "campos.h"
 #include "conferir.h"
 #include "entrada.h"
@@ -82,15 +83,15 @@ std::string Uso() {
 // the installed program (found from the program's own place, so that the
 // installation can move), then the source tree's data/ of a build.
 std::string ListasPadrao() {
-    if (const char* e = std::getenv("TAVRO_LISTAS")) return e;
+    if (const std::string e = VariavelDeAmbiente("TAVRO_LISTAS"); !e.empty()) return e;
     std::error_code ec;
 #if defined(_WIN32)
-    // The Windows kit: the lists beside tavro.exe.
-    char nome[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameA(nullptr, nome, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) {
-        const auto pasta = std::filesystem::path(std::string(nome, n)).parent_path();
-        if (std::filesystem::is_regular_file(pasta / "cfop.res", ec)) return pasta.string();
+    // The Windows kit: the lists beside tavro.exe, in a folder of any name.
+    wchar_t nome[32768];
+    const DWORD n = ::GetModuleFileNameW(nullptr, nome, 32768);
+    if (n > 0 && n < 32768) {
+        const auto pasta = std::filesystem::path(std::wstring(nome, n)).parent_path();
+        if (std::filesystem::is_regular_file(pasta / "cfop.res", ec)) return Utf8(pasta);
     }
     const auto programa = std::filesystem::path();
     ec = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -99,7 +100,7 @@ std::string ListasPadrao() {
 #endif
     if (!ec) {
         const auto instaladas = programa.parent_path().parent_path() / "share" / "tavrolib";
-        if (std::filesystem::is_regular_file(instaladas / "cfop.res", ec)) return instaladas.string();
+        if (std::filesystem::is_regular_file(instaladas / "cfop.res", ec)) return Utf8(instaladas);
     }
     return TAVRO_LISTAS_PADRAO;
 }
@@ -110,17 +111,21 @@ int Uso(const std::string& erro) {
     return 2;
 }
 
-int Principal(int argc, char** argv);
+int Principal(const std::vector<std::string>& argv);
 
 }  // namespace
 
-// Never an abort: whatever escapes ends as a message and status 2.
-int main(int argc, char** argv) {
+// Never an abort: whatever escapes ends as a message and status 2. On
+// Windows the command line is taken as UTF-16 (wmain), so that any folder
+// can be named; every argument is UTF-8 from here on.
 #if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
     ::SetConsoleOutputCP(CP_UTF8);  // tavro writes UTF-8
+#else
+int main(int argc, char** argv) {
 #endif
     try {
-        return Principal(argc, argv);
+        return Principal(Argumentos(argc, argv));
     } catch (const std::exception& e) {
         std::cerr << "tavro: erro inesperado: " << e.what() << "\n";
     } catch (...) {
@@ -131,7 +136,8 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int Principal(int argc, char** argv) {
+int Principal(const std::vector<std::string>& argv) {
+    const int argc = static_cast<int>(argv.size());
     std::vector<std::string> posicionais;
     bool ajuda = false;
     OpcoesGerar op;
@@ -235,7 +241,7 @@ int Principal(int argc, char** argv) {
         for (const char* nome : {"VIZorudude.txt", "erro_VIZorudude.txt", "log_VIZorudude.txt"}) {
             std::error_code ec;
             if (posicionais[0] != "-" &&
-                std::filesystem::equivalent(posicionais[0], std::filesystem::path(op.saida) / nome, ec)) {
+                std::filesystem::equivalent(Caminho(posicionais[0]), Caminho(op.saida) / nome, ec)) {
                 std::cerr << "tavro: o arquivo de registros seria apagado pela execução: " << posicionais[0]
                           << ". Nada foi gravado.\n";
                 return 2;
@@ -256,7 +262,8 @@ int Principal(int argc, char** argv) {
     if (comando == "conferir") {
         if (posicionais.empty()) return Uso("conferir pede um ou mais arquivos (ou pastas)");
         std::error_code ec;
-        if (posicionais.size() == 1 && op.formato != Formato::Csv && !std::filesystem::is_directory(posicionais[0], ec))
+        if (posicionais.size() == 1 && op.formato != Formato::Csv &&
+            !std::filesystem::is_directory(Caminho(posicionais[0]), ec))
             return Confere(posicionais[0], op.listas, op.formato == Formato::Json, std::cout);
         return ConfereVarios(posicionais, op.listas, op.formato, std::cout);
     }

@@ -11,6 +11,7 @@
 #endif
 
 #include "biblioteca.h"
+#include "caminho.h"
 
 namespace tavro::cli {
 
@@ -56,7 +57,7 @@ int EscreveModeloPlanilha(const std::vector<std::string>& argumentos, std::ostre
         saida << modelo << std::flush;
         return 0;
     }
-    std::ofstream f(argumentos[0], std::ios::binary | std::ios::trunc);
+    std::ofstream f(Caminho(argumentos[0]), std::ios::binary | std::ios::trunc);
     if (!f || !(f << modelo) || !f.flush()) {
         std::cerr << "tavro: não foi possível gravar " << argumentos[0] << ": " << ErroDoSistema(errno) << ".\n";
         return 2;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "caminho.h"
 #include "tavrolib/tavrolib.h"
 #include "biblioteca.h"
 #include "validation/validadores.h"
@@ -44,7 +45,7 @@ const Validador kValidadores[] = {
 // The code lists of the folder given, read by the library: no run is
 // started, no file is written.
 bool NaLista(const std::string& listas, const char* lista, const std::string& valor) {
-    return TavroCodigoNaLista(CaminhoUtf8(listas).c_str(), lista, valor.c_str()) == 1;
+    return TavroCodigoNaLista(listas.c_str(), lista, valor.c_str()) == 1;
 }
 
 std::string ParaCp1252(const std::string& s) {
@@ -111,7 +112,7 @@ std::string Explica(const Validador& v, const std::string& a, const std::string&
         return forma ? "essa data não existe" : "a data deve ser DD/MM/AAAA";
     }
     if (v.nome == "cfop" || v.nome == "ncm")
-        return "não está em " + (std::filesystem::path(listas) / (std::string(v.nome) + ".res")).string();
+        return "não está em " + Utf8(Caminho(listas) / (std::string(v.nome) + ".res"));
     return "esperado: " + std::string(v.ajuda);
 }
 
