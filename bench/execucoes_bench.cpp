@@ -32,13 +32,12 @@
 #include <string>
 #include <vector>
 
+#include "carga.h"
 #include "tavrolib/tavrolib.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* CNPJ = "11222333000181";
 
 // A library's exports, resolved once.
 struct Api {
@@ -90,35 +89,19 @@ std::vector<std::string> CodigosNCM(const fs::path& ncm) {
 // The steps of one invoice of run A, its NCM codes drawn with `g` from the
 // list (the codes are the list's own strings, which outlive the steps).
 void NotaA(std::vector<Passo>& r, const std::vector<std::string>& ncm, std::mt19937& g) {
-    r.push_back({[](const Api& a) {
-                     return a.Registro20_CAT10207("I", nullptr, "Venda a Consumidor Final", "1", "20956",
-                                                  "10/12/2026 10:00:00", "10/12/2026 10:00:00", "1", "5102",
-                                                  "000000000000", "000000000000", CNPJ, "Casa F", "R S\xE3o Manoel",
-                                                  "176", "apto 18", "Centro", "S\xE3o Paulo", "SP", "10100000",
-                                                  "Brasil", "5550723", nullptr);
-                 },
-                 1, 0});
-    for (int i = 0; i < 5; ++i) {
+    using namespace tavro::carga;
+    r.push_back({[c = Registro20A()](const Api& a) { return std::apply(a.Registro20_CAT10207, c); }, 1, 0});
+    for (int i = 0; i < kItensA; ++i) {
         const char* codigo = ncm[std::uniform_int_distribution<std::size_t>(0, ncm.size() - 1)(g)].c_str();
-        r.push_back({[codigo](const Api& a) {
-                         return a.Registro30_CAT10207("P1", "Produto", codigo, "un", "2,0000", "5,5000", "11,00", "010",
-                                                      "18,00", "0,00", "0,00");
-                     },
-                     0, 1});
+        r.push_back({[c = Registro30A(codigo)](const Api& a) { return std::apply(a.Registro30_CAT10207, c); }, 0, 1});
     }
-    r.push_back({[](const Api& a) {
-        return a.Registro40_CAT10207("10,00", "1,80", "0,00", "0,00", "55,00", "0,00", "0,00", "0,00", "0,00", "0,00",
-                                     "55,00", "0,00", "0,00", "0,00");
-    }});
-    r.push_back({[](const Api& a) {
-        return a.Registro50_CAT10207("0", CNPJ, "Transportadora", "000000000000", "Av. Central, 1", "Sao Paulo", "SP",
-                                     "ABC1234", "SP", "1", "caixa", "X", "1", "1,000", "1,200");
-    }});
-    r.push_back({[](const Api& a) { return a.Registro60_CAT10207("Fatura", "Fisco", "Contribuinte"); }});
+    r.push_back({[c = Amostra40()](const Api& a) { return std::apply(a.Registro40_CAT10207, c); }});
+    r.push_back({[c = Amostra50()](const Api& a) { return std::apply(a.Registro50_CAT10207, c); }});
+    r.push_back({[c = Amostra60()](const Api& a) { return std::apply(a.Registro60_CAT10207, c); }});
 }
 
 Passo Cabecalho() {
-    return {[](const Api& a) { return a.Registro10_CAT10207("1,00", CNPJ, "01/12/2026", "31/12/2026"); }};
+    return {[c = tavro::carga::Registro10()](const Api& a) { return std::apply(a.Registro10_CAT10207, c); }};
 }
 
 std::vector<Passo> ExecucaoA(int notas, const std::vector<std::string>& ncm) {
@@ -164,22 +147,14 @@ double MemoriaDaExecucaoA(int notas, const fs::path& dir, const std::string& bib
 }
 
 std::vector<Passo> ExecucaoB(int notas) {
+    using namespace tavro::carga;
     std::vector<Passo> r{Cabecalho()};
     for (int n = 0; n < notas; ++n) {
-        r.push_back({[](const Api& a) {
-            return a.Registro20_CAT9807("1", "123456", "123456789", "10/12/2026", "10/12/2026", CNPJ, "Empresa Exemplo",
-                                        "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100",
-                                        "55501234", "15,00", "0,00", "0,00", "0,00", "0,00", "Texto Livre", "15,00",
-                                        "Texto Livre", "Texto Livre", "2", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, "2", "15,00", "15,00", "0");
-        }});
-        for (int i = 0; i < 3; ++i)
-            r.push_back({[](const Api& a) {
-                return a.Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00",
-                                            "5,00");
-            }});
-        for (int i = 0; i < 2; ++i)
-            r.push_back({[](const Api& a) { return a.Registro22_CAT9807("7,50", "12/01/2027"); }});
+        r.push_back({[c = Registro20B()](const Api& a) { return std::apply(a.Registro20_CAT9807, c); }});
+        for (int i = 0; i < kItensB; ++i)
+            r.push_back({[c = Registro21B()](const Api& a) { return std::apply(a.Registro21_CAT9807, c); }});
+        for (int i = 0; i < kParcelasB; ++i)
+            r.push_back({[c = Registro22B()](const Api& a) { return std::apply(a.Registro22_CAT9807, c); }});
     }
     r.push_back({[](const Api& a) { return a.Registro90_CAT9807(); }});
     return r;

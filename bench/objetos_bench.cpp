@@ -16,108 +16,46 @@
 #include <thread>
 #include <vector>
 
+#include "carga.h"
 #include "tavrolib/tavrolib.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* CNPJ = "11222333000181";
-
 struct Registro {
     int leiaute, tipo;
     std::vector<const char*> campos;
 };
 
+// A record of the sample (bench/carga.h) as this program holds it.
+template <std::size_t N>
+std::vector<const char*> Campos(const std::array<const char*, N>& a) {
+    return {a.begin(), a.end()};
+}
+
 std::vector<Registro> ExecucaoA(int notas) {
-    std::vector<Registro> r{{TAVRO_CAT10207, 10, {"1,00", CNPJ, "01/12/2026", "31/12/2026"}}};
-    const char* ncm[] = {"22060090", "01012100", "84713012", "22021000", "61091000"};
+    using namespace tavro::carga;
+    std::vector<Registro> r{{TAVRO_CAT10207, 10, Campos(Registro10())}};
+    const char* ncm[kItensA] = {"22060090", "01012100", "84713012", "22021000", "61091000"};
     for (int n = 0; n < notas; ++n) {
-        r.push_back({TAVRO_CAT10207,
-                     20,
-                     {"I",
-                      nullptr,
-                      "Venda a Consumidor Final",
-                      "1",
-                      "20956",
-                      "10/12/2026 10:00:00",
-                      "10/12/2026 10:00:00",
-                      "1",
-                      "5102",
-                      "000000000000",
-                      "000000000000",
-                      CNPJ,
-                      "Casa F",
-                      "R S\xE3o Manoel",
-                      "176",
-                      "apto 18",
-                      "Centro",
-                      "S\xE3o Paulo",
-                      "SP",
-                      "10100000",
-                      "Brasil",
-                      "5550723",
-                      nullptr}});
-        for (const char* codigo : ncm)
-            r.push_back({TAVRO_CAT10207,
-                         30,
-                         {"P1", "Produto", codigo, "un", "2,0000", "5,5000", "11,00", "010", "18,00", "0,00", "0,00"}});
-        r.push_back({TAVRO_CAT10207,
-                     40,
-                     {"10,00", "1,80", "0,00", "0,00", "55,00", "0,00", "0,00", "0,00", "0,00", "0,00", "55,00", "0,00",
-                      "0,00", "0,00"}});
-        r.push_back({TAVRO_CAT10207,
-                     50,
-                     {"0", CNPJ, "Transportadora", "000000000000", "Av. Central, 1", "Sao Paulo", "SP", "ABC1234", "SP",
-                      "1", "caixa", "X", "1", "1,000", "1,200"}});
-        r.push_back({TAVRO_CAT10207, 60, {"Fatura", "Fisco", "Contribuinte"}});
+        r.push_back({TAVRO_CAT10207, 20, Campos(Registro20A())});
+        for (const char* codigo : ncm) r.push_back({TAVRO_CAT10207, 30, Campos(Registro30A(codigo))});
+        r.push_back({TAVRO_CAT10207, 40, Campos(Amostra40())});
+        r.push_back({TAVRO_CAT10207, 50, Campos(Amostra50())});
+        r.push_back({TAVRO_CAT10207, 60, Campos(Amostra60())});
     }
     r.push_back({TAVRO_CAT10207, 90, {}});
     return r;
 }
 
 std::vector<Registro> ExecucaoB(int notas) {
-    std::vector<Registro> r{{TAVRO_CAT9807, 10, {"1,00", CNPJ, "01/12/2026", "31/12/2026"}}};
+    using namespace tavro::carga;
+    std::vector<Registro> r{{TAVRO_CAT9807, 10, Campos(Registro10())}};
     for (int n = 0; n < notas; ++n) {
-        r.push_back({TAVRO_CAT9807, 20, {"1",
-                                         "123456",
-                                         "123456789",
-                                         "10/12/2026",
-                                         "10/12/2026",
-                                         CNPJ,
-                                         "Empresa Exemplo",
-                                         "Rua das Flores",
-                                         "123",
-                                         "Loja",
-                                         "Centro",
-                                         "S\xE3o Paulo",
-                                         "SP",
-                                         "01310100",
-                                         "55501234",
-                                         "15,00",
-                                         "0,00",
-                                         "0,00",
-                                         "0,00",
-                                         "0,00",
-                                         "Texto Livre",
-                                         "15,00",
-                                         "Texto Livre",
-                                         "Texto Livre",
-                                         "2",
-                                         nullptr,
-                                         nullptr,
-                                         nullptr,
-                                         nullptr,
-                                         nullptr,
-                                         nullptr,
-                                         "2",
-                                         "15,00",
-                                         "15,00",
-                                         "0"}});
-        for (int i = 0; i < 3; ++i)
-            r.push_back(
-                {TAVRO_CAT9807, 21, {"1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "5,00", "5,00"}});
-        for (int i = 0; i < 2; ++i) r.push_back({TAVRO_CAT9807, 22, {"7,50", "12/01/2027"}});
+        r.push_back({TAVRO_CAT9807, 20, Campos(Registro20B())});
+        for (int i = 0; i < kItensB; ++i) r.push_back({TAVRO_CAT9807, 21, Campos(Registro21B())});
+        for (int i = 0; i < kParcelasB; ++i) r.push_back({TAVRO_CAT9807, 22, Campos(Registro22B())});
     }
     r.push_back({TAVRO_CAT9807, 90, {}});
     return r;

@@ -1,19 +1,25 @@
-// The demonstration program's sample data, one argument array per record
-// (an empty value is a null pointer), passed to an export with Chama: the
-// one copy that the demo, the command-line tool's sample files and the tests
-// use (the tests change them field by field). Each array is as long as its
-// export has arguments, read from the export's own declaration.
+// The demonstration program's sample data for C++, one argument array per
+// record (an empty value is a null pointer), passed to an export with
+// Chama: the demo, the command-line tool's sample files, the tests (which
+// change them field by field) and the benchmarks use them. The values are
+// amostra_registros.h's, the one copy C hosts read too; each array is as
+// long as its export has arguments, read from the export's own declaration,
+// and the build fails when a record of the sample has another count.
 #pragma once
 
 #include <array>
+#include <cstddef>  // NULL, of the sample's empty values
 #include <cstdint>
+#include <initializer_list>
 #include <tuple>
+#include <utility>
 
+#include "amostra_registros.h"
 #include "tavrolib/tavrolib.h"
 
 namespace tavro::amostra {
 
-inline constexpr const char* kCNPJAmostra = "11222333000181";
+inline constexpr const char* kCNPJAmostra = TAVRO_AMOSTRA_CNPJ;
 
 // The number of arguments of an export, from its type.
 template <class R, class... A>
@@ -39,108 +45,40 @@ using Args22 = Args<&Registro22_CAT9807>;
 inline constexpr int kCamposRegistro90_CAT10207 = 5;
 inline constexpr int kCamposRegistro90_CAT9807 = 4;
 
-inline Args10 Amostra10() { return {"1,00", kCNPJAmostra, "10/10/2007", "17/10/2007"}; }
-
-inline Args20_102 Amostra20_102() {
-    return {"I",
-            nullptr,
-            "Venda a Consumidor Final",
-            "0",
-            "20956",
-            "10/10/2007 10:00:00",
-            "10/10/2007 10:00:00",
-            "1",
-            "5102",
-            "000000000000",
-            "000000000000",
-            kCNPJAmostra,
-            "Casa F",
-            "R S\xE3o Manoel",
-            "176",
-            "apto 18",
-            "Centro",
-            "S\xE3o Paulo",
-            "SP",
-            "10100000",
-            "Brasil",
-            "5550723",
-            nullptr};
+// Each record's array, checked against its export's argument count.
+template <class A, std::size_t N>
+constexpr A DaAmostra(const char* const (&valores)[N]) {
+    static_assert(N == std::tuple_size_v<A>, "the sample's record has another number of fields than its export");
+    A a{};
+    for (std::size_t i = 0; i < N; ++i) a[i] = valores[i];
+    return a;
 }
 
-inline Args30 Amostra30() {
-    return {"Produto 0", "Pinga tipo 0", "22060090", "caixa", "1,0000", "5,0000",
-            "5,00",      "010",          "18,00",    "6,00",  "10,00"};
+#define TAVRO_AMOSTRA_FUNCAO(nome, tipo, valores)                \
+    inline tipo nome() {                                         \
+        static constexpr const char* const kValores[] = valores; \
+        return DaAmostra<tipo>(kValores);                        \
+    }
+TAVRO_AMOSTRA_FUNCAO(Amostra10, Args10, TAVRO_AMOSTRA_10)
+TAVRO_AMOSTRA_FUNCAO(Amostra20_102, Args20_102, TAVRO_AMOSTRA_20_CAT10207)
+TAVRO_AMOSTRA_FUNCAO(Amostra30, Args30, TAVRO_AMOSTRA_30)
+TAVRO_AMOSTRA_FUNCAO(Amostra40, Args40, TAVRO_AMOSTRA_40)
+TAVRO_AMOSTRA_FUNCAO(Amostra50, Args50, TAVRO_AMOSTRA_50)
+TAVRO_AMOSTRA_FUNCAO(Amostra60, Args60, TAVRO_AMOSTRA_60)
+TAVRO_AMOSTRA_FUNCAO(Amostra20_98, Args20_98, TAVRO_AMOSTRA_20_CAT9807)
+TAVRO_AMOSTRA_FUNCAO(Amostra21, Args21, TAVRO_AMOSTRA_21)
+TAVRO_AMOSTRA_FUNCAO(Amostra22, Args22, TAVRO_AMOSTRA_22)
+#undef TAVRO_AMOSTRA_FUNCAO
+
+// The sample's fields with some changed ({field from 1, value}): a test's
+// or a benchmark's record, so that a field added to a record changes its
+// sample's one line, not every use of the record.
+using Mudancas = std::initializer_list<std::pair<int, const char*>>;
+template <std::size_t N>
+std::array<const char*, N> Com(std::array<const char*, N> campos, Mudancas mudancas) {
+    for (const auto& [campo, valor] : mudancas) campos.at(static_cast<std::size_t>(campo - 1)) = valor;
+    return campos;
 }
-
-inline Args40 Amostra40() {
-    return {"69,01", "1234,56", "45,78", "123,45", "100,10", "20,02", "10,01",
-            "30,00", "5,00",    "1,00",  "229,58", "234,00", "6,00",  "154,00"};
-}
-
-inline Args50 Amostra50() {
-    return {"0",
-            kCNPJAmostra,
-            "Transportadora Xing Ling",
-            "000000000000",
-            "Av. da Lentidao, 321",
-            "Sao Paulo",
-            "SP",
-            "ABC1234",
-            "SP",
-            "123456789012345",
-            "litros",
-            "Xing Ling",
-            "123456789",
-            "123,000",
-            "154,064"};
-}
-
-inline Args60 Amostra60() {
-    return {"Dados da fatura", "Informacoes adicionais de interesse do Fisco",
-            "Informacoes complementares de interesse do contribuinte"};
-}
-
-inline Args20_98 Amostra20_98() {
-    return {"1",
-            "123456",
-            "123456789",
-            "10/10/2007",
-            "10/10/2007",
-            kCNPJAmostra,
-            "Empresa Exemplo Ltda",
-            "Rua das Flores",
-            "123",
-            "Loja",
-            "Centro",
-            "S\xE3o Paulo",
-            "SP",
-            "01310100",
-            "55501234",
-            "15,00",
-            "0,00",
-            "0,00",
-            "0,00",
-            "0,00",
-            "Texto Livre",
-            "15,00",
-            "Texto Livre",
-            "Texto Livre",
-            "2",
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            "2",
-            "15,00",
-            "15,00",
-            "0"};
-}
-
-inline Args21 Amostra21() { return {"1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "1,00", "1,00"}; }
-
-inline Args22 Amostra22() { return {"1,00", "12/02/2008"}; }
 
 template <class F, std::size_t N>
 std::int32_t Chama(F funcao, const std::array<const char*, N>& args) {

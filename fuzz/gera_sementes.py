@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the fuzz target: the sample runs of both layouts,
-a run with rejected records and observations, hostile values."""
+"""Writes the seed corpus of the fuzz target: the sample runs of both layouts
+(the sample read from data/amostra_registros.h, its one copy), a run with
+rejected records and observations, hostile values."""
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'data'))
+import amostra  # noqa: E402  (data/amostra.py: the sample, read from its one copy)
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -43,23 +48,17 @@ def op(nome, *args):
         b += (bytes([254, len(v) & 255, len(v) >> 8]) if len(v) >= 254 else bytes([len(v)])) + v
     return b
 
-C = '11222333000181'
-r10 = op('Registro10_CAT10207', '1,00', C, '10/10/2007', '17/10/2007')
-r20 = op('Registro20_CAT10207', 'I', None, 'Venda a Consumidor Final', '0', '20956', '10/10/2007 10:00:00',
-         '10/10/2007 10:00:00', '1', '5102', '000000000000', '000000000000', C, 'Casa F', 'R São Manoel', '176',
-         'apto 18', 'Centro', 'São Paulo', 'SP', '10100000', 'Brasil', '5550723', None)
-r30 = op('Registro30_CAT10207', 'Produto 0', 'Pinga tipo 0', '22060090', 'caixa', '1,0000', '5,0000', '5,00',
-         '010', '18,00', '6,00', '10,00')
-r40 = op('Registro40_CAT10207', *['1,00'] * 14)
-r50 = op('Registro50_CAT10207', '0', C, 'T', '0', 'Av', 'SP', 'SP', 'ABC1234', 'SP', '1', 'l', 'X', '1', '1,000',
-         '1,500')
-r60 = op('Registro60_CAT10207', 'a', 'b', 'c')
+C, A = amostra.registros()
+r10 = op('Registro10_CAT10207', *A['10'])
+r20 = op('Registro20_CAT10207', *A['20_CAT10207'])
+r30 = op('Registro30_CAT10207', *A['30'])
+r40 = op('Registro40_CAT10207', *A['40'])
+r50 = op('Registro50_CAT10207', *A['50'])
+r60 = op('Registro60_CAT10207', *A['60'])
 r90 = op('Registro90_CAT10207')
-s20 = op('Registro20_CAT9807', '1', '123456', '123456789', '10/10/2007', '10/10/2007', C, 'Empresa', 'Rua', '123',
-         'Loja', 'Centro', 'São Paulo', 'SP', '01310100', '55501234', '15,00', '0,00', '0,00', '0,00', '0,00',
-         'Texto', '15,00', 'Texto', 'Texto', '2', None, None, None, None, None, None, '2', '15,00', '15,00', '0')
-s21 = op('Registro21_CAT9807', '1', '123456', '1', 'Descricao', 'Kg', '1,00', '1,00', '1,00')
-s22 = op('Registro22_CAT9807', '1,00', '12/02/2008')
+s20 = op('Registro20_CAT9807', *A['20_CAT9807'])
+s21 = op('Registro21_CAT9807', *A['21'])
+s22 = op('Registro22_CAT9807', *A['22'])
 s90 = op('Registro90_CAT9807')
 fim = op('Finaliza_NF_Paulista')
 
@@ -106,10 +105,10 @@ def registro(k, nome, *valores):
 abre = lambda k: bytes([0, k])
 fecha = lambda k: bytes([2, k])
 contagem = lambda k: bytes([3, k])
-d10 = ('1,00', C, '10/10/2007', '17/10/2007')
+d10 = A['10']
 execucoes = {
     'duas': abre(0) + abre(1) + registro(0, 'Registro10_CAT10207', *d10) + registro(1, 'Registro10_CAT10207', *d10) +
-            registro(0, 'Registro22_CAT9807', '1,00', '12/02/2008') + registro(1, 'Registro22_CAT9807', '31/02', '') +
+            registro(0, 'Registro22_CAT9807', *A['22']) + registro(1, 'Registro22_CAT9807', '31/02', '') +
             contagem(0) + contagem(1) + fecha(0) + fecha(1),
     'conferidor': bytes([4, 0, 40]) + b'\xef\xbb\xbf10|1,00|1|10/10/2007|17/10/2007\r\n90|\r' + bytes([5, 0]),
 }

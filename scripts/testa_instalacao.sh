@@ -33,7 +33,7 @@ confere() {  # confere COMANDO... : runs both samples, compares with the fixture
 prefixo=$tmp/prefixo
 cmake --install build --prefix "$prefixo" >/dev/null
 pc=$(PKG_CONFIG_PATH=$prefixo/lib/pkgconfig pkg-config --cflags --libs tavrolib)
-cc -std=c11 tests/host_c.c $pc -Wl,-rpath,"$prefixo/lib" -o "$tmp/host_pkgconfig"
+cc -std=c11 -Idata tests/host_c.c $pc -Wl,-rpath,"$prefixo/lib" -o "$tmp/host_pkgconfig"
 cmd=("$tmp/host_pkgconfig"); confere
 cmake -S tests/instalacao -B "$tmp/host_cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefixo" \
   -DHOST_C="$raiz/tests/host_c.c" -DCMAKE_BUILD_RPATH="$prefixo/lib" >/dev/null
@@ -70,7 +70,7 @@ if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
       falha "$pacote: copyright or changelog.Debian.gz missing"
   done
   # A host program packaged by someone else: its dependency on the library.
-  cc -std=c11 tests/host_c.c $(pkg-config --cflags --libs tavrolib) -o "$tmp/host_instalado"
+  cc -std=c11 -Idata tests/host_c.c $(pkg-config --cflags --libs tavrolib) -o "$tmp/host_instalado"
   mkdir -p "$tmp/fonte/debian"
   printf 'Source: host\n\nPackage: host\nArchitecture: any\n' >"$tmp/fonte/debian/control"
   deps=$(cd "$tmp/fonte" && dpkg-shlibdeps -O "$tmp/host_instalado" 2>&1) || falha "dpkg-shlibdeps: $deps"

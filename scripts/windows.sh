@@ -109,7 +109,7 @@ for trio in "win32 i686" "win64 x86_64"; do
   ( cd "$kits" && cmake -E tar xf "$raiz/dist/Tavrolib-$1.zip" )
   k=$kits/Tavrolib-$1
   mkdir -p "$k/inc/tavrolib" && cp "$k/tavrolib.h" "$k/inc/tavrolib/"  # as the host includes it
-  "$2-w64-mingw32-gcc" -std=c11 -I"$k/inc" tests/host_c.c "$k/libtavrolib.dll.a" -o "$k/host_c.exe" ||
+  "$2-w64-mingw32-gcc" -std=c11 -I"$k/inc" -Idata tests/host_c.c "$k/libtavrolib.dll.a" -o "$k/host_c.exe" ||
     falha "host linked against the $1 import library"
   # As Visual Studio links: clang for the MSVC target, lld-link against the
   # kit's Tavrolib.lib (32-bit with /SAFESEH, link.exe's default), no C

@@ -42,7 +42,7 @@ PROGRAMAS = {
     'tools/tavro': {'include/tavrolib', 'gerados', 'data', 'library/validation'},
     'demo': {'include/tavrolib', 'data'},
     'fuzz': {'include/tavrolib', 'gerados', 'data', 'tests/apoio'},
-    'bench': {'include/tavrolib', 'gerados'},
+    'bench': {'include/tavrolib', 'gerados', 'data'},
 }
 PROGRAMAS_TESTES = {'tests/apoio', 'data', 'include/tavrolib', 'library/text'}
 GERADOS = {'exportacoes.inc', 'registros.inc', 'tipos.inc'}

@@ -20,6 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "amostra_registros.h"
 #include "tavrolib/tavrolib.h"
 
 #if defined(_WIN32)
@@ -28,20 +29,51 @@
 #include <sys/stat.h>
 #endif
 
-static const char *CNPJ = "11222333000181";
 static int falhas = 0;
 static char decimal = ',';
 
-/* An amount of the sample with the decimal separator the host uses. */
-static const char *V(const char *valor) {
-    static char textos[32][32];
-    static int proximo = 0;
-    char *t = textos[proximo++ % 32];
-    snprintf(t, sizeof textos[0], "%s", valor);
-    for (char *c = t; *c; ++c)
-        if (*c == ',') *c = decimal;
-    return t;
+/* The sample's record of export `exportacao` (`n` fields), its amounts (the
+ * fields the library's catalogue gives decimals) with the decimal separator
+ * the host uses; valid until the next call. */
+static const char *const *com_decimal(const char *exportacao, const char *const *campos, int n) {
+    static char textos[64][48];
+    static const char *r[64];
+    TavroRegistroDescrito reg;
+    int indice = -1;
+    for (int i = 0; i < TavroCatalogoQuantidade(); ++i)
+        if (TavroCatalogoRegistro(i, &reg) == 0 && strcmp(reg.exportacao, exportacao) == 0) indice = i;
+    for (int c = 0; c < n && c < 64; ++c) {
+        TavroCampoDescrito d;
+        r[c] = campos[c];
+        if (campos[c] == NULL || indice < 0 || TavroCatalogoCampo(indice, c + 1, &d) != 0 || d.decimais == 0) continue;
+        snprintf(textos[c], sizeof textos[c], "%s", campos[c]);
+        for (char *x = textos[c]; *x; ++x)
+            if (*x == ',') *x = decimal;
+        r[c] = textos[c];
+    }
+    return r;
 }
+
+/* A record's fields as an export's arguments. */
+#define A2(r, i) r[i], r[i + 1]
+#define A4(r, i) A2(r, i), A2(r, i + 2)
+#define A8(r, i) A4(r, i), A4(r, i + 4)
+#define A16(r, i) A8(r, i), A8(r, i + 8)
+#define ARGS3(r) A2(r, 0), r[2]
+#define ARGS4(r) A4(r, 0)
+#define ARGS8(r) A8(r, 0)
+#define ARGS11(r) A8(r, 0), A2(r, 8), r[10]
+#define ARGS14(r) A8(r, 0), A4(r, 8), A2(r, 12)
+#define ARGS15(r) A8(r, 0), A4(r, 8), A2(r, 12), r[14]
+#define ARGS23(r) A16(r, 0), A4(r, 16), A2(r, 20), r[22]
+#define ARGS35(r) A16(r, 0), A16(r, 16), A2(r, 32), r[34]
+/* Sends the sample's record through its plain export, its amounts as the host types them. */
+#define ENVIA(exportacao, amostra, n, tipo)                                          \
+    do {                                                                          \
+        static const char *const valores[] = amostra;                             \
+        const char *const *r = com_decimal(#exportacao, valores, n);              \
+        espera(exportacao(ARGS##n(r)), 0, tipo);                                  \
+    } while (0)
 
 static void TAVRO_CALL mostra(const char *texto) {
     fprintf(stderr, "mensagem: %s\n", texto);
@@ -70,32 +102,24 @@ static char *le(const char *dir, const char *nome, long *tamanho) {
 }
 
 static void amostra102(void) {
-    espera(Registro10_CAT10207(V("1,00"), CNPJ, "10/10/2007", "17/10/2007"), 0, "10");
-    espera(Registro20_CAT10207("I", NULL, "Venda a Consumidor Final", "0", "20956", "10/10/2007 10:00:00",
-                               "10/10/2007 10:00:00", "1", "5102", "000000000000", "000000000000", CNPJ, "Casa F",
-                               "R S\xE3o Manoel", "176", "apto 18", "Centro", "S\xE3o Paulo", "SP", "10100000",
-                               "Brasil", "5550723", NULL), 0, "20");
-    espera(Registro30_CAT10207("Produto 0", "Pinga tipo 0", "22060090", "caixa", V("1,0000"), V("5,0000"), V("5,00"), "010",
-                               V("18,00"), V("6,00"), V("10,00")), 0, "30");
-    espera(Registro40_CAT10207(V("69,01"), V("1234,56"), V("45,78"), V("123,45"), V("100,10"), V("20,02"), V("10,01"), V("30,00"), V("5,00"),
-                               V("1,00"), V("229,58"), V("234,00"), V("6,00"), V("154,00")), 0, "40");
-    espera(Registro50_CAT10207("0", CNPJ, "Transportadora Xing Ling", "000000000000", "Av. da Lentidao, 321",
-                               "Sao Paulo", "SP", "ABC1234", "SP", "123456789012345", "litros", "Xing Ling",
-                               "123456789", V("123,000"), V("154,064")), 0, "50");
-    espera(Registro60_CAT10207("Dados da fatura", "Informacoes adicionais de interesse do Fisco",
-                               "Informacoes complementares de interesse do contribuinte"), 0, "60");
+    ENVIA(Registro10_CAT10207, TAVRO_AMOSTRA_10, 4, "10");
+    ENVIA(Registro20_CAT10207, TAVRO_AMOSTRA_20_CAT10207, 23, "20");
+    ENVIA(Registro30_CAT10207, TAVRO_AMOSTRA_30, 11, "30");
+    ENVIA(Registro40_CAT10207, TAVRO_AMOSTRA_40, 14, "40");
+    ENVIA(Registro50_CAT10207, TAVRO_AMOSTRA_50, 15, "50");
+    ENVIA(Registro60_CAT10207, TAVRO_AMOSTRA_60, 3, "60");
     espera(Registro90_CAT10207(), 0, "90");
 }
 
 static void amostra98(void) {
-    espera(Registro10_CAT10207(V("1,00"), CNPJ, "10/10/2007", "17/10/2007"), 0, "10");
-    espera(Registro20_CAT9807("1", "123456", "123456789", "10/10/2007", "10/10/2007", CNPJ, "Empresa Exemplo Ltda",
-                              "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100", "55501234",
-                              V("15,00"), V("0,00"), V("0,00"), V("0,00"), V("0,00"), "Texto Livre", V("15,00"), "Texto Livre",
-                              "Texto Livre", "2", NULL, NULL, NULL, NULL, NULL, NULL, "2", V("15,00"), V("15,00"), "0"),
-           0, "20");
-    espera(Registro21_CAT9807("1", "123456", "1", "Descricao da mercadoria", "Kg", V("1,00"), V("1,00"), V("1,00")), 0, "21");
-    espera(Registro22_CAT9807(V("1,00"), "12/02/2008"), 0, "22");
+    ENVIA(Registro10_CAT10207, TAVRO_AMOSTRA_10, 4, "10");
+    ENVIA(Registro20_CAT9807, TAVRO_AMOSTRA_20_CAT9807, 35, "20");
+    ENVIA(Registro21_CAT9807, TAVRO_AMOSTRA_21, 8, "21");
+    {
+        static const char *const valores[] = TAVRO_AMOSTRA_22;
+        const char *const *r = com_decimal("Registro22_CAT9807", valores, 2);
+        espera(Registro22_CAT9807(r[0], r[1]), 0, "22");
+    }
     espera(Registro90_CAT9807(), 0, "90");
 }
 
@@ -131,13 +155,10 @@ static int objeto(const char *saida, const char *entrada) {
         fprintf(stderr, "TavroAbreExecucao: %s\n", mensagem);
         return 1;
     }
-    const char *r10[] = {"1,00", CNPJ, "10/10/2007", "17/10/2007"};
-    const char *r20[] = {"1", "123456", "123456789", "10/10/2007", "10/10/2007", CNPJ, "Empresa Exemplo Ltda",
-                         "Rua das Flores", "123", "Loja", "Centro", "S\xE3o Paulo", "SP", "01310100", "55501234",
-                         "15,00", "0,00", "0,00", "0,00", "0,00", "Texto Livre", "15,00", "Texto Livre",
-                         "Texto Livre", "2", NULL, NULL, NULL, NULL, NULL, NULL, "2", "15,00", "15,00", "0"};
-    const char *r21[] = {"1", "123456", "1", "Descricao da mercadoria", "Kg", "1,00", "1,00", "1,00"};
-    const char *r22[] = {"1,00", "12/02/2008"};
+    const char *r10[] = TAVRO_AMOSTRA_10;
+    const char *r20[] = TAVRO_AMOSTRA_20_CAT9807;
+    const char *r21[] = TAVRO_AMOSTRA_21;
+    const char *r22[] = TAVRO_AMOSTRA_22;
     const char *errado[] = {"1,00", "31/02/2008"};
     TavroDesfecho *d = TavroCriaDesfecho();
     espera(TavroEnviaRegistro(e, TAVRO_CAT9807, 10, r10, 4, d), 0, "10");
@@ -186,7 +207,7 @@ static int retida(const char *programa, const char *saida, const char *entrada) 
     SetCurrentDirectoryA(saida);
     espera(Inicia_NF_Paulista(".", entrada), 0, "relative start");
     SetCurrentDirectoryA(entrada);
-    espera(Registro10_CAT10207("1,00", CNPJ, "10/10/2007", "17/10/2007"), 0, "10 after chdir");
+    espera(Registro10_CAT10207("1,00", TAVRO_AMOSTRA_CNPJ, "10/10/2007", "17/10/2007"), 0, "10 after chdir");
     snprintf(trava, sizeof trava, "%s\\.VIZorudude.trava", saida);
     snprintf(renomeada, sizeof renomeada, "%s-renomeada", saida);
     espera(GetFileAttributesA(trava) != INVALID_FILE_ATTRIBUTES, 1, "the lock file is there");
@@ -276,7 +297,7 @@ int main(int argc, char **argv) {
     }
     Finaliza_NF_Paulista();
     if (strcmp(modo, "vazia") == 0)
-        espera(Registro10_CAT10207("1,00", CNPJ, "10/10/2007", "17/10/2007"), -1, "record after the end");
+        espera(Registro10_CAT10207("1,00", TAVRO_AMOSTRA_CNPJ, "10/10/2007", "17/10/2007"), -1, "record after the end");
     if (falhas) fprintf(stderr, "%d falha(s)\n", falhas);
     return falhas ? 1 : 0;
 }

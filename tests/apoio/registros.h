@@ -13,14 +13,8 @@
 
 namespace tavro::teste {
 
-using Mudancas = std::initializer_list<std::pair<int, const char*>>;
-
-// The sample's fields with those changed.
-template <std::size_t N>
-std::array<const char*, N> Com(std::array<const char*, N> campos, Mudancas mudancas) {
-    for (const auto& [campo, valor] : mudancas) campos.at(static_cast<std::size_t>(campo - 1)) = valor;
-    return campos;
-}
+using amostra::Com;
+using amostra::Mudancas;
 
 // Every field null (the empty text), whatever the record's count: Envia30(kTodosNulos).
 struct TodosNulos {};
