@@ -5,15 +5,6 @@
 
 namespace tavro {
 
-namespace {
-
-std::uint32_t Empacota(plataforma::Separadores s) {
-    return static_cast<unsigned char>(s.decimal) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(s.grupo)) << 8 | 1u << 16;
-}
-
-}  // namespace
-
 Processo& OProcesso() {
     static Processo& p = *new Processo;  // never destroyed: a host may exit while its threads still call
     return p;
@@ -27,16 +18,11 @@ plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) {
         plataforma::Trancada trancada(a.travaDosSeparadores);
         v = a.separadores.load(std::memory_order_acquire);
         if (v == 0) {
-            v = Empacota(estado.So().SeparadoresRegionais());
+            v = EmpacotaSeparadores(estado.So().SeparadoresRegionais());
             a.separadores.store(v, std::memory_order_release);
         }
     }
     return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-
-void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s) {
-    plataforma::Trancada trancada(processo.travaDosSeparadores);
-    processo.separadores.store(s != nullptr ? Empacota(*s) : 0, std::memory_order_release);
 }
 
 namespace {

@@ -122,8 +122,8 @@ struct Processo {
     // atomic word, set in a turn, read by threads delivering their messages.
     TratadorDoHospedeiro tratador;
     // The separators the host types amounts with, once known (read, or
-    // forced by a test), packed as decimal | grupo << 8 | 1 << 16; 0 until
-    // then. Every record reads them: a load, no lock; the first read from
+    // forced by a test: core/costuras.h), packed by EmpacotaSeparadores; 0
+    // until then. Every record reads them: a load, no lock; the first read from
     // the platform takes travaDosSeparadores, so it happens once.
     std::atomic<std::uint32_t> separadores{0};
     plataforma::Trava travaDosSeparadores;
@@ -138,10 +138,6 @@ struct Processo {
     // Taken inside a run's turn.
     plataforma::Trava travaDasPastas;
     std::vector<plataforma::Identidade> pastas TAVRO_GUARDADO_POR(travaDasPastas);
-
-    // A test's double of the platform for the runs made from now on (null:
-    // the system's); an atomic word.
-    std::atomic<plataforma::Plataforma*> plataformaSubstituta{nullptr};
 };
 // The process's one.
 Processo& OProcesso();
@@ -174,8 +170,11 @@ struct EstadoBiblioteca {
 // said which, else the region's, read once from the state's platform, or
 // those a test forced.
 plataforma::Separadores SeparadoresDoHospedeiro(EstadoBiblioteca& estado) TAVRO_EXIGE(estado.trava);
-// Test seam: force separators (nullptr: read the platform's again).
-void ForcaSeparadores(Processo& processo, const plataforma::Separadores* s);
+// Separators as Processo::separadores holds them: decimal | grupo << 8 | 1 << 16.
+constexpr std::uint32_t EmpacotaSeparadores(plataforma::Separadores s) {
+    return static_cast<unsigned char>(s.decimal) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s.grupo)) << 8 | 1u << 16;
+}
 
 // The code lists this thread keeps: threads check codes at the same time,
 // each with its own, read once and again only when the file changed.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente.h"
+#include "costuras.h"
 #include "estado.h"
 #include "execucao.h"
 #include "mensagem.h"

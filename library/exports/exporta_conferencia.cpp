@@ -1,6 +1,7 @@
 // The checker of finished files: it needs no run and reads nothing of a
 // run's state; a failure's message goes to the host's handler at once.
 #include "conferencia/arquivo.h"
+#include "core/costuras.h"
 #include "core/mensagem.h"
 #include "fronteira.h"
 #include "padrao.h"
@@ -19,7 +20,7 @@ TAVRO_API std::int32_t TAVRO_CALL ConfereArquivo_NF_Paulista(const char* arquivo
             tavro::ConfereArquivo(tavro::plataforma::DoSistema(), CaminhoDoCodigoAnsi(tavro::Texto(arquivo)),
                                   CaminhoDoCodigoAnsi(tavro::Texto(diretorio_listas)),
                                   CaminhoDoCodigoAnsi(tavro::Texto(arquivo_relatorio)), falha);
-        if (n < 0) tavro::MostraMensagem(tavro::OProcesso(), tavro::PlataformaSubstituta(), falha);
+        if (n < 0) tavro::MostraMensagem(tavro::OProcesso(), tavro::PlataformaDosTestes(), falha);
         return n;
     });
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogo/catalogo.h"
+#include "core/costuras.h"
 #include "conferencia/arquivo.h"
 #include "conferencia/conferencia.h"
 #include "core/estado.h"
@@ -27,7 +28,7 @@ struct TavroExecucao {
     tavro::EstadoBiblioteca estado{tavro::OProcesso()};
 
     TavroExecucao() {
-        estado.plataforma = tavro::PlataformaSubstituta();  // a test's double, when one is set
+        estado.plataforma = tavro::PlataformaDosTestes();  // a test's double, when one is set
         estado.execucao.GuardaDesfecho = true;
         tavro::ListaExecucao(estado);
     }

@@ -1,5 +1,6 @@
 #include "padrao.h"
 
+#include "core/costuras.h"
 #include "core/execucao.h"
 
 namespace tavro {
@@ -23,13 +24,11 @@ void ReiniciaPadrao() {
 }
 
 void SubstituiPlataforma(plataforma::Plataforma* so) {
-    OProcesso().plataformaSubstituta.store(so);
+    DefinePlataformaDosTestes(so);
     auto& p = Padrao();
     p.trava.Tranca();
     p.plataforma = so;
     p.trava.Destranca();
 }
-
-plataforma::Plataforma* PlataformaSubstituta() { return OProcesso().plataformaSubstituta.load(); }
 
 }  // namespace tavro

@@ -13,11 +13,10 @@ namespace tavro {
 // call.
 EstadoBiblioteca& Padrao();
 
-// Test seams: the plain exports' run back to the state at load, and a
-// platform double for it and for the runs made from now on (nullptr: the
-// system's).
+// Test seams (beside core/costuras.h): the plain exports' run back to the
+// state at load, and a platform double for it and for the runs made from
+// now on (nullptr: the system's).
 void ReiniciaPadrao();
 void SubstituiPlataforma(plataforma::Plataforma* p);
-plataforma::Plataforma* PlataformaSubstituta();
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/costuras.h"
 #include "core/estado.h"
 #include "exports/padrao.h"
 #include "platform/plataforma.h"
