@@ -19,7 +19,8 @@
  *     let its string conversion best-fit a path ("Ω" becoming "O", another
  *     folder). The runs a host holds (Tavro*, below) take UTF-8 paths and
  *     reach any folder.
- *  2. Numbers travel as texts with the regional decimal separator. On Linux
+ *  2. Numbers travel as texts with the regional decimal separator (a run a
+ *     host holds may say it sends the Brazilian form: TavroDefineNumeros). On Linux
  *     and other POSIX systems that is always the Brazilian comma, whatever
  *     the environment's locale; Windows reads its regional settings, only to
  *     read what the host sends. The other of "," and "." may group the

@@ -1,6 +1,6 @@
 // The quick tests of whether a filter would change a text, at every length
-// and position: they read words of eight bytes, and the last partial word
-// again from its end.
+// and position: the one byte that makes it change is found wherever it
+// stands.
 #include "filtros.h"
 
 #include <gtest/gtest.h>
