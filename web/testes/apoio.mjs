@@ -82,12 +82,12 @@ const TIPOS = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
   '.wasm': 'application/wasm', '.res': 'application/octet-stream', '.txt': 'text/plain',
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml' };
 
-// The page's folder served on 127.0.0.1 (a free port), as any static
-// server would: { origem, fecha }.
-export async function servePagina() {
+// The page's folder (or `pasta`, a copy of it) served on 127.0.0.1 (a free
+// port), as any static server would: { origem, fecha }.
+export async function servePagina(pasta = PAGINA) {
   const servidor = createServer((pedido, resposta) => {
     const nome = path.normalize(decodeURIComponent(new URL(pedido.url, 'http://x').pathname)).replace(/^\/+/, '');
-    const arquivo = path.join(PAGINA, nome === '' ? 'index.html' : nome);
+    const arquivo = path.join(pasta, nome === '' ? 'index.html' : nome);
     try {
       const corpo = readFileSync(arquivo);
       resposta.writeHead(200, { 'Content-Type': TIPOS[path.extname(arquivo)] || 'application/octet-stream' });
