@@ -3,7 +3,8 @@
 // three items, one on credit with two instalments), the library's messages
 // for a wrong CPF and an impossible date, the drafts found again after a
 // reload, and the file generated and downloaded: byte for byte what `tavro
-// gerar` writes from the records the page exports, "conforme", and no
+// gerar` writes from the records the page exports and what `tavro gerar
+// --planilha` writes from a spreadsheet of the same invoices, "conforme", and no
 // request to any other address. Then 2,000 invoices imported as drafts.
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -11,9 +12,37 @@ import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { CAPTURAS, abreDigitar, baixa, digita, paginaEChromium, tavroGerar } from './apoio.mjs';
+import { CAPTURAS, abreDigitar, baixa, digita, paginaEChromium, tavroGerar, tavroGerarPlanilha,
+  tavroModeloPlanilha } from './apoio.mjs';
 
 const ambiente = paginaEChromium(chromium);
+
+// A records file (as "Exportar registros" gives it) as a spreadsheet with
+// the template's columns: record 10's values and each invoice's record 20
+// on its first row, then an item and an instalment a row. UTF-8.
+function planilhaDe(registros) {
+  const modelo = tavroModeloPlanilha().toString('utf8');
+  const colunas = modelo.replace(/^\ufeff/, '').trim().split(';').length;
+  const linhas = registros.toString('utf8').trim().split('\n').map(l => l.split('|'));
+  const cabecalho = linhas.find(l => l[0] === '10').slice(2);
+  const notas = [];
+  for (const [tipo, ...campos] of linhas) {
+    if (tipo === '20') notas.push({ campos, itens: [], parcelas: [] });
+    else if (tipo === '21') notas.at(-1).itens.push(campos);
+    else if (tipo === '22') notas.at(-1).parcelas.push(campos);
+  }
+  const vazios = n => new Array(n).fill('');
+  const celulas = [];
+  notas.forEach((nota, n) => {
+    for (let k = 0; k < Math.max(nota.itens.length, nota.parcelas.length, 1); k++) {
+      const linha = [...(n === 0 && k === 0 ? cabecalho : vazios(3)), ...(k === 0 ? nota.campos : vazios(35)),
+        ...(nota.itens[k] || vazios(8)), ...(nota.parcelas[k] || vazios(2))];
+      assert.equal(linha.length, colunas);
+      celulas.push(linha.join(';'));
+    }
+  });
+  return Buffer.from(modelo + celulas.join('\r\n') + '\r\n', 'utf8');
+}
 const abre = contexto => abreDigitar(ambiente, contexto);
 
 test('a shop types two invoices and gets the file tavro gerar writes', async () => {
@@ -106,6 +135,10 @@ test('a shop types two invoices and gets the file tavro gerar writes', async () 
   const arquivo = await baixa(pagina, 'Baixar VIZorudude.txt');
   assert.deepEqual(arquivo, tavroGerar(registros));
   assert.match(arquivo.toString('utf8'), /\r\n21\|1\|\|1\|Caf\u00e9 torrado 500 g\|un\|2,000\|12,50\|25,00\r\n/);
+  // The same invoices kept in a spreadsheet (the template's columns, an
+  // invoice's columns on its first row, an item and an instalment a row):
+  // tavro gerar --planilha writes the file the typing gave.
+  assert.deepEqual(tavroGerarPlanilha(planilhaDe(registros)).arquivo, arquivo);
   // The gauge tells the file's own size.
   assert.equal(await pagina.locator('#tamanho-texto').textContent(),
     `${(Math.floor(arquivo.length / 100) / 10).toLocaleString('pt-BR', { minimumFractionDigits: 1 })} KB de 500 KB ` +
