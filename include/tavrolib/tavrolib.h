@@ -686,14 +686,14 @@ TAVRO_API int32_t TAVRO_CALL TavroDeUtf8(const char *texto, int32_t tamanho, cha
  * instalment (a record 22's), or both, of the invoice its "Número da NFVC"
  * (with series and subseries) names, or of the row above's when that is
  * blank; an invoice's columns may repeat on its rows or be left blank after
- * its first. Cells are trimmed, "|" dropped, line breaks made blanks;
+ * its first, and record 10's may stand on a row of their own. Cells are trimmed, "|" dropped, line breaks made blanks;
  * amounts read in the Brazilian form ("1.234,56") are given in the files'
  * ("1234,56"), dates (D/M/AAAA too) as DD/MM/AAAA, items numbered by their
  * order when their number is blank. A cell that cannot be read as its
  * field (an amount, a date, digits, a character Windows-1252 lacks), a
  * value that differs from one an earlier row gave the same invoice or the
  * same header, or an item numbered out of order is a problem, and its
- * invoice is refused whole; a problem of the first row refuses all.
+ * row's invoice is refused whole; a problem of the first row refuses all.
  * Nothing is written and no run is needed: the records are for the host to
  * send (10 from the three header values, then each invoice's 20, 21s, 22s,
  * then 90), or to show. Returns NULL only for a wrong call; free it with

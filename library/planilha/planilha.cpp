@@ -290,7 +290,11 @@ private:
             colunaDoCampo[coluna->registro][i] = numero;
         }
 
-        NotaLida* nota = NotaDaLinha(valores[k20], linha.numero, problemas);
+        // A row of record 10's values alone (the CNPJ and the period, on a
+        // row of their own) belongs to no invoice.
+        const bool soCabecalho = !ComAlgum(valores[k20]) && !ComAlgum(valores[k21]) && !ComAlgum(valores[k22]);
+        NotaLida* nota = soCabecalho ? nullptr : NotaDaLinha(valores[k20], linha.numero, problemas);
+        if (soCabecalho) JuntaCabecalho(valores[k10], colunaDoCampo[k10], linha.numero, problemas);
         if (nota == nullptr) {
             for (auto& p : problemas) p_.problemas.push_back(std::move(p));
             return;

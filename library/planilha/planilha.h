@@ -10,15 +10,16 @@
 // accents or repeated blanks. A row belongs to the invoice its "Número da
 // NFVC" (with its series and subseries) names, or, when that is blank, to
 // the invoice of the row above; an invoice's columns may be repeated on
-// each of its rows or left blank after the first. A row with an item's
-// columns is an item, one with an instalment's columns an instalment.
+// each of its rows or left blank after the first; record 10's may stand on
+// a row of their own. A row with an item's columns is an item, one with an
+// instalment's columns an instalment.
 //
 // Every cell is trimmed, its "|" dropped and its line breaks made blanks
 // (the file's separator and lines); amounts are read in the Brazilian form
 // ("1.234,56") and handed in the file's ("1234,56"), dates D/M/AAAA or
 // DD/MM/AAAA handed DD/MM/AAAA. A cell that cannot be so read is a problem
-// at its line and column, and its invoice is refused whole: nothing of it
-// is handed. A problem of the columns' names refuses every invoice.
+// at its line and column, and its row's invoice is refused whole: nothing
+// of it is handed. A problem of the columns' names refuses every invoice.
 #pragma once
 
 #include <cstddef>

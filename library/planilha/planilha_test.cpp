@@ -203,6 +203,22 @@ TEST(Planilha, AValueThatDiffersFromAnEarlierRowsRefusesItsInvoice) {
     EXPECT_EQ(p.cnpj, "11.222.333/0001-81");
 }
 
+TEST(Planilha, TheHeaderMayStandOnARowOfItsOwn) {
+    const Planilha p = LePlanilha(
+        "CNPJ do emitente;Data de início;Data de fim;Número da NFVC;Descrição da mercadoria\n"
+        "11222333000181;1/12/2026;31/12/2026;;\n"
+        ";;;1;Pão\n"
+        "99999999000191;;;;\n");
+    EXPECT_EQ(p.notas, 1);
+    EXPECT_EQ(p.recusadas, 0);
+    EXPECT_EQ(p.cnpj, "11222333000181");
+    EXPECT_EQ(p.inicio, "01/12/2026");
+    ASSERT_EQ(p.problemas.size(), 1u);  // another CNPJ on a row of its own: said, refusing no invoice
+    EXPECT_EQ(p.problemas[0].linha, 4u);
+    EXPECT_EQ(p.problemas[0].coluna, 1);
+    EXPECT_EQ(p.problemas[0].nota, "");
+}
+
 TEST(Planilha, TheTemplateNamesEveryColumnAndReadsBackEmpty) {
     const std::string modelo = ModeloDePlanilha();
     ASSERT_TRUE(modelo.starts_with("\xEF\xBB\xBF"));
