@@ -50,7 +50,7 @@ TAVRO_PEGA_CANCELAMENTO auto Protegido(R falha, F&& corpo) -> R {
 inline std::int32_t CopiaTexto(std::string_view texto, char* destino, std::int32_t capacidade) {
     if (destino != nullptr && capacidade > 0) {
         const std::size_t n = std::min(texto.size(), static_cast<std::size_t>(capacidade) - 1);
-        std::memcpy(destino, texto.data(), n);
+        if (n > 0) std::memcpy(destino, texto.data(), n);  // an empty view may have no data at all
         destino[n] = '\0';
     }
     return static_cast<std::int32_t>(std::min<std::size_t>(texto.size(), INT32_MAX));
