@@ -70,17 +70,8 @@ bool ConverteDeUtf8(std::string_view texto, std::string& destino, std::size_t* p
 
 std::size_t TamanhoUtf8(std::string_view texto) {
     std::size_t n = texto.size();
-    for (std::size_t i = 0; i < texto.size();) {
-        // ASCII, eight bytes at a time: nothing to add.
-        if (i + 8 <= texto.size()) {
-            std::uint64_t w;
-            std::memcpy(&w, texto.data() + i, 8);
-            if ((w & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const auto c = static_cast<unsigned char>(texto[i++]);
+    for (const char ch : texto) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x80) continue;
         const std::uint32_t cp = c < 0xA0 ? kCp1252De80a9F[c - 0x80] : c;
         n += cp < 0x800 ? 1 : 2;

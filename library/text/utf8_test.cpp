@@ -28,13 +28,4 @@ TEST(Utf8, SizeOfTheConversionOfEveryByte) {
         const std::string um(1, static_cast<char>(c));
         EXPECT_EQ(ConverteParaUtf8(um).size(), TamanhoUtf8(um)) << c;
     }
-    // A wider byte at every place of texts of every length around the
-    // eight bytes read at once.
-    for (std::size_t n = 1; n <= 24; ++n)
-        for (std::size_t p = 0; p < n; ++p)
-            for (const char c : {'\x80', '\xE9'}) {
-                std::string t(n, 'a');
-                t[p] = c;
-                EXPECT_EQ(ConverteParaUtf8(t).size(), TamanhoUtf8(t)) << n << " " << p;
-            }
 }
