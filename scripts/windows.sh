@@ -11,7 +11,8 @@ source scripts/verificacao.sh
 
 for p in windows-x86 windows-x64; do
   cmake --preset "$p" >/dev/null
-  cmake --build --preset "$p" >/dev/null
+  # ninja says what failed on its standard output: shown then, not swallowed.
+  saida=$(cmake --build --preset "$p" 2>&1) || { echo "$saida" | tail -40 >&2; echo "$p: the build failed" >&2; exit 1; }
 done
 
 lista=build-windows-x64/gerados/exportacoes.lista
