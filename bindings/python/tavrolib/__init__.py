@@ -43,11 +43,12 @@ from . import _exportacoes
 from ._exportacoes import *  # noqa: F401,F403  the validators and filters
 from ._exportacoes import EXPORTACOES, Registros
 from ._nucleo import (TIPOS_DE_MENSAGEM, TRATADOR, Caminho, Mensagem, Resultado, TavroAchado, TavroContagem, TavroMensagem,
-                      TavroResumo, Texto,
+                      TavroPlanilhaLida, TavroProblema, TavroRegistroLido, TavroResumo, Texto,
                       Tratador, Valor, biblioteca, caminho, caminho_utf8, chama, configura, converte, de1252, texto)
 from ._versao import __version__
 
 __all__ = ['Execucao', 'Resultado', 'Mensagem', 'Bloco', 'Achado', 'Resumo', 'Conferencia', 'chama', 'confere',
+           'le_planilha', 'modelo_planilha', 'Planilha', 'NotaLida', 'Problema',
            'conferencia', 'listas_padrao', 'LISTAS', 'caminho', 'biblioteca', 'texto',
            'define_tratador', 'versao', 'EXPORTACOES', 'Texto', 'Valor', 'Caminho', '__version__']
 __all__ += [n for n in EXPORTACOES if hasattr(_exportacoes, n)]
@@ -171,6 +172,90 @@ def conferencia(arquivo: Caminho, listas: Union[Caminho, None, bool] = None) -> 
         return Conferencia(achados, resumo)
     finally:
         biblioteca.TavroLiberaConferencia(feita)
+
+
+@dataclass(frozen=True)
+class NotaLida:
+    """An invoice read whole from a spreadsheet: its first row, its record
+    20's fields, and its items' (record 21) and instalments' (record 22)
+    rows and fields, as the records' functions take them."""
+    linha: int
+    campos: List[str]
+    itens: List[Tuple[int, List[str]]]
+    parcelas: List[Tuple[int, List[str]]]
+
+
+@dataclass(frozen=True)
+class Problema:
+    """A problem of a spreadsheet: its line and column (0: the row) from 1,
+    the column's label, the "Número da NFVC" of the invoice it refuses ("":
+    none) and what is wrong."""
+    linha: int
+    coluna: int
+    rotulo: str
+    nota: str
+    mensagem: str
+
+
+@dataclass(frozen=True)
+class Planilha:
+    """A spreadsheet of CAT 98/07 invoices as the library reads it (the
+    reading of `tavro gerar --planilha` and of the page): the invoices read
+    whole, how many were refused, the columns "CNPJ do emitente", "Data de
+    início" and "Data de fim" ("" when absent), and every problem."""
+    notas: List[NotaLida]
+    recusadas: int
+    cnpj: str
+    inicio: str
+    fim: str
+    problemas: List[Problema]
+
+
+def le_planilha(dados: bytes) -> Planilha:
+    """Reads a spreadsheet's CSV bytes (UTF-8 or Windows-1252, ";" between
+    cells, the decimal comma; docs/linha-de-comando.md describes the
+    layout). Nothing is written."""
+    if not isinstance(dados, (bytes, bytearray)):
+        raise TypeError(f'le_planilha(): the spreadsheet\'s bytes, not {type(dados).__name__}')
+    lida_c = biblioteca.TavroLePlanilha(bytes(dados), len(dados))
+    if not lida_c:
+        raise RuntimeError('the spreadsheet could not be read')
+    try:
+        s = TavroPlanilhaLida()
+        biblioteca.TavroPlanilhaResumo(lida_c, ctypes.byref(s))
+
+        def valor(i: int, c: int) -> str:
+            n = biblioteca.TavroPlanilhaValor(lida_c, i, c, None, 0)
+            destino = ctypes.create_string_buffer(n + 1)
+            biblioteca.TavroPlanilhaValor(lida_c, i, c, destino, n + 1)
+            return de1252(destino.raw[:n])
+
+        notas: List[NotaLida] = []
+        r = TavroRegistroLido()
+        for i in range(s.registros):
+            biblioteca.TavroPlanilhaRegistro(lida_c, i, ctypes.byref(r))
+            campos = [valor(i, c) for c in range(1, r.campos + 1)]
+            if r.tipo == 20:
+                notas.append(NotaLida(r.linha, campos, [], []))
+            else:
+                (notas[r.nota].itens if r.tipo == 21 else notas[r.nota].parcelas).append((r.linha, campos))
+        problemas = []
+        x = TavroProblema()
+        for i in range(s.problemas):
+            biblioteca.TavroPlanilhaProblema(lida_c, i, ctypes.byref(x))
+            problemas.append(Problema(x.linha, x.coluna, de1252(x.rotulo), de1252(x.nota), de1252(x.mensagem)))
+        return Planilha(notas, s.recusadas, de1252(s.cnpj), de1252(s.inicio), de1252(s.fim), problemas)
+    finally:
+        biblioteca.TavroLiberaPlanilha(lida_c)
+
+
+def modelo_planilha() -> bytes:
+    """The spreadsheet's template (UTF-8 with its byte-order mark), as
+    `tavro modelo-planilha` writes it."""
+    n = biblioteca.TavroModeloPlanilha(None, 0)
+    destino = ctypes.create_string_buffer(n + 1)
+    biblioteca.TavroModeloPlanilha(destino, n + 1)
+    return destino.raw[:n]
 
 
 @dataclass

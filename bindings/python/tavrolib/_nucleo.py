@@ -42,7 +42,8 @@ TRATADOR = _FUNCTYPE(None, ctypes.c_char_p)
 
 # The structures the library fills, as the public header declares them.
 from . import _estruturas  # noqa: E402
-from ._estruturas import TavroAchado, TavroContagem, TavroMensagem, TavroResumo  # noqa: E402,F401
+from ._estruturas import (TavroAchado, TavroContagem, TavroMensagem, TavroPlanilhaLida, TavroProblema,  # noqa: E402,F401
+                          TavroRegistroLido, TavroResumo)
 
 
 @dataclass(frozen=True)

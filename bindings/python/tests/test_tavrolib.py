@@ -334,3 +334,16 @@ def test_an_ended_run_object_never_reaches_another_run(tmp_path):
                 pass
             fechador.join()
         assert b'9,99' not in (tmp_path / 'b' / 'VIZorudude.txt').read_bytes()
+
+
+def test_a_spreadsheets_invoices_as_the_library_reads_them():
+    csv = ('Número da NFVC;Descrição da mercadoria;Valor Unitário;Valor da parcela\r\n'
+           '7;Pão;1.234,5;\r\n;;;10,00\r\n8;Bolo;12.5;\r\n').encode('cp1252')
+    lida = tavrolib.le_planilha(csv)
+    assert lida.recusadas == 1
+    assert [(n.linha, n.campos[2], n.itens, n.parcelas) for n in lida.notas] == [
+        (2, '7', [(2, ['1', '', '', 'Pão', '', '', '1234,50', ''])], [(3, ['10,00', ''])])]
+    assert lida.problemas == [tavrolib.Problema(4, 3, 'Valor Unitário', '8',
+                                                'Valor inválido: "12.5". Use a vírgula nos decimais, como em 1.234,56.')]
+    modelo = tavrolib.modelo_planilha()
+    assert modelo.startswith(b'\xef\xbb\xbf') and tavrolib.le_planilha(modelo).problemas == []
