@@ -61,7 +61,7 @@ std::optional<std::string> ProblemaDaForma(const Campo& c, std::string_view valo
     if (normal.defeito != Defeito::Nenhum) {
         msg = std::string(MensagemDoDefeito(normal.defeito).texto) + Eco(valor);
         codigo = MensagemDoDefeito(normal.defeito).codigo;
-    } else if (valor.size() > static_cast<std::size_t>(std::max(c.maximo, 0))) {
+    } else if (valor.size() > static_cast<std::size_t>(std::max<int>(c.maximo, 0))) {
         // A number is refused whole; a text would have been cut, with its observation.
         if (c.especie == Especie::Numero) codigo = kMensagemValorLongo.codigo;
         msg = c.especie == Especie::Numero

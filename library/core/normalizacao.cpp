@@ -91,7 +91,8 @@ Ajustado NormalizaCampo(std::string_view recebido, const Campo& campo, char deci
             return {AjustaTexto(recebido, ajustado)};
         case Especie::Numero: {
             Ajustado a = AjustaNumero(recebido, campo, decimal, ajustado);
-            if (a.defeito == Defeito::Nenhum && a.valor.size() > static_cast<std::size_t>(std::max(campo.maximo, 0)))
+            if (a.defeito == Defeito::Nenhum &&
+                a.valor.size() > static_cast<std::size_t>(std::max<int>(campo.maximo, 0)))
                 a.defeito = Defeito::ValorLongo;
             return a;
         }

@@ -64,7 +64,7 @@ bool CortaNoMaximo(const Ajustado& a, const Campo& c, ListaLinhas& observacoes, 
 void AcrescentaLinhaDoRelatorio(ListaLinhas& relatorio, const Campo& campo, std::string_view recebido,
                                 std::string_view ajustado, bool recebidoSemControle) {
     static constexpr std::string_view kSeta = " -> ";
-    const std::size_t rotulo = std::max(campo.rotulo.size(), static_cast<std::size_t>(std::max(campo.largura, 0)));
+    const std::size_t rotulo = std::max(campo.rotulo.size(), static_cast<std::size_t>(std::max<int>(campo.largura, 0)));
     char* d = relatorio.Acrescenta(1 + rotulo + 1 + recebido.size() + kSeta.size() + ajustado.size());
     *d++ = '\t';
     std::memcpy(d, campo.rotulo.data(), campo.rotulo.size());

@@ -56,15 +56,15 @@ private:
 // What a field holds, which says how its value is cleaned: a text; a number
 // (digits, or an amount with its decimals); a CPF or CNPJ, written as its
 // digits; a date or a date and time, written in the layouts' form.
-enum class Especie { Texto, Numero, Identificador, Data, DataHora };
+enum class Especie : std::uint8_t { Texto, Numero, Identificador, Data, DataHora };
 
 struct Campo {
     std::string_view rotulo;  // without its padding
-    int largura;              // the label's width in the report, padding included
-    int maximo;
+    Mensagem naoPreenchido;   // message when the value is blank; empty: optional field
+    std::int16_t largura;     // the label's width in the report, padding included
+    std::int16_t maximo;
     Especie especie;
-    int decimais = 0;        // numbers only: 0 (digits as filtered), 2, 3 or 4
-    Mensagem naoPreenchido;  // message when the value is blank; empty: optional field
+    std::int8_t decimais = 0;  // numbers only: 0 (digits as filtered), 2, 3 or 4
 
     // An amount: a number with 2, 3 or 4 decimals, read and rounded, not
     // only filtered as texts and other numbers are.
@@ -79,21 +79,34 @@ struct Campo {
     }
 };
 
+// A field's entry, its sizes checked to fit when the table is compiled.
+constexpr Campo Faz(std::string_view rotulo, int largura, int maximo, Especie especie, int decimais,
+                    Mensagem naoPreenchido) {
+    if (largura < 0 || largura > INT16_MAX || maximo < 0 || maximo > INT16_MAX || decimais < 0 || decimais > 4)
+        throw "a field's size out of range";  // not a constant: the table does not compile
+    return {rotulo,
+            naoPreenchido,
+            static_cast<std::int16_t>(largura),
+            static_cast<std::int16_t>(maximo),
+            especie,
+            static_cast<std::int8_t>(decimais)};
+}
+
 constexpr Campo CampoTexto(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
-    return {rotulo, largura, maximo, Especie::Texto, 0, naoPreenchido};
+    return Faz(rotulo, largura, maximo, Especie::Texto, 0, naoPreenchido);
 }
 constexpr Campo CampoNumero(std::string_view rotulo, int largura, int maximo, int decimais,
                             Mensagem naoPreenchido = {}) {
-    return {rotulo, largura, maximo, Especie::Numero, decimais, naoPreenchido};
+    return Faz(rotulo, largura, maximo, Especie::Numero, decimais, naoPreenchido);
 }
 constexpr Campo CampoIdentificador(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
-    return {rotulo, largura, maximo, Especie::Identificador, 0, naoPreenchido};
+    return Faz(rotulo, largura, maximo, Especie::Identificador, 0, naoPreenchido);
 }
 constexpr Campo CampoData(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
-    return {rotulo, largura, maximo, Especie::Data, 0, naoPreenchido};
+    return Faz(rotulo, largura, maximo, Especie::Data, 0, naoPreenchido);
 }
 constexpr Campo CampoDataHora(std::string_view rotulo, int largura, int maximo, Mensagem naoPreenchido = {}) {
-    return {rotulo, largura, maximo, Especie::DataHora, 0, naoPreenchido};
+    return Faz(rotulo, largura, maximo, Especie::DataHora, 0, naoPreenchido);
 }
 
 // The messages of those defects, and of the rules every record of a run
