@@ -189,3 +189,14 @@ export function tavroGerarPlanilha(csv) {
 export function tavroModeloPlanilha() {
   return execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['modelo-planilha']);
 }
+
+// The serious and critical violations axe-core (from npm) finds on the page
+// as it stands, one line each.
+export async function violacoesGraves(pagina) {
+  await pagina.addScriptTag({ path: createRequire(import.meta.url).resolve('axe-core/axe.min.js') });
+  return pagina.evaluate(async () => {
+    const r = await window.axe.run(document);
+    return r.violations.filter(v => v.impact === 'serious' || v.impact === 'critical')
+      .map(v => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map(n => n.target.join(' ')).join(', ')}`);
+  });
+}

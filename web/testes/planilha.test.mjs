@@ -11,7 +11,8 @@ import { test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { abreDigitar, baixa, digita, paginaEChromium, tavroGerarPlanilha, tavroModeloPlanilha } from './apoio.mjs';
+import { abreDigitar, baixa, digita, paginaEChromium, tavroGerarPlanilha, tavroModeloPlanilha,
+  violacoesGraves } from './apoio.mjs';
 
 const ambiente = paginaEChromium(chromium);
 
@@ -45,6 +46,7 @@ test('a spreadsheet of three invoices: two imported, one refused at its line and
     'Linha 5, coluna 6 (Data de emissão), nota 202: Data inválida: "30/02/2026". Use DD/MM/AAAA, como em 31/01/2026.',
   ];
   assert.deepEqual(await previa.getByRole('listitem').allTextContents(), problemas);
+  assert.deepEqual(await violacoesGraves(pagina), []);
   // Nothing changed yet: one period, as typed.
   assert.deepEqual(await pagina.locator('#periodo option').allTextContents(), ['Período 1']);
 
