@@ -699,6 +699,7 @@
   function lePlanilha(arquivo) {
     estado('Lendo a planilha…');
     arquivo.arrayBuffer().then(bytes => Tavro.pede({ tipo: 'planilha', bytes }, [bytes])).then(r => {
+      if (r.falha) throw new Error(r.falha);
       const lida = r.lida;
       planilhaLida = { nome: arquivo.name.replace(/\.[^.]*$/, '') || 'Planilha', lida };
       const n = lida.notas.length;

@@ -69,7 +69,12 @@ onmessage = async evento => {
     return;
   }
   if (pedido.tipo === 'planilha') {
-    postMessage({ tipo: 'planilha', id: pedido.id, lida: biblioteca.tavro.lePlanilha(new Uint8Array(pedido.bytes)) });
+    // Whatever happens, an answer: the page waits for one.
+    try {
+      postMessage({ tipo: 'planilha', id: pedido.id, lida: biblioteca.tavro.lePlanilha(new Uint8Array(pedido.bytes)) });
+    } catch (e) {
+      postMessage({ tipo: 'planilha', id: pedido.id, falha: String(e && e.message || e) });
+    }
     return;
   }
   if (pedido.tipo === 'modelo') {
