@@ -220,9 +220,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoMensagem(const TavroDesfecho* des
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoBytes(const TavroDesfecho* desfecho) {
-    return desfecho != nullptr
-               ? static_cast<std::int32_t>(std::min<std::uint32_t>(desfecho->desfecho.bytesDaLinha, INT32_MAX))
-               : 0;
+    return desfecho != nullptr ? tavro::AteInt32(desfecho->desfecho.bytesDaLinha) : 0;
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroDesfechoTipo(const TavroDesfecho* desfecho, std::int32_t indice) {
@@ -256,9 +254,7 @@ TAVRO_API TavroConferencia* TAVRO_CALL TavroConfereBytes(const char* bytes, std:
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaQuantidade(const TavroConferencia* conferencia) {
-    return conferencia != nullptr
-               ? static_cast<std::int32_t>(std::min<std::size_t>(conferencia->achados.size(), INT32_MAX))
-               : 0;
+    return conferencia != nullptr ? tavro::AteInt32(conferencia->achados.size()) : 0;
 }
 
 TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia* conferencia, std::int32_t indice,
@@ -267,12 +263,9 @@ TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaAchado(const TavroConferencia*
         static_cast<std::size_t>(indice) >= conferencia->achados.size())
         return kChamadaErrada;
     const tavro::Achado& a = conferencia->achados[static_cast<std::size_t>(indice)];
-    *achado = TavroAchado{static_cast<std::int32_t>(std::min<std::size_t>(a.linha, INT32_MAX)),
-                          a.tipo.c_str(),
-                          a.campo,
-                          a.rotulo.c_str(),
-                          tavro::NomeDaNatureza(a.natureza).data(),
-                          a.mensagem.c_str()};
+    *achado = TavroAchado{
+        tavro::AteInt32(a.linha), a.tipo.c_str(), a.campo, a.rotulo.c_str(), tavro::NomeDaNatureza(a.natureza).data(),
+        a.mensagem.c_str()};
     return 0;
 }
 
@@ -285,7 +278,7 @@ TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaCodigo(const TavroConferencia*
 TAVRO_API std::int32_t TAVRO_CALL TavroConferenciaResumo(const TavroConferencia* conferencia, TavroResumo* resumo) {
     if (conferencia == nullptr || resumo == nullptr) return kChamadaErrada;
     const tavro::ResumoDoArquivo& r = conferencia->resumo;
-    const auto n = [](std::uint64_t v) { return static_cast<std::int32_t>(std::min<std::uint64_t>(v, INT32_MAX)); };
+    const auto n = tavro::AteInt32;
     const auto& k = r.porNatureza;
     *resumo = TavroResumo{r.reconhecido ? 1 : 0,
                           r.leiaute == tavro::Leiaute::CAT9807    ? TAVRO_CAT9807

@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::int32_t kChamadaErrada = -2;
 
-std::int32_t Int32(std::size_t n) { return static_cast<std::int32_t>(std::min<std::size_t>(n, INT32_MAX)); }
-
 template <class T>
 const T* Item(const std::vector<T>& v, std::int32_t indice) {
     return indice >= 0 && static_cast<std::size_t>(indice) < v.size() ? &v[static_cast<std::size_t>(indice)] : nullptr;
@@ -38,9 +36,13 @@ TAVRO_API TavroPlanilha* TAVRO_CALL TavroLePlanilha(const char* bytes, std::int3
 TAVRO_API std::int32_t TAVRO_CALL TavroPlanilhaResumo(const TavroPlanilha* planilha, TavroPlanilhaLida* lida) {
     if (planilha == nullptr || lida == nullptr) return kChamadaErrada;
     const tavro::Planilha& p = planilha->lida;
-    *lida = TavroPlanilhaLida{
-        p.notas,          p.recusadas,  Int32(p.registros.size()), Int32(p.problemas.size()), p.cnpj.c_str(),
-        p.inicio.c_str(), p.fim.c_str()};
+    *lida = TavroPlanilhaLida{p.notas,
+                              p.recusadas,
+                              tavro::AteInt32(p.registros.size()),
+                              tavro::AteInt32(p.problemas.size()),
+                              p.cnpj.c_str(),
+                              p.inicio.c_str(),
+                              p.fim.c_str()};
     return 0;
 }
 
@@ -48,8 +50,8 @@ TAVRO_API std::int32_t TAVRO_CALL TavroPlanilhaRegistro(const TavroPlanilha* pla
                                                         TavroRegistroLido* registro) {
     const tavro::RegistroDaPlanilha* r = planilha == nullptr ? nullptr : Item(planilha->lida.registros, indice);
     if (r == nullptr || registro == nullptr) return kChamadaErrada;
-    *registro = TavroRegistroLido{r->nota, Int32(r->linha), (r->tipo[0] - '0') * 10 + (r->tipo[1] - '0'),
-                                  Int32(r->campos.size())};
+    *registro = TavroRegistroLido{r->nota, tavro::AteInt32(r->linha), (r->tipo[0] - '0') * 10 + (r->tipo[1] - '0'),
+                                  tavro::AteInt32(r->campos.size())};
     return 0;
 }
 
@@ -65,7 +67,8 @@ TAVRO_API std::int32_t TAVRO_CALL TavroPlanilhaProblema(const TavroPlanilha* pla
                                                         TavroProblema* problema) {
     const tavro::ProblemaDaPlanilha* p = planilha == nullptr ? nullptr : Item(planilha->lida.problemas, indice);
     if (p == nullptr || problema == nullptr) return kChamadaErrada;
-    *problema = TavroProblema{Int32(p->linha), p->coluna, p->rotulo.c_str(), p->nota.c_str(), p->mensagem.c_str()};
+    *problema =
+        TavroProblema{tavro::AteInt32(p->linha), p->coluna, p->rotulo.c_str(), p->nota.c_str(), p->mensagem.c_str()};
     return 0;
 }
 

@@ -44,6 +44,11 @@ TAVRO_PEGA_CANCELAMENTO auto Protegido(R falha, F&& corpo) -> R {
     return resultado;
 }
 
+// A count or a size as an export returns it: at most INT32_MAX.
+constexpr std::int32_t AteInt32(std::uint64_t n) {
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(n, INT32_MAX));
+}
+
 // `texto` copied into `destino` (room for `capacidade` bytes, its
 // terminator included; NULL or 0 only measures): its whole length, whether
 // it fit or not.
@@ -53,7 +58,7 @@ inline std::int32_t CopiaTexto(std::string_view texto, char* destino, std::int32
         if (n > 0) std::memcpy(destino, texto.data(), n);  // an empty view may have no data at all
         destino[n] = '\0';
     }
-    return static_cast<std::int32_t>(std::min<std::size_t>(texto.size(), INT32_MAX));
+    return AteInt32(texto.size());
 }
 
 }  // namespace tavro

@@ -25,25 +25,10 @@ struct Coluna {
     Registro registro;
     int campo;  // from 1, as the record's export takes it
     const Campo* def;
+    std::string nome;  // its label as names are compared (Comparavel)
 };
 
 const DefRegistro& Def(Registro r) { return *DefDe(kTipos[r], Leiaute::CAT9807); }
-
-// Every column the reading knows: record 10's CNPJ and dates (its version
-// is the layout's, not the shop's), then every field of 20, 21 and 22.
-const std::vector<Coluna>& Colunas() {
-    // Made once from the catalogue's constant tables.
-    static const std::vector<Coluna> colunas = [] {
-        std::vector<Coluna> r;
-        for (const Registro reg : {k10, k20, k21, k22}) {
-            const auto campos = Def(reg).campos;
-            for (std::size_t i = reg == k10 ? 1 : 0; i < campos.size(); ++i)
-                r.push_back({reg, static_cast<int>(i + 1), &campos[i]});
-        }
-        return r;
-    }();
-    return colunas;
-}
 
 // A column's name as it is compared: lower case, no accents, blanks made
 // one, no blanks or ":" at either end.
@@ -71,10 +56,26 @@ std::string Comparavel(std::string_view nome) {
     return r;
 }
 
+// Every column the reading knows: record 10's CNPJ and dates (its version
+// is the layout's, not the shop's), then every field of 20, 21 and 22.
+const std::vector<Coluna>& Colunas() {
+    // Made once from the catalogue's constant tables.
+    static const std::vector<Coluna> colunas = [] {
+        std::vector<Coluna> r;
+        for (const Registro reg : {k10, k20, k21, k22}) {
+            const auto campos = Def(reg).campos;
+            for (std::size_t i = reg == k10 ? 1 : 0; i < campos.size(); ++i)
+                r.push_back({reg, static_cast<int>(i + 1), &campos[i], Comparavel(campos[i].RotuloLimpo())});
+        }
+        return r;
+    }();
+    return colunas;
+}
+
 std::optional<Coluna> ColunaDoNome(std::string_view nome) {
     const std::string procurado = Comparavel(nome);
     for (const Coluna& c : Colunas())
-        if (Comparavel(c.def->RotuloLimpo()) == procurado) return c;
+        if (c.nome == procurado) return c;
     return std::nullopt;
 }
 
@@ -294,13 +295,15 @@ private:
         // row of their own) belongs to no invoice.
         const bool soCabecalho = !ComAlgum(valores[k20]) && !ComAlgum(valores[k21]) && !ComAlgum(valores[k22]);
         NotaLida* nota = soCabecalho ? nullptr : NotaDaLinha(valores[k20], linha.numero, problemas);
-        if (soCabecalho) JuntaCabecalho(valores[k10], colunaDoCampo[k10], linha.numero, problemas);
+        if (soCabecalho || nota != nullptr)
+            Junta(cabecalho_, linhaDoCabecalho_, valores[k10], colunaDoCampo[k10], Def(k10), linha.numero,
+                  "A planilha é de um só CNPJ e um só período, e já tem "_w, problemas);
         if (nota == nullptr) {
             for (auto& p : problemas) p_.problemas.push_back(std::move(p));
             return;
         }
-        JuntaCabecalho(valores[k10], colunaDoCampo[k10], linha.numero, problemas);
-        JuntaNota(*nota, valores[k20], colunaDoCampo[k20], linha.numero, problemas);
+        Junta(nota->campos, nota->linhaDoCampo, valores[k20], colunaDoCampo[k20], Def(k20), linha.numero,
+              "A nota já tem "_w, problemas);
         if (ComAlgum(valores[k21])) {
             auto& numeroDoItem = valores[k21][kNumeroDoItem - 1];
             const std::string ordem = std::to_string(nota->itens.size() + 1);
@@ -391,21 +394,6 @@ private:
         }
     }
 
-    void JuntaCabecalho(const std::vector<std::string>& valores, const std::vector<int>& colunas, std::size_t linha,
-                        std::vector<ProblemaDaPlanilha>& problemas) {
-        if (cabecalho_.empty()) {
-            cabecalho_.assign(valores.size(), std::string());
-            linhaDoCabecalho_.assign(valores.size(), 0);
-        }
-        Junta(cabecalho_, linhaDoCabecalho_, valores, colunas, Def(k10), linha,
-              "A planilha é de um só CNPJ e um só período, e já tem "_w, problemas);
-    }
-
-    void JuntaNota(NotaLida& nota, const std::vector<std::string>& valores, const std::vector<int>& colunas,
-                   std::size_t linha, std::vector<ProblemaDaPlanilha>& problemas) {
-        Junta(nota.campos, nota.linhaDoCampo, valores, colunas, Def(k20), linha, "A nota já tem "_w, problemas);
-    }
-
     void Entrega() {
         for (NotaLida& n : notas_) {
             if (n.recusada) {
@@ -420,11 +408,9 @@ private:
                     p_.registros.push_back(std::move(r));
                 }
         }
-        if (!cabecalho_.empty()) {
-            p_.cnpj = cabecalho_[kCnpj - 1];
-            p_.inicio = cabecalho_[kInicio - 1];
-            p_.fim = cabecalho_[kFim - 1];
-        }
+        p_.cnpj = cabecalho_[kCnpj - 1];
+        p_.inicio = cabecalho_[kInicio - 1];
+        p_.fim = cabecalho_[kFim - 1];
     }
 
     // Fields the reading itself looks at, as the records' exports number them.
@@ -437,8 +423,8 @@ private:
     std::vector<NotaLida> notas_;
     std::map<std::string, std::vector<std::size_t>> porNumero_;  // an NFVC number -> its invoices in notas_
     std::optional<std::size_t> anterior_;                        // the invoice of the row above
-    std::vector<std::string> cabecalho_;
-    std::vector<std::size_t> linhaDoCabecalho_;
+    std::vector<std::string> cabecalho_ = std::vector<std::string>(Def(k10).campos.size());  // record 10's values
+    std::vector<std::size_t> linhaDoCabecalho_ = std::vector<std::size_t>(Def(k10).campos.size());
 };
 
 }  // namespace

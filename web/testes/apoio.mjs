@@ -161,28 +161,31 @@ export function tavroConferirCsv(arquivos) {
   }
 }
 
-// What `tavro gerar` (the default build's) writes from a records file.
-export function tavroGerar(registros) {
+// `tavro gerar` (the default build's) on `entrada` written to a file of its
+// own, with the options before it: the file it writes and what it says. A
+// status of 1 (some record or invoice refused) throws unless `recusas` allows it.
+function gera(entrada, nome, opcoes = [], recusas = false) {
   const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-gerar-'));
-  writeFileSync(path.join(pasta, 'registros.txt'), registros);
-  execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['gerar', path.join(pasta, 'registros.txt'), '--saida',
-    path.join(pasta, 's'), '--listas', LISTAS, '--quiet']);
-  return readFileSync(path.join(pasta, 's', 'VIZorudude.txt'));
-}
-
-// What `tavro gerar --planilha` (the default build's) writes from a
-// spreadsheet, and what it says (its status 1 when an invoice was refused).
-export function tavroGerarPlanilha(csv) {
-  const pasta = mkdtempSync(path.join(tmpdir(), 'tavro-planilha-'));
-  writeFileSync(path.join(pasta, 'vendas.csv'), csv);
+  writeFileSync(path.join(pasta, nome), entrada);
   let dito;
   try {
-    dito = execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['gerar', '--planilha', path.join(pasta, 'vendas.csv'),
+    dito = execFileSync(path.join(RAIZ, 'build', 'bin', 'tavro'), ['gerar', ...opcoes, path.join(pasta, nome),
       '--saida', path.join(pasta, 's'), '--listas', LISTAS], { encoding: 'utf8' });
   } catch (e) {
+    if (e.status !== 1 || !recusas) throw e;
     dito = e.stdout;
   }
   return { arquivo: readFileSync(path.join(pasta, 's', 'VIZorudude.txt')), dito };
+}
+
+// What `tavro gerar` writes from a records file.
+export function tavroGerar(registros) {
+  return gera(registros, 'registros.txt').arquivo;
+}
+
+// What `tavro gerar --planilha` writes from a spreadsheet, and what it says.
+export function tavroGerarPlanilha(csv) {
+  return gera(csv, 'vendas.csv', ['--planilha'], true);
 }
 
 // The template `tavro modelo-planilha` writes.

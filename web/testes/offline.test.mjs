@@ -16,17 +16,22 @@ import { PAGINA, baixa, digita, fixture, paginaEChromium, servePagina, tavroGera
 
 const ambiente = paginaEChromium(chromium);
 
+// Once the page's service worker controls it: the page is kept.
+function guardada(pagina) {
+  return pagina.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise(r => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+  });
+}
+
 test('after one visit the page works with no network', { timeout: 180000 }, async () => {
   const contexto = await ambiente.navegador.newContext({ acceptDownloads: true });
   const pagina = await contexto.newPage();
   await pagina.goto(ambiente.origem + '/#digitar');
   await pagina.locator('#estado-digitar').filter({ hasText: 'Pronto.' }).waitFor();
   // The first visit keeps the page; the service worker then serves it.
-  await pagina.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller)
-      await new Promise(r => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
-  });
+  await guardada(pagina);
 
   await contexto.setOffline(true);
   await pagina.reload();
@@ -73,11 +78,7 @@ test('a new version is used whole, and only when the user takes it', { timeout: 
   try {
     const pagina = await contexto.newPage();
     await pagina.goto(servidor.origem + '/#conferir');
-    await pagina.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller)
-        await new Promise(r => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
-    });
+    await guardada(pagina);
     const versao = await pagina.locator('#versao').textContent();
 
     // The new version: its page and its worker's cache name change.
